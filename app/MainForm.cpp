@@ -1,0 +1,20 @@
+#include "MainForm.h"
+
+#include "ui/Dialogs.h"
+
+#include <QMdiArea>
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Orvilo Tarvesi"));
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+    ui::setDialogParent(this);
+    FormCreate();
+}
+
+void TMainForm::FormCreate()
+{
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMdiArea;
+
+// The program's main window: the frame of the document windows.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+
+private:
+    void FormCreate();
+
+    QMdiArea* m_mdiArea = nullptr;
+};

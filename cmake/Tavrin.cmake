@@ -1,0 +1,43 @@
+# Helpers shared by the folders' build files.
+
+# tavrin_folder_library(<target> [DEPENDS ...])
+# A static library from every source file of the calling folder and its
+# sub-folders (.cpp, .h, .ui, .qrc).
+function(tavrin_folder_library target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${stub} "// ${target} has no sources yet\n")
+    set(sources ${stub})
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# tavrin_platform_library(<name> [DEPENDS ...])
+# One stand-in under platform/<name>, built as platform_<name> and gathered
+# into the interface target `platform`.
+function(tavrin_platform_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  tavrin_folder_library(platform_${name} DEPENDS ${ARG_DEPENDS})
+  target_include_directories(platform_${name} PUBLIC ${CMAKE_SOURCE_DIR}/platform)
+  set_property(GLOBAL APPEND PROPERTY TAVRIN_PLATFORM_LIBRARIES platform_${name})
+endfunction()
+
+# tavrin_test(<target> DEPENDS ...)
+# One GoogleTest executable from every .cpp of the calling test folder.
+function(tavrin_test target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} testsupport GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=it_IT.UTF-8;TAVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVRIN_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
