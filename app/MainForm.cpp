@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "LetturaSettaggi.h"
 #include "ui/Dialogs.h"
 
 #include <QMdiArea>
@@ -17,4 +18,5 @@ TMainForm::TMainForm(QWidget* parent)
 
 void TMainForm::FormCreate()
 {
+    LeggiSettaggi();
 }

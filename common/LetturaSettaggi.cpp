@@ -1,0 +1,5 @@
+#include "LetturaSettaggi.h"
+
+// Placeholder until the registry lands.
+void LeggiSettaggi() {}
+void ScriviSettaggiUscita() {}

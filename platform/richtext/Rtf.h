@@ -1,0 +1,36 @@
+#pragma once
+// RTF reading and writing.
+//
+// The writer is canonical: ASCII only, cp1252 characters as \'hh (lower-case
+// hex), others as \uN?, no line break or control word inside a run of one
+// format, every paragraph ends with \par and the text ends with "\par }".
+// write(read(x)) == x for anything it wrote.
+
+#include "RichDocument.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTextCursor;
+
+namespace richtext {
+
+enum class RtfError { Ok, GroupUnder, GroupOver, UnexpectedEof, HexInvalid, NotRtf, TooLarge };
+
+// Reads a whole RTF text into the document, replacing its content. On any
+// error the document is left unchanged and false is returned.
+bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error = nullptr);
+
+// Reads an RTF text and inserts its content at the cursor (replacing the
+// cursor's selection); the cursor ends after the inserted text.
+bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error = nullptr);
+
+// Writes the whole document.
+QByteArray writeRtf(const RichDocument& doc);
+
+// Writes the part of the body between two positions (a selection).
+QByteArray writeRtfRange(const RichDocument& doc, int from, int to);
+
+QString rtfErrorText(RtfError error);
+
+} // namespace richtext
