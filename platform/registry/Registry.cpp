@@ -23,6 +23,8 @@ HiveData load(Hive hive)
     return HiveData::parse(f.readAll());
 }
 
+std::optional<bool> g_fullAccess;
+
 bool writable(const QString& path)
 {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -54,6 +56,16 @@ bool hiveWritable(Hive hive)
     if (!dir.isDir() || !writable(dir.filePath()))
         return false;
     return !QFileInfo::exists(file) || writable(file);
+}
+
+bool fullAccess()
+{
+    return g_fullAccess ? *g_fullAccess : hiveWritable(Hive::LocalMachine);
+}
+
+void setFullAccessForTesting(std::optional<bool> access)
+{
+    g_fullAccess = access;
 }
 
 Registry::Registry(Hive hive, bool readWrite)
