@@ -16,7 +16,12 @@ TMainForm::TMainForm(QWidget* parent)
     FormCreate();
 }
 
+TMainForm::~TMainForm()
+{
+    ScriviSettaggiUscita(m_listaRecenti);
+}
+
 void TMainForm::FormCreate()
 {
-    LeggiSettaggi();
+    LeggiSettaggi(&m_listaRecenti);
 }

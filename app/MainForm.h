@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListaRecenti.h"
+
 #include <QMainWindow>
 
 class QMdiArea;
@@ -9,6 +11,7 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
 
@@ -16,4 +19,5 @@ private:
     void FormCreate();
 
     QMdiArea* m_mdiArea = nullptr;
+    TListaRecenti m_listaRecenti; // the recent documents
 };

@@ -2,7 +2,11 @@
 // Reading the settings from the registry at start-up, and writing back the
 // recent-documents list at exit.
 
-// Fills Settaggi from the registry, showing the error boxes for missing keys.
-void LeggiSettaggi();
+class TListaRecenti;
+
+// Fills Settaggi from the registry, showing the error boxes for missing keys;
+// with a list, fills it too.
+void LeggiSettaggi(TListaRecenti* recenti = nullptr);
 // Writes the recent-documents list back when the registry may be written.
-void ScriviSettaggiUscita();
+// True when it was written.
+bool ScriviSettaggiUscita(const TListaRecenti& recenti);

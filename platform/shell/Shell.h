@@ -1,0 +1,28 @@
+#pragma once
+// Opening files and addresses with the desktop's associated application, and
+// starting programs with an argument list (never through a command string).
+// Results follow the numbering the program expects: above 32 is success,
+// 2 file not found, 5 access denied, 31 no associated application.
+
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+
+constexpr int Success = 42;
+constexpr int FileNotFound = 2;
+constexpr int AccessDenied = 5;
+constexpr int NoAssociation = 31;
+
+// True for "http://", "https://", "ftp://", "ftps://", "mailto:" and "file://" addresses.
+bool isUrl(const QString& target);
+
+// Opens a local file (absolute or relative to the current folder) or an address.
+int open(const QString& target);
+
+// Starts a program detached from this one. The program is an absolute path or
+// a name looked up on PATH; the working folder may be empty.
+int start(const QString& program, const QStringList& arguments, const QString& workingFolder = {},
+          qint64* pid = nullptr);
+
+} // namespace shell

@@ -1,0 +1,80 @@
+// Prepares a user's registry on first use: the program's settings pointing at
+// the given folders, which are created when missing.
+//
+// prepararegistro --bin DIR --system DIR --data DIR --temp DIR --modelli DIR --common DIR
+
+#include "registry/Registry.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+bool scrivi(registry::Registry& reg, const QString& chiave, const QList<std::pair<QString, QString>>& valori)
+{
+    if (!reg.OpenKey(chiave, true)) {
+        std::fprintf(stderr, "prepararegistro: impossibile creare la chiave %s\n", qPrintable(chiave));
+        return false;
+    }
+    for (const auto& [nome, valore] : valori) {
+        QString errore;
+        if (!reg.WriteString(nome, valore, &errore)) {
+            std::fprintf(stderr, "prepararegistro: %s\\%s: %s\n", qPrintable(chiave), qPrintable(nome),
+                         qPrintable(errore));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prepara il registro di Orvilo Tarvesi per l'utente."));
+    parser.addHelpOption();
+    const QStringList nomi = {QStringLiteral("bin"),     QStringLiteral("system"),  QStringLiteral("data"),
+                              QStringLiteral("temp"),    QStringLiteral("modelli"), QStringLiteral("common")};
+    for (const QString& n : nomi)
+        parser.addOption(QCommandLineOption(n, n, QStringLiteral("cartella")));
+    parser.process(app);
+
+    QMap<QString, QString> cartelle;
+    for (const QString& n : nomi) {
+        const QString v = parser.value(n);
+        if (v.isEmpty() || QDir::isRelativePath(v)) {
+            std::fprintf(stderr, "prepararegistro: --%s vuole un percorso assoluto\n", qPrintable(n));
+            return 2;
+        }
+        cartelle[n] = QDir::cleanPath(v);
+    }
+    // The system data folder comes with the build; the others belong to the user.
+    for (const QString& n : {QStringLiteral("data"), QStringLiteral("temp"), QStringLiteral("modelli"),
+                             QStringLiteral("common")})
+        QDir().mkpath(cartelle[n]);
+    QDir().mkpath(registry::folder());
+
+    registry::Registry reg(registry::Hive::LocalMachine, true);
+    const bool ok =
+        scrivi(reg, QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi"),
+               {{QStringLiteral("BinPath"), cartelle[QStringLiteral("bin")]},
+                {QStringLiteral("DataPath"), cartelle[QStringLiteral("data")]},
+                {QStringLiteral("SystemPath"), cartelle[QStringLiteral("system")]},
+                {QStringLiteral("TempPath"), cartelle[QStringLiteral("temp")]},
+                {QStringLiteral("ModelliPath"), cartelle[QStringLiteral("modelli")]},
+                {QStringLiteral("TipoWP"), QStringLiteral("1")},
+                {QStringLiteral("FooterActivated"), QStringLiteral("0")},
+                {QStringLiteral("FooterText"), QString()}}) &&
+        scrivi(reg, QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi\\MRU"), {{QStringLiteral("MAIN"), QString()}}) &&
+        scrivi(reg, QStringLiteral("\\SOFTWARE\\Tessivar"),
+               {{QStringLiteral("CommonPath"), cartelle[QStringLiteral("common")]}});
+    if (!ok)
+        return 1;
+    std::printf("Registro preparato in %s\n", qPrintable(registry::hiveFile(registry::Hive::LocalMachine)));
+    return 0;
+}
