@@ -1,5 +1,6 @@
 #include "ContenitoreDocumento.h"
 
+#include "CursoreAttesa.h"
 #include "Settaggi.h"
 #include "tables/FileLock.h"
 #include "zip/Zip.h"
@@ -147,6 +148,7 @@ bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QStri
     if (!QFileInfo(fileDocumento).isFile())
         return true;
 
+    CursoreAttesa attesa;
     QStringList rifiutate;
     bool ok = zipio::unpackArchive(fileDocumento, cartella, &rifiutate, messaggio);
     if (ok && !rifiutate.isEmpty()) {
@@ -168,6 +170,7 @@ bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QStri
 bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QString* messaggio)
 {
     Settaggi::FileInUso.clear();
+    CursoreAttesa attesa;
     struct Fine {
         ~Fine() { RipristinaCartellaProgramma(); }
     } fine;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "tables/FileLock.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,6 +212,7 @@ TEST_F(Contenitore, RoundTripRestoresFilesAndTheProgramFolder)
     EXPECT_EQ(QDir::currentPath(), Settaggi::BinPath);
     EXPECT_EQ(elenco(QDir(cartella)), (QStringList{QStringLiteral("DATI.DAT"), QStringLiteral("QUADRO.DAT")}));
     EXPECT_EQ(readAll(QDir(cartella).filePath(QStringLiteral("QUADRO.DAT"))), QByteArray(100000, 'q'));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Contenitore, ReadOnlyFilesBecomeWritableOnlyWhenAsked)
