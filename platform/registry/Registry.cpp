@@ -23,6 +23,8 @@ HiveData load(Hive hive)
     return HiveData::parse(f.readAll());
 }
 
+std::optional<bool> g_fullAccess;
+
 bool writable(const QString& path)
 {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -56,6 +58,16 @@ bool hiveWritable(Hive hive)
     return !QFileInfo::exists(file) || writable(file);
 }
 
+bool fullAccess()
+{
+    return g_fullAccess ? *g_fullAccess : hiveWritable(Hive::LocalMachine);
+}
+
+void setFullAccessForTesting(std::optional<bool> access)
+{
+    g_fullAccess = access;
+}
+
 Registry::Registry(Hive hive, bool readWrite)
     : m_hive(hive)
     , m_readWrite(readWrite)
@@ -77,7 +89,7 @@ bool Registry::KeyExists(const QString& key) const
 
 bool Registry::OpenKey(const QString& key, bool create)
 {
-    if (key.contains(u'\r') || key.contains(u'\n') || key.contains(u'[') || key.contains(u']'))
+    if (key.contains(u'\r') || key.contains(u'\n'))
         return false;
     const QString path = resolve(key);
     if (!m_data.keyExists(path)) {

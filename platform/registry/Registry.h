@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace registry {
 
 enum class Hive { LocalMachine, CurrentUser };
@@ -23,7 +25,9 @@ QString hiveFile(Hive hive);
 // exist yet, its folder is.
 bool hiveWritable(Hive hive);
 // Full registry access: the machine hive may be written.
-inline bool fullAccess() { return hiveWritable(Hive::LocalMachine); }
+bool fullAccess();
+// For tests: the answer fullAccess() gives from now on; nullopt asks the file system again.
+void setFullAccessForTesting(std::optional<bool> access);
 
 class Registry {
 public:
