@@ -62,7 +62,7 @@ QString HiveData::escape(const QString& text, bool name)
             out += QLatin1String("\\r");
         else if (c == u'\n')
             out += QLatin1String("\\n");
-        else if (name && (c == u'=' || (i == 0 && (c == u'[' || c == u';' || c == u'#'))))
+        else if (name && (c == u'=' || (i == 0 && (c == u'[' || c == u';' || c == u'#' || c == u' '))))
             out += QLatin1Char('\\') + c;
         else
             out += c;
@@ -85,7 +85,7 @@ QString HiveData::unescape(const QString& text)
             out += u'\r';
         else if (n == u'n')
             out += u'\n';
-        else if (n == u'\\' || n == u'=' || n == u'[' || n == u';' || n == u'#')
+        else if (n == u'\\' || n == u'=' || n == u'[' || n == u';' || n == u'#' || n == u' ')
             out += n;
         else // not one of ours: keep it as written
             out += c, out += n;

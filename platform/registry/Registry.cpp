@@ -89,7 +89,7 @@ bool Registry::KeyExists(const QString& key) const
 
 bool Registry::OpenKey(const QString& key, bool create)
 {
-    if (key.contains(u'\r') || key.contains(u'\n') || key.contains(u'[') || key.contains(u']'))
+    if (key.contains(u'\r') || key.contains(u'\n'))
         return false;
     const QString path = resolve(key);
     if (!m_data.keyExists(path)) {

@@ -73,6 +73,7 @@ TEST_F(RegistryTest, ValuesRoundTripWithLineBreaksAndSpecialCharacters)
         {QStringLiteral("[Parentesi"), QStringLiteral("[non una sezione]")},
         {QStringLiteral(";Punto"), QStringLiteral("; non un commento")},
         {QStringLiteral("Spazi"), QStringLiteral("  attorno  ")},
+        {QStringLiteral(" ;spazio e punto"), QStringLiteral("x")},
         {QStringLiteral("Accenti"), QStringLiteral("perché è così")},
         {QStringLiteral("Vuoto"), QString()},
     };
