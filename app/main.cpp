@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     TMainForm form;
+    // Maximised also where no window manager does it.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        form.setGeometry(schermo->availableGeometry());
     form.showMaximized();
     return app.exec();
 }

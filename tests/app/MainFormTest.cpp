@@ -47,7 +47,7 @@ TEST(MainForm, StartUpShowsHomeVersionRecentDocumentsAndTemplates)
     ASSERT_EQ(mru->itemCount(0), 2); // the empty entry is not shown
     EXPECT_EQ(mru->item(0, 0).caption, "Strada");
     EXPECT_EQ(mru->item(0, 0).hint, "/home/utente/Lavori/Strada.qk5");
-    EXPECT_EQ(mru->item(0, 0).description, " » home » utente » Lavori » Strada.qk5");
+    EXPECT_EQ(mru->item(0, 0).description, "home » utente » Lavori » Strada.qk5");
     EXPECT_EQ(mru->item(0, 1).caption, "Scuola");
 
     for (const char* nome : {"dxBarSubItemDaModelloAMISURA", "dxBarSubItemDaModelloACORPO",
