@@ -219,9 +219,12 @@ void TMainForm::FormShow()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Furthest back first, the active window last; each may keep itself open.
+    bool tutteChiuse = true;
     for (QMdiSubWindow* finestra : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
-        finestra->close();
-    if (DocumentiAperti > 0 || !finestreDocumento().isEmpty()) {
+        if (!finestra->close())
+            tutteChiuse = false;
+    // A document whose user cancelled keeps the main window open.
+    if (!tutteChiuse) {
         event->ignore();
         return;
     }

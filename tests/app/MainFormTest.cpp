@@ -7,6 +7,9 @@
 #include "ui/Ribbon.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +19,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
 
 using apptest::AmbienteMainForm;
 using apptest::DocumentoFinto;
@@ -273,6 +279,48 @@ TEST(MainForm, ClosingIsCancelledByADocumentThatStaysOpen)
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(f.finestreDocumento().size(), 1);
     EXPECT_EQ(f.finestreDocumento().first()->windowTitle(), "Modificato");
+}
+
+TEST(MainForm, ClosingClosesEveryDocumentThenTheWindow)
+{
+    AmbienteMainForm a;
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    a.aggiungiDocumento("Primo");
+    a.aggiungiDocumento("Secondo");
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.DocumentiAperti, 0);
+}
+
+TEST(MainForm, CleanUpRefusesWhileAnotherInstanceRuns)
+{
+    AmbienteMainForm a;
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    const QString rimasto = a.cartella("temp/1/DATI.DAT");
+    QDir().mkpath(a.cartella("temp/1"));
+    ASSERT_TRUE(testsupport::writeAll(rimasto, "x"));
+    // A second instance of this very program, waiting until its input closes.
+    QProcess seconda;
+    seconda.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=Istanza.DISABLED_AttendeLaFineDellIngresso"});
+    ASSERT_TRUE(seconda.waitForStarted());
+    f.EliminaCartelleTemporanee();
+    seconda.closeWriteChannel();
+    seconda.waitForFinished();
+    EXPECT_EQ(a.dialoghi.lastText(),
+              "Impossibile completare l'operazione. Un'altra istanza di Orvilo Tarvesi è in esecuzione!");
+    EXPECT_TRUE(QFile::exists(rimasto));
+}
+
+// Run only as the second instance above.
+TEST(Istanza, DISABLED_AttendeLaFineDellIngresso)
+{
+    std::string riga;
+    while (std::getline(std::cin, riga)) {
+    }
 }
 
 TEST(MainForm, RecentDocumentThatFailsToOpenLeavesTheViewOpen)
