@@ -50,6 +50,8 @@ TMainForm::TMainForm(QWidget* parent)
     m_buttonBar = new QWidget(centro);
     m_buttonBar->setObjectName(QStringLiteral("TXButtonBar1"));
     m_buttonBar->setMinimumHeight(26);
+    new QHBoxLayout(m_buttonBar);
+    m_buttonBar->layout()->setContentsMargins(2, 0, 2, 0);
     m_buttonBar->hide();
     colonna->addWidget(m_buttonBar);
     m_mdiArea = new QMdiArea(centro);

@@ -5,6 +5,7 @@
 #include "registry/Registry.h"
 #include "ui/Backstage.h"
 #include "ui/Ribbon.h"
+#include "ui/TestiComponenti.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,6 +49,9 @@ TEST(MainForm, StartUpShowsHomeVersionRecentDocumentsAndTemplates)
     EXPECT_TRUE(f.timerOpen()->isActive());
     EXPECT_EQ(f.backstage()->tabCaption(f.backstage()->activeTab()), "Apri");
     EXPECT_EQ(f.galleria("bwgcAPRI")->selectedIndex(), 0);
+    EXPECT_EQ(ui::testoComponente("Today"), "Oggi");
+    EXPECT_EQ(ui::testoComponente("<No data to display>"), "Nessun record inserito. Premere il pulsante Appendi [+].");
+    EXPECT_EQ(ui::testoComponente("Data Levels:"), "Livello:");
 
     ui::Gallery* mru = f.galleria("bwgcMRU");
     ASSERT_EQ(mru->itemCount(0), 2); // the empty entry is not shown
@@ -321,6 +325,43 @@ TEST(Istanza, DISABLED_AttendeLaFineDellIngresso)
     std::string riga;
     while (std::getline(std::cin, riga)) {
     }
+}
+
+TEST(MainForm, RecentListIsWrittenBackWhenTheWindowGoes)
+{
+    AmbienteMainForm a;
+    a.scriviRecenti({QStringLiteral("/srv/Vecchio.qk5")});
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    f.btnMRUItem.AggiungiMRU(QStringLiteral("/srv/Nuovo.qk5"));
+    a.form.reset();
+    registry::Registry reg(registry::Hive::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey(ChiaviRegistro::Recenti, false));
+    EXPECT_EQ(reg.ReadString(ChiaviRegistro::ValoreRecenti), "/srv/Nuovo.qk5\r\n/srv/Vecchio.qk5");
+}
+
+TEST(MainForm, WindowsAreTiledAndUpdateWaitsForClosedDocuments)
+{
+    AmbienteMainForm a;
+    int controlli = 0;
+    ComandiEsterni::EseguiAutoUpdate = [&](bool) { return ++controlli, QString(); };
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    f.AggiornaDisponibilita();
+    a.aggiungiDocumento("Primo");
+    a.aggiungiDocumento("Secondo");
+    const QList<QMdiSubWindow*> finestre = f.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    f.azione("ActionFinestreOriz")->trigger();
+    EXPECT_EQ(finestre[0]->width(), f.mdiArea()->viewport()->width());
+    EXPECT_EQ(finestre[1]->y(), finestre[0]->height());
+    f.azione("ActionFinestreVert")->trigger();
+    EXPECT_EQ(finestre[0]->height(), f.mdiArea()->viewport()->height());
+    EXPECT_EQ(finestre[1]->x(), finestre[0]->width());
+
+    f.azione("ActionAutoUpdate")->trigger();
+    EXPECT_EQ(a.dialoghi.lastText(),
+              "Per eseguire la funzione di AutoUpdate è necessario chiudere tutti i documenti attivi.");
+    EXPECT_EQ(controlli, 0);
 }
 
 TEST(MainForm, RecentDocumentThatFailsToOpenLeavesTheViewOpen)
