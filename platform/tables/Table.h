@@ -83,9 +83,16 @@ public:
     int recordCount();
     bool isEmpty() { return recordCount() == 0; }
     int recNo() const { return m_pos + 1; } // 1-based, 0 when empty
+    // Makes row n (1-based, in the current order) current.
+    bool setRecNo(int n);
+    // The value of a field in row `position` (0-based, current order)
+    // without moving the cursor: for views that show many rows.
+    QVariant peekValue(int position, int fieldIndex);
+    Bookmark bookmarkAt(int position);
 
-    // Fields. fieldByName of a missing name gives an invalid field that
-    // reads as null and refuses writes, and sets lastError().
+    // Fields, valid while the cursor is open. fieldByName of a missing name
+    // gives an invalid field that reads as null and refuses writes, and
+    // sets lastError().
     int fieldCount() const { return int(m_fields.size()); }
     Field& fieldByName(const QString& name);
     Field* findField(const QString& name);

@@ -326,3 +326,40 @@ TEST_F(TablesCursor, TransactionsCommitAndRollBack)
     ASSERT_TRUE(t.open());
     EXPECT_EQ(t.recordCount(), 1);
 }
+
+TEST_F(TablesCursor, ViewsReadRowsWithoutMovingTheCursor)
+{
+    for (int i = 1; i <= 150; ++i)
+        addRow(t, 1, i, QStringLiteral("R%1").arg(i));
+    int scrolls = 0;
+    t.afterScroll = [&](Table&) { ++scrolls; };
+    ASSERT_TRUE(t.setRecNo(10));
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TITOLO")).asString(), QStringLiteral("R10"));
+    const int titolo = t.fieldByName(QStringLiteral("TITOLO")).index();
+    EXPECT_EQ(t.peekValue(0, titolo).toString(), QStringLiteral("R1"));
+    EXPECT_EQ(t.peekValue(149, titolo).toString(), QStringLiteral("R150"));
+    EXPECT_EQ(t.peekValue(9, titolo).toString(), QStringLiteral("R10"));
+    EXPECT_FALSE(t.peekValue(150, titolo).isValid());
+    EXPECT_EQ(t.recNo(), 10);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TITOLO")).asString(), QStringLiteral("R10"));
+    EXPECT_FALSE(t.setRecNo(151));
+    // A walk backwards from the end reads every row.
+    QStringList back;
+    for (t.last(); !t.bof(); t.prior())
+        back << t.fieldByName(QStringLiteral("TITOLO")).asString();
+    EXPECT_EQ(back.size(), 150);
+    EXPECT_EQ(back.last(), QStringLiteral("R1"));
+    // Rows read ahead are read again after a post through another cursor.
+    Table other;
+    other.setDatabaseName(dir.path());
+    other.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.setRecNo(3));
+    ASSERT_TRUE(other.edit());
+    other.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("cambiato"));
+    ASSERT_TRUE(other.post());
+    EXPECT_EQ(t.peekValue(2, titolo).toString(), QStringLiteral("cambiato"));
+    EXPECT_EQ(tableNames(dir.path()), QStringList{QStringLiteral("ELENCO")});
+}
