@@ -329,8 +329,10 @@ TEST_F(TablesCursor, TransactionsCommitAndRollBack)
 
 TEST_F(TablesCursor, ViewsReadRowsWithoutMovingTheCursor)
 {
+    ASSERT_TRUE(t.startTransaction());
     for (int i = 1; i <= 150; ++i)
         addRow(t, 1, i, QStringLiteral("R%1").arg(i));
+    ASSERT_TRUE(t.commit());
     int scrolls = 0;
     t.afterScroll = [&](Table&) { ++scrolls; };
     ASSERT_TRUE(t.setRecNo(10));
@@ -362,4 +364,43 @@ TEST_F(TablesCursor, ViewsReadRowsWithoutMovingTheCursor)
     ASSERT_TRUE(other.post());
     EXPECT_EQ(t.peekValue(2, titolo).toString(), QStringLiteral("cambiato"));
     EXPECT_EQ(tableNames(dir.path()), QStringList{QStringLiteral("ELENCO")});
+}
+
+TEST(TablesIndexes, DescendingAndCaseInsensitiveOrders)
+{
+    QTemporaryDir dir;
+    TableDef def;
+    def.fields << makeField(QStringLiteral("NOME"), FieldType::String, 10) << makeField(QStringLiteral("N"), FieldType::Integer);
+    def.indexes << makeIndex(QStringLiteral("Giu"), QStringLiteral("N"), IndexDescending)
+                << makeIndex(QStringLiteral("Nome"), QStringLiteral("NOME"), IndexCaseInsensitive | IndexUnique);
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("NOMI"), def));
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("NOMI"));
+    t.setIndexName(QStringLiteral("Giu"));
+    ASSERT_TRUE(t.open());
+    const QStringList names{"beta", "Alfa", "gamma"};
+    for (int i = 0; i < names.size(); ++i) {
+        t.append();
+        t.fieldByName(QStringLiteral("NOME")).setString(names[i]);
+        t.fieldByName(QStringLiteral("N")).setInteger(i);
+        ASSERT_TRUE(t.post());
+    }
+    QStringList order;
+    for (t.first(); !t.eof(); t.next())
+        order << t.fieldByName(QStringLiteral("NOME")).asString();
+    EXPECT_EQ(order, (QStringList{"gamma", "Alfa", "beta"}));
+    ASSERT_TRUE(t.setRange({2}, {1}));
+    EXPECT_EQ(t.recordCount(), 2);
+    t.cancelRange();
+    ASSERT_TRUE(t.setIndexName(QStringLiteral("Nome")));
+    order.clear();
+    for (t.first(); !t.eof(); t.next())
+        order << t.fieldByName(QStringLiteral("NOME")).asString();
+    EXPECT_EQ(order, (QStringList{"Alfa", "beta", "gamma"}));
+    // Unique without regard to case.
+    t.append();
+    t.fieldByName(QStringLiteral("NOME")).setString(QStringLiteral("ALFA"));
+    EXPECT_FALSE(t.post());
+    t.cancel();
 }
