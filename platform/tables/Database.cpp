@@ -174,6 +174,7 @@ bool emptyTable(const QString& database, const QString& name, QString* error)
         return fail(error, QStringLiteral("Impossibile svuotare la tabella %1: %2").arg(name, why));
     }
     loc.store->exec(QStringLiteral("RELEASE empty_table;"), nullptr);
+    loc.store->touch();
     return true;
 }
 

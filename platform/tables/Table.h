@@ -30,6 +30,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tables {
@@ -154,6 +155,7 @@ private:
     bool ensureList();
     bool reloadList();
     void loadRow() const;
+    void readRows(const std::vector<qint64>& rowids) const;
     void moveTo(int pos);
     void scrolled();
     void notify(Change change);
@@ -176,7 +178,8 @@ private:
     QString m_error;
 
     std::deque<Field> m_fields;
-    QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> m_fieldIndex; // upper-case names
+    QHash<QString, int> m_fieldExact; // names as defined
     std::unique_ptr<Field> m_invalidField;
 
     std::vector<qint64> m_rowids;
@@ -190,6 +193,10 @@ private:
 
     mutable std::vector<Value> m_row;
     mutable bool m_rowLoaded = false;
+    // Rows read ahead while walking in order, valid for one store generation.
+    mutable std::unordered_map<qint64, std::vector<Value>> m_ahead;
+    mutable quint64 m_aheadGeneration = 0;
+    mutable int m_lastLoadedPos = -2;
     std::vector<Value> m_buffer;
     std::vector<bool> m_changed;
     DataSetState m_state = DataSetState::Inactive;
