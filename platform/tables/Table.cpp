@@ -24,6 +24,7 @@ Table::Table() = default;
 
 Table::~Table()
 {
+    m_observers.clear();
     close();
 }
 
@@ -352,6 +353,51 @@ void Table::prior()
     }
 }
 
+bool Table::setRecNo(int n)
+{
+    if (!checkBrowseMode())
+        return false;
+    ensureList();
+    if (n < 1 || n > int(m_rowids.size()))
+        return fail(QStringLiteral("Il record %1 non esiste nella tabella %2").arg(n).arg(m_tableName));
+    moveTo(n - 1);
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+Bookmark Table::bookmarkAt(int position)
+{
+    if (!m_data)
+        return 0;
+    ensureList();
+    return position >= 0 && position < int(m_rowids.size()) ? m_rowids[size_t(position)] : 0;
+}
+
+QVariant Table::peekValue(int position, int fieldIndex)
+{
+    const qint64 rowid = bookmarkAt(position);
+    if (!rowid || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return {};
+    if (rowid == m_current)
+        return m_fields[size_t(fieldIndex)].value();
+    if (m_aheadGeneration != m_data->store().generation()) {
+        m_ahead.clear();
+        m_aheadGeneration = m_data->store().generation();
+    }
+    auto it = m_ahead.find(rowid);
+    if (it == m_ahead.end()) {
+        std::vector<qint64> ids;
+        for (int p = position; p < int(m_rowids.size()) && int(ids.size()) < TableData::kBlockRows; ++p)
+            ids.push_back(m_rowids[size_t(p)]);
+        readRows(ids);
+        it = m_ahead.find(rowid);
+        if (it == m_ahead.end())
+            return {};
+    }
+    return fromStorage(m_data->def().fields[fieldIndex], it->second[size_t(fieldIndex)]);
+}
+
 int Table::recordCount()
 {
     if (!m_data)
@@ -441,6 +487,7 @@ bool Table::setValueAt(int index, const Value& value)
         return fail(QStringLiteral("La tabella %1 non è in modifica").arg(m_tableName));
     m_buffer[size_t(index)] = value;
     m_changed[size_t(index)] = true;
+    notify(Change::RecordChanged);
     return true;
 }
 
