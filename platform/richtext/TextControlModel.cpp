@@ -160,7 +160,15 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
     RtfError e = RtfError::Ok;
     bool ok;
     if (atSelection) {
+        const int before = m_cur->position();
+        const bool selected = m_cur->hasSelection();
         ok = insertRtf(rtf, *m_cur, &e);
+        // Nothing inserted: the input format chosen at the caret still holds.
+        if (!selected && m_cur->position() == before && !m_cur->hasSelection()) {
+            if (!ok && error)
+                *error = rtfErrorText(e);
+            return ok;
+        }
     } else {
         m_editingFooter = false;
         ok = readRtf(rtf, m_doc, &e);
