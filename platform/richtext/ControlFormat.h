@@ -13,8 +13,10 @@ enum Property : int {
     FrameDistance,                               // twips
     FieldId,                                     // int, on the field's characters
     CellTextDistance,                            // twips, on QTextTableCellFormat
-    ImageFixedX,                                 // twips, on a fixed QTextImageFormat
-    ImageFixedY
+    ImageFixedX,      // twips from the left margin, on a fixed picture (which takes no room in the text)
+    ImageFixedY,      // twips from the top of the text
+    ImageFixedWidth,  // twips
+    ImageFixedHeight  // twips
 };
 
 // One logical pixel of Qt's formats is 15 twips (96 per inch).

@@ -6,7 +6,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QImage>
 #include <QTextBlock>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +51,15 @@ void drawFrames(QPainter* p, QTextDocument* doc, double top, double bottom)
 PageRenderer::PageRenderer(const RichDocument& doc)
     : m_doc(doc)
 {
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat() && f.hasProperty(control::ImageFixedX))
+                m_fixed.append({f.toImageFormat().name(),
+                                QRectF(f.intProperty(control::ImageFixedX), f.intProperty(control::ImageFixedY),
+                                       f.intProperty(control::ImageFixedWidth),
+                                       f.intProperty(control::ImageFixedHeight))});
+        }
 }
 
 int PageRenderer::pageCount() const { return PageLayout::pageCount(m_doc); }
@@ -76,6 +87,9 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     ctx.palette.setColor(QPalette::Text, Qt::black);
     body->documentLayout()->draw(painter, ctx);
     drawFrames(painter, body, top, top + h);
+    for (const FixedPicture& pic : m_fixed)
+        if (pic.rect.top() >= top && pic.rect.top() < top + h)
+            painter->drawImage(pic.rect, body->resource(QTextDocument::ImageResource, QUrl(pic.name)).value<QImage>());
     painter->restore();
 }
 

@@ -5,6 +5,10 @@
 
 #include "RichDocument.h"
 
+#include <QList>
+#include <QRectF>
+#include <QString>
+
 class QPainter;
 
 namespace richtext {
@@ -20,7 +24,12 @@ private:
     void drawBody(QPainter* painter, int page) const;
     void drawFooter(QPainter* painter, int page) const;
 
+    struct FixedPicture {
+        QString name;
+        QRectF rect; // twips, in the coordinates of the laid-out text
+    };
     const RichDocument& m_doc;
+    QList<FixedPicture> m_fixed;
 };
 
 } // namespace richtext

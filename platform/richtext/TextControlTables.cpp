@@ -324,6 +324,10 @@ bool TextControlModel::insertImage(const QString& file, bool asCharacter, int x,
     if (!asCharacter) {
         f.setProperty(control::ImageFixedX, x);
         f.setProperty(control::ImageFixedY, m_scrollPosY + y);
+        f.setProperty(control::ImageFixedWidth, pixelsToTwips(f.width()));
+        f.setProperty(control::ImageFixedHeight, pixelsToTwips(f.height()));
+        f.setWidth(0);
+        f.setHeight(0);
     }
     m_cur->insertImage(f);
     m_pending.reset();
