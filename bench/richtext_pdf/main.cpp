@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const int pages = doc.currentPages();
+    const qint64 layoutMs = timer.elapsed();
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     QString error;
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
     const qint64 ours = timer.elapsed();
     std::printf("pagine: %d, articoli: %d, RTF: %lld byte, PDF: %lld byte\n", pages, articles,
                 static_cast<long long>(rtf.size()), static_cast<long long>(pdf.size()));
-    std::printf("impaginazione + PDF (nostro): %lld ms\n", static_cast<long long>(ours));
+    std::printf("impaginazione + PDF (nostro): %lld ms (impaginazione %lld ms)\n", static_cast<long long>(ours),
+                static_cast<long long>(layoutMs));
 
     timer.restart();
     richtext::TextControlModel reread;
