@@ -327,8 +327,18 @@ bool TextControlModel::clip(int operation)
         const QMimeData* mime = clipboard->mimeData();
         if (!mime)
             return false;
-        if (mime->hasFormat(kRtfMime) && insertRtf(mime->data(kRtfMime), *m_cur))
+        if (mime->hasFormat(kRtfMime) && insertRtf(mime->data(kRtfMime), *m_cur)) {
+            // Our RTF ends every paragraph with a break; a copy that ended
+            // inside a paragraph must not bring one.
+            const QString plain = mime->text();
+            if (!plain.endsWith(QLatin1Char('\n')) && m_cur->position() > 0
+                && current()->characterAt(m_cur->position() - 1) == QChar::ParagraphSeparator) {
+                m_cur->joinPreviousEditBlock();
+                m_cur->deletePreviousChar();
+                m_cur->endEditBlock();
+            }
             return true;
+        }
         if (!mime->hasText())
             return false;
         setSelText(mime->text());
