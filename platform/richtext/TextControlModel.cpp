@@ -38,7 +38,8 @@ TextControlModel::TextControlModel()
     const QFont font(QStringLiteral("Arial"), 10);
     m_doc.body()->setDefaultFont(font);
     m_doc.footer()->setDefaultFont(font);
-    m_imageFilters = QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif *.tif *.tiff *.wmf);;Tutti i file (*)");
+    m_imageFilters = QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif *.tif *.tiff);;Tutti i file (*)");
+    PageLayout::apply(m_doc.body(), m_doc.page);
     resetCursors();
 }
 
@@ -172,8 +173,10 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
     } else {
         m_editingFooter = false;
         ok = readRtf(rtf, m_doc, &e);
-        if (ok)
+        if (ok) {
+            PageLayout::apply(m_doc.body(), m_doc.page);
             resetCursors();
+        }
     }
     if (!ok && error)
         *error = rtfErrorText(e);

@@ -204,6 +204,12 @@ public:
     int editMode = 0;
     int controlChars = 0;
     int mousePointer = 0;
+    // Pictures: distance to the text (1 left, 2 top, 3 right, 4 bottom, twips),
+    // text flow around fixed pictures, display and save modes.
+    int objectDistance[5] = {0, 0, 0, 0, 0};
+    int objectTextflow = 0;
+    int imageDisplayMode = 0;
+    int imageSaveMode = 0;
 
 private:
     struct Range {

@@ -285,6 +285,10 @@ TEST(RichTextModel, ParagraphFrame)
 TEST(RichTextModel, UndoRedo)
 {
     TextControlModel m;
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_EQ(m.currentPages(), 1); // laying out is not an edit
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_FALSE(m.document().body()->isModified());
     m.setText(QStringLiteral("base"));
     m.setSelStart(4);
     m.setSelText(QStringLiteral(" uno\r\ndue"));
