@@ -59,11 +59,11 @@ void Writer::frame(const QTextFrame* f, int depth)
     }
 }
 
-void Writer::block(const QTextBlock& b, int depth, const char* end)
+void Writer::block(const QTextBlock& b, int depth, const char* end, bool cellStart)
 {
     m_out += "\\pard";
     paragraphProperties(b, depth);
-    runs(b);
+    runs(b, cellStart);
     m_out += end;
 }
 

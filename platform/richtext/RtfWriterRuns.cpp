@@ -151,10 +151,14 @@ QByteArray Writer::charProperties(const QTextCharFormat& f)
     return out;
 }
 
-void Writer::runs(const QTextBlock& b)
+void Writer::runs(const QTextBlock& b, bool cellStart)
 {
     if (b.length() <= 1) {
-        m_out += charProperties(b.charFormat());
+        QTextCharFormat mark = b.charFormat();
+        // The first block of a cell shares its format with the cell: the cell's shading is no highlight.
+        if (cellStart)
+            mark.clearProperty(QTextFormat::BackgroundBrush);
+        m_out += charProperties(mark);
         return;
     }
     QByteArray current; // properties of the run being written
