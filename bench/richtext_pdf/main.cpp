@@ -91,12 +91,40 @@ int main(int argc, char** argv)
                 static_cast<long long>(layoutMs));
 
     timer.restart();
+    {
+        richtext::RichDocument plain;
+        richtext::readRtf(rtf, plain);
+        std::printf("sola lettura RTF: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    }
+    timer.restart();
     richtext::TextControlModel reread;
     if (!rtf.isEmpty() && reread.loadRtf(rtf, false)) {
+        std::printf("lettura RTF nel modello: %lld ms\n", static_cast<long long>(timer.elapsed()));
         QBuffer again;
         again.open(QIODevice::WriteOnly);
         richtext::writePdf(reread.document(), &again, nullptr);
         std::printf("lettura RTF + impaginazione + PDF (nostro): %lld ms\n", static_cast<long long>(timer.elapsed()));
+    }
+
+    // As the composition does: one article's RTF after the other at the end,
+    // asking each time on which page it starts.
+    {
+        richtext::TextControlModel article;
+        addArticles(article, 1, 1);
+        const QByteArray piece = article.rtf();
+        richtext::TextControlModel withTable;
+        addArticles(withTable, 10, 10);
+        const QByteArray tablePiece = withTable.rtf();
+        timer.restart();
+        richtext::TextControlModel composed;
+        int lastPage = 0;
+        for (int a = 0; a < articles; ++a) {
+            composed.setSelStart(composed.textLength());
+            lastPage = composed.pageOfInputPosition();
+            composed.loadRtf(a % 10 == 9 ? tablePiece : piece, true);
+        }
+        std::printf("composizione di %d articoli (RTF inserito + pagina di inizio): %lld ms, %d pagine\n", articles,
+                    static_cast<long long>(timer.elapsed()), lastPage);
     }
 
     if (rtf.isEmpty() || richtext::officeProgram().isEmpty()) {

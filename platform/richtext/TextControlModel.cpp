@@ -163,7 +163,13 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
     if (atSelection) {
         const int before = m_cur->position();
         const bool selected = m_cur->hasSelection();
+        // A long text is cheaper to lay out again as a whole afterwards.
+        constexpr qsizetype kLongText = 256 * 1024;
+        if (rtf.size() > kLongText)
+            current()->setDocumentLayout(nullptr);
         ok = insertRtf(rtf, *m_cur, &e);
+        if (rtf.size() > kLongText && !m_editingFooter)
+            PageLayout::apply(m_doc.body(), m_doc.page);
         // Nothing inserted: the input format chosen at the caret still holds.
         if (!selected && m_cur->position() == before && !m_cur->hasSelection()) {
             if (!ok && error)
@@ -172,6 +178,10 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
         }
     } else {
         m_editingFooter = false;
+        // Reading into a laid-out document would lay it out piece by piece:
+        // drop the layouts, the next question about pages makes a new one.
+        m_doc.body()->setDocumentLayout(nullptr);
+        m_doc.footer()->setDocumentLayout(nullptr);
         ok = readRtf(rtf, m_doc, &e);
         if (ok) {
             PageLayout::apply(m_doc.body(), m_doc.page);
