@@ -32,7 +32,7 @@ enum SaveFormat : int { SaveText = 1, SaveOwn = 3, SaveHtml = 4, SaveRtf = 5, Sa
 // Cell attributes of setCellAttribute().
 enum CellAttribute : int {
     CellWidth = 1,        // column width, twips
-    CellBorders = 2,      // all four borders, width in 1/15 of a point-pixel (Qt logical pixels)
+    CellBorders = 2,      // all four borders; border widths are in points
     CellTextDistance = 3, // distance between the cell's text and its top and bottom edge, twips
     CellBorderBottom = 5,
     CellBorderLeft = 6,
