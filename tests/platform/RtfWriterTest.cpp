@@ -117,6 +117,15 @@ TEST(RtfWriter, SameContentSameBytes)
         << writeRtf(c).constData();
 }
 
+TEST(RtfWriter, EscapedTextSplicesIntoRtf)
+{
+    const QByteArray escaped = rtfEscapeText(QStringLiteral("Impresa {Rossi} \\ Ciò\r\nsecondo\rterzo\nquarto\t\u2264"));
+    EXPECT_EQ(escaped, QByteArray("Impresa \\{Rossi\\} \\\\ Ci\\'f2\\par secondo\\par terzo\\par quarto\\tab \\u8804?"));
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1 " + escaped + "\\par}", doc));
+    EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("Impresa {Rossi} \\ Ciò\nsecondo\nterzo\nquarto\t\u2264"));
+}
+
 TEST(RtfWriter, EmptyDocumentIsOneParagraph)
 {
     RichDocument doc;
