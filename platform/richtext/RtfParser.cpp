@@ -176,7 +176,8 @@ bool Parser::controlWord(const Token& token, RtfError& error)
         // An unknown destination marked with \* is dropped with its content.
         if (star)
             state.dest = Dest::Skip;
-        m_skip = 0;
+        else if (m_skip > 0)
+            --m_skip;
         return true;
     }
     if (state.dest == Dest::Skip)

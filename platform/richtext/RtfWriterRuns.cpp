@@ -71,7 +71,8 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
         if (t != 0)
             number(m_out, word, t);
     };
-    length("\\li", f.leftMargin());
+    // Indent steps (the editor's "increase indent") count as left indent.
+    length("\\li", f.leftMargin() + f.indent() * m_doc->indentWidth());
     length("\\ri", f.rightMargin());
     length("\\fi", f.textIndent());
     length("\\sb", f.topMargin());

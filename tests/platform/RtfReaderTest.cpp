@@ -306,6 +306,21 @@ TEST(RtfInsert, TableInTheMiddleOfText)
     EXPECT_EQ(cursor.block().text(), QStringLiteral("CD"));
 }
 
+TEST(RtfInsert, PictureBecomesAResourceOfTheHostDocument)
+{
+    const QByteArray bytes = png(3, 3);
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1 AB\\par}", doc));
+    QTextCursor cursor(doc.body());
+    cursor.setPosition(1);
+    ASSERT_TRUE(insertRtf("{\\rtf1 {\\pict\\pngblip\\picwgoal300\\pichgoal300 " + bytes.toHex() + "}}", cursor));
+    EXPECT_EQ(cursor.position(), 2);
+    const QTextCharFormat f = formatAt(doc.body(), 1);
+    ASSERT_TRUE(f.isImageFormat());
+    EXPECT_EQ(doc.body()->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).toByteArray(), bytes);
+    EXPECT_TRUE(writeRtf(doc).contains(bytes.toHex()));
+}
+
 TEST(RtfInsert, RefusedFragmentChangesNothing)
 {
     RichDocument doc;
