@@ -156,7 +156,8 @@ public:
     bool setFieldType(int id, int type);
 
     // --- tables, addressed by id (rows and columns from 1)
-    // Inserts at pos (-1: the caret); id 0 picks a free one. Returns the id, 0 on failure.
+    // Inserts at pos (-1: the caret); id 0 picks a free one, an id already in
+    // use passes to the new table. Returns the id, 0 on failure.
     int insertTable(int rows, int columns, int pos = -1, int id = 0);
     int tableColumns(int id) const; // 0 when there is no such table
     int tableRows(int id) const;
