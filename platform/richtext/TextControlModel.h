@@ -115,8 +115,8 @@ public:
     void setTabPos(int twips);
     int tabType() const;
     void setTabType(int type);
-    // Paragraph frame: lines around the paragraph. Style bits: 1 left, 2 top,
-    // 4 right, 8 bottom; width and distance in twips.
+    // Paragraph frame: lines around the paragraph. Style bits: 1 left, 2 right,
+    // 4 top, 8 bottom, 16 all four; width and distance in twips.
     int frameStyle() const;
     void setFrameStyle(int style);
     int frameLineWidth() const;
