@@ -112,7 +112,7 @@ void Parser::groupClose()
     const GroupState closed = std::move(m_stack.back());
     m_stack.pop_back();
     if (closed.dest == Dest::FontTable && !m_fontName.isEmpty()) {
-        const QString name = m_fontName.trimmed();
+        const QString name = cleanFontName(m_fontName);
         if (m_fontNumber >= 0 && !name.isEmpty())
             closed.tables->fonts.insert(m_fontNumber, name);
         m_fontName.clear();
@@ -222,8 +222,8 @@ bool Parser::controlWord(const Token& token, RtfError& error)
             break;
         case Kw::F:
             if (state.dest == Dest::FontTable) {
-                if (!m_fontName.trimmed().isEmpty() && m_fontNumber >= 0)
-                    state.tables->fonts.insert(m_fontNumber, m_fontName.trimmed());
+                if (!cleanFontName(m_fontName).isEmpty() && m_fontNumber >= 0)
+                    state.tables->fonts.insert(m_fontNumber, cleanFontName(m_fontName));
                 m_fontName.clear();
                 m_fontNumber = token.hasParam ? token.param : 0;
                 ++m_tablesVersion;
@@ -421,7 +421,7 @@ void Parser::text(const QString& s)
     case Dest::FontTable:
         for (QChar c : s) {
             if (c == QLatin1Char(';')) {
-                const QString name = m_fontName.trimmed();
+                const QString name = cleanFontName(m_fontName);
                 if (m_fontNumber >= 0 && !name.isEmpty())
                     state.tables->fonts.insert(m_fontNumber, name);
                 m_fontName.clear();
