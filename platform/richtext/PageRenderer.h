@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 
 namespace richtext {
@@ -16,13 +18,14 @@ namespace richtext {
 class PageRenderer {
 public:
     explicit PageRenderer(const RichDocument& doc);
+    ~PageRenderer();
     int pageCount() const;
     // page counts from 1.
-    void drawPage(QPainter* painter, int page) const;
+    void drawPage(QPainter* painter, int page);
 
 private:
     void drawBody(QPainter* painter, int page) const;
-    void drawFooter(QPainter* painter, int page) const;
+    void drawFooter(QPainter* painter, int page);
 
     struct FixedPicture {
         QString name;
@@ -30,6 +33,8 @@ private:
     };
     const RichDocument& m_doc;
     QList<FixedPicture> m_fixed;
+    // A copy of the footer whose page numbers are rewritten for each page.
+    std::unique_ptr<QTextDocument> m_footer;
 };
 
 } // namespace richtext

@@ -26,7 +26,8 @@ enum class Kw {
     Red, Green, Blue,
     // tables
     TrowD, TrBrdr, TrGaph, TrLeft, CellX, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR, ClPadL, ClPadT, ClPadR, ClPadB,
-    TrPaddL, TrPaddT, TrPaddR, TrPaddB, Cell, NestCell, Row, NestRow,
+    TrPaddL, TrPaddT, TrPaddR, TrPaddB, ClMgf, ClMrg, ClVmgf, ClVmrg, ClVertalT, ClVertalC, ClVertalB,
+    ClCbPat, Cell, NestCell, Row, NestRow,
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
     // text and breaks

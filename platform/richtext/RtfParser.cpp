@@ -176,7 +176,8 @@ bool Parser::controlWord(const Token& token, RtfError& error)
         // An unknown destination marked with \* is dropped with its content.
         if (star)
             state.dest = Dest::Skip;
-        m_skip = 0;
+        else if (m_skip > 0)
+            --m_skip;
         return true;
     }
     if (state.dest == Dest::Skip)
@@ -244,7 +245,9 @@ bool Parser::controlWord(const Token& token, RtfError& error)
             break;
         case Kw::TrowD: case Kw::TrBrdr: case Kw::TrGaph: case Kw::TrLeft: case Kw::CellX: case Kw::ClBrdrT:
         case Kw::ClBrdrB: case Kw::ClBrdrL: case Kw::ClBrdrR: case Kw::ClPadL: case Kw::ClPadT: case Kw::ClPadR:
-        case Kw::ClPadB: case Kw::TrPaddL: case Kw::TrPaddT: case Kw::TrPaddR: case Kw::TrPaddB:
+        case Kw::ClPadB: case Kw::TrPaddL: case Kw::TrPaddT: case Kw::TrPaddR: case Kw::TrPaddB: case Kw::ClMgf:
+        case Kw::ClMrg: case Kw::ClVmgf: case Kw::ClVmrg: case Kw::ClVertalT: case Kw::ClVertalC: case Kw::ClVertalB:
+        case Kw::ClCbPat:
             tableWord(word->kw, token.hasParam, token.param);
             break;
         case Kw::Plain: case Kw::Fs: case Kw::B: case Kw::I: case Kw::Ul: case Kw::UlNone: case Kw::Strike:

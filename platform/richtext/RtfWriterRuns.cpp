@@ -71,7 +71,8 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
         if (t != 0)
             number(m_out, word, t);
     };
-    length("\\li", f.leftMargin());
+    // Indent steps (the editor's "increase indent") count as left indent.
+    length("\\li", f.leftMargin() + f.indent() * m_doc->indentWidth());
     length("\\ri", f.rightMargin());
     length("\\fi", f.textIndent());
     length("\\sb", f.topMargin());
@@ -151,10 +152,14 @@ QByteArray Writer::charProperties(const QTextCharFormat& f)
     return out;
 }
 
-void Writer::runs(const QTextBlock& b)
+void Writer::runs(const QTextBlock& b, bool cellStart)
 {
     if (b.length() <= 1) {
-        m_out += charProperties(b.charFormat());
+        QTextCharFormat mark = b.charFormat();
+        // The first block of a cell shares its format with the cell: the cell's shading is no highlight.
+        if (cellStart)
+            mark.clearProperty(QTextFormat::BackgroundBrush);
+        m_out += charProperties(mark);
         return;
     }
     QByteArray current; // properties of the run being written
