@@ -244,6 +244,12 @@ TEST_F(RichTextView, ClickPlacesTheCaretAndZoomKeepsItsPlace)
         QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, QPoint(int(control->textLeft() + 1), int(y)));
         EXPECT_EQ(model().selStart(), 0) << zoom;
     }
+    control->setScrollBars(3);
+    model().setText(QString(QStringLiteral("riga\r\n")).repeated(200) + QStringLiteral("fine"));
+    control->verticalScrollBar()->setValue(control->verticalScrollBar()->maximum());
+    EXPECT_GT(model().scrollPosY(), 1440); // the top of the window, in twips of the text
+    control->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(model().scrollPosY(), 0);
     control->setViewMode(1);
     model().setSelStart(5);
     control->setControlChars(1);
