@@ -1,10 +1,21 @@
+#include "CompletaData.h"
 #include "MainForm.h"
+#include "ui/DateCompletion.h"
 
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char** argv)
 {
+    // Date editors complete a date typed without its year.
+    ui::setDateCompleter([](const QString& testo, QDate& data) {
+        switch (CompletaData(testo, data)) {
+        case EsitoCompletaData::Completata: return ui::DateCompletion::Completed;
+        case EsitoCompletaData::Errore: return ui::DateCompletion::Rejected;
+        case EsitoCompletaData::NonGestito: break;
+        }
+        return ui::DateCompletion::NotHandled;
+    });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

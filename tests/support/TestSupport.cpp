@@ -4,8 +4,10 @@
 
 namespace testsupport {
 
-QString sourceDir() { return qEnvironmentVariable("TAVRIN_SOURCE_DIR"); }
-QString binaryDir() { return qEnvironmentVariable("TAVRIN_BINARY_DIR"); }
+// CTest passes only the first variable of a list through test discovery, so
+// the build's own folders stand in when the variables are missing.
+QString sourceDir() { return qEnvironmentVariable("TAVRIN_SOURCE_DIR", QStringLiteral(TAVRIN_SOURCE_DIR_DEFAULT)); }
+QString binaryDir() { return qEnvironmentVariable("TAVRIN_BINARY_DIR", QStringLiteral(TAVRIN_BINARY_DIR_DEFAULT)); }
 
 QByteArray readAll(const QString& path)
 {

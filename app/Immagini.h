@@ -1,0 +1,22 @@
+#pragma once
+// The images of the ribbon, menus and galleries, by number. Drawn by the
+// program itself or taken from the style's standard icons.
+
+#include <QIcon>
+
+namespace Immagini {
+enum : int {
+    Taglia = 1, Copia, Incolla, Duplica, Appendi, Inserisci, Elimina, SpostaGiu, SpostaSu,
+    UniformaFont, Componi, Trova, TrovaProssimo, TrovaNelTesto, Verifica, DatiMancanti,
+    Precedente, Successivo, Ortografia, Note, Variabili, ComponiDebug, Stampa,
+    Nuovo, Apri, Chiudi, Salva, Esci, About,
+    DaModello = 30,
+    SalvaConNome, Archivio, Relazioni, Listini, Impostazioni, Converti, AutoUpdate, InfoSistema,
+    FinestreOriz, FinestreVert, FinestreCasc, Computo, Autocomposizione, Domande, ModelliDefault,
+    Web, Cloud, Help, Assistenza, AssistenzaRemota, Novita,
+    GalleriaModelli = 52, GalleriaAutocomposizione = 53, Recente = 54,
+    DatabaseBrowser, CalcolatriceDate, CartelleTemporanee, Compatta, Finestre, Tabelle, Cartella, Computer,
+};
+}
+
+QIcon Immagine(int numero);

@@ -1,0 +1,323 @@
+#include "SorgenteTabella.h"
+
+#include "Csv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using tables::FieldDef;
+using tables::FieldType;
+
+namespace {
+
+bool errore(QString* destinazione, const QString& testo)
+{
+    if (destinazione)
+        *destinazione = testo;
+    return false;
+}
+
+bool LeggiFile(const QString& percorso, QByteArray& contenuto, QString* messaggio)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return errore(messaggio, QStringLiteral("%1: %2").arg(percorso, f.errorString()));
+    contenuto = f.readAll();
+    return true;
+}
+
+bool ChiaviAmmesse(const QJsonObject& oggetto, const QStringList& ammesse, const QString& dove, QString* messaggio)
+{
+    for (auto it = oggetto.begin(); it != oggetto.end(); ++it) {
+        if (!ammesse.contains(it.key()))
+            return errore(messaggio, QStringLiteral("%1: chiave sconosciuta \"%2\"").arg(dove, it.key()));
+    }
+    return true;
+}
+
+// A file that a source names, read only from inside the sources' folder.
+bool LeggiFileInterno(const QDir& base, const QString& nome, QByteArray& dati, QString* messaggio)
+{
+    const QString pulito = QDir::cleanPath(nome);
+    if (nome.isEmpty() || QDir::isAbsolutePath(pulito) || pulito == QLatin1String("..")
+        || pulito.startsWith(QLatin1String("../")))
+        return errore(messaggio, QStringLiteral("il file \"%1\" è fuori dalla cartella delle sorgenti").arg(nome));
+    return LeggiFile(base.filePath(pulito), dati, messaggio);
+}
+
+bool LeggiFileCampo(const QDir& base, const FieldDef& campo, const QString& nome, QVariant& valore, QString* messaggio)
+{
+    QByteArray dati;
+    QString perche;
+    if (!LeggiFileInterno(base, nome, dati, &perche))
+        return errore(messaggio, QStringLiteral("campo %1: %2").arg(campo.name, perche));
+    switch (campo.type) {
+    case FieldType::Blob:
+    case FieldType::Graphic:
+        valore = dati;
+        return true;
+    case FieldType::FmtMemo:
+        if (!dati.startsWith("{\\rtf"))
+            return errore(messaggio, QStringLiteral("campo %1: \"%2\" non è un testo RTF").arg(campo.name, nome));
+        valore = QString::fromLatin1(dati);
+        return true;
+    case FieldType::Memo:
+        valore = QString::fromUtf8(dati);
+        return true;
+    default:
+        return errore(messaggio, QStringLiteral("campo %1: un file vale solo per testi lunghi, RTF e dati binari").arg(campo.name));
+    }
+}
+
+bool LeggiCampi(const QJsonValue& valore, tables::TableDef& def, QString* messaggio)
+{
+    if (!valore.isArray() || valore.toArray().isEmpty())
+        return errore(messaggio, QStringLiteral("\"campi\" deve essere un elenco non vuoto"));
+    for (const QJsonValue& v : valore.toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString dove = QStringLiteral("campo %1").arg(o.value(QStringLiteral("nome")).toString());
+        if (!ChiaviAmmesse(o, {QStringLiteral("nome"), QStringLiteral("tipo"), QStringLiteral("dimensione")}, dove, messaggio))
+            return false;
+        const FieldType tipo = tables::fieldTypeFromName(o.value(QStringLiteral("tipo")).toString());
+        if (tipo == FieldType::Unknown)
+            return errore(messaggio, QStringLiteral("%1: tipo \"%2\" sconosciuto").arg(dove, o.value(QStringLiteral("tipo")).toString()));
+        def.fields << tables::makeField(o.value(QStringLiteral("nome")).toString(), tipo,
+                                         o.value(QStringLiteral("dimensione")).toInt());
+    }
+    return true;
+}
+
+bool LeggiIndici(const QJsonValue& valore, tables::TableDef& def, QString* messaggio)
+{
+    if (!valore.isUndefined() && !valore.isArray())
+        return errore(messaggio, QStringLiteral("\"indici\" deve essere un elenco"));
+    for (const QJsonValue& v : valore.toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString nome = o.value(QStringLiteral("nome")).toString();
+        const QString dove = QStringLiteral("indice \"%1\"").arg(nome);
+        if (!ChiaviAmmesse(o, {QStringLiteral("nome"), QStringLiteral("campi"), QStringLiteral("opzioni")}, dove, messaggio))
+            return false;
+        int opzioni = 0;
+        for (const QJsonValue& opzione : o.value(QStringLiteral("opzioni")).toArray()) {
+            const QString testo = opzione.toString();
+            if (testo == QLatin1String("primario"))
+                opzioni |= tables::IndexPrimary;
+            else if (testo == QLatin1String("univoco"))
+                opzioni |= tables::IndexUnique;
+            else if (testo == QLatin1String("discendente"))
+                opzioni |= tables::IndexDescending;
+            else if (testo == QLatin1String("ignoramaiuscole"))
+                opzioni |= tables::IndexCaseInsensitive;
+            else
+                return errore(messaggio, QStringLiteral("%1: opzione \"%2\" sconosciuta").arg(dove, testo));
+        }
+        def.indexes << tables::makeIndex(nome, o.value(QStringLiteral("campi")).toString(), opzioni);
+    }
+    return true;
+}
+
+using Riga = QList<std::pair<int, QVariant>>;
+
+bool RigheDaJson(const QJsonArray& elenco, const QDir& base, SorgenteTabella& s, QString* messaggio)
+{
+    for (int n = 0; n < elenco.size(); ++n) {
+        if (!elenco.at(n).isObject())
+            return errore(messaggio, QStringLiteral("riga %1: deve essere un oggetto").arg(n + 1));
+        const QJsonObject o = elenco.at(n).toObject();
+        Riga riga;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const int indice = s.definizione.fieldIndex(it.key());
+            if (indice < 0)
+                return errore(messaggio, QStringLiteral("riga %1: campo \"%2\" sconosciuto").arg(n + 1).arg(it.key()));
+            const FieldDef& campo = s.definizione.fields.at(indice);
+            const QJsonValue v = it.value();
+            QVariant valore;
+            QString perche;
+            bool ok = true;
+            if (v.isNull())
+                ok = true;
+            else if (v.isObject() && v.toObject().keys() == QStringList{QStringLiteral("file")})
+                ok = LeggiFileCampo(base, campo, v.toObject().value(QStringLiteral("file")).toString(), valore, &perche);
+            else if (v.isBool())
+                ok = ConvertiValore(campo, v.toBool() ? QStringLiteral("true") : QStringLiteral("false"), valore, &perche);
+            else if (v.isDouble() && v.toDouble() == double(qint64(v.toDouble())))
+                ok = ConvertiValore(campo, QString::number(qint64(v.toDouble())), valore, &perche);
+            else if (v.isString())
+                ok = ConvertiValore(campo, v.toString(), valore, &perche);
+            else
+                ok = errore(&perche, QStringLiteral("campo %1: valore non ammesso (numeri con decimali vanno scritti come testo)").arg(campo.name));
+            if (!ok)
+                return errore(messaggio, QStringLiteral("riga %1: %2").arg(n + 1).arg(perche));
+            riga.append({indice, valore});
+        }
+        s.righe << riga;
+    }
+    return true;
+}
+
+bool RigheDaCsv(const QString& nomeCsv, const QDir& base, SorgenteTabella& s, QString* messaggio)
+{
+    QByteArray dati;
+    if (!LeggiFileInterno(base, nomeCsv, dati, messaggio))
+        return false;
+    QList<QStringList> righe;
+    QString perche;
+    if (!LeggiCsv(QString::fromUtf8(dati), righe, &perche))
+        return errore(messaggio, QStringLiteral("%1: %2").arg(nomeCsv, perche));
+    if (righe.isEmpty())
+        return errore(messaggio, QStringLiteral("%1: manca la riga dei nomi dei campi").arg(nomeCsv));
+    QList<int> colonne;
+    QList<bool> daFile;
+    for (QString nome : righe.first()) {
+        const bool file = nome.endsWith(QLatin1String("@file"));
+        if (file)
+            nome.chop(5);
+        const int indice = s.definizione.fieldIndex(nome.trimmed());
+        if (indice < 0)
+            return errore(messaggio, QStringLiteral("%1: campo \"%2\" sconosciuto").arg(nomeCsv, nome));
+        colonne << indice;
+        daFile << file;
+    }
+    for (int n = 1; n < righe.size(); ++n) {
+        const QStringList& celle = righe.at(n);
+        if (celle.size() != colonne.size())
+            return errore(messaggio, QStringLiteral("%1, riga %2: %3 celle invece di %4")
+                                         .arg(nomeCsv).arg(n + 1).arg(celle.size()).arg(colonne.size()));
+        Riga riga;
+        for (int c = 0; c < celle.size(); ++c) {
+            const FieldDef& campo = s.definizione.fields.at(colonne.at(c));
+            QVariant valore;
+            const bool ok = celle.at(c).isEmpty() ? true
+                            : daFile.at(c)        ? LeggiFileCampo(base, campo, celle.at(c), valore, &perche)
+                                                  : ConvertiValore(campo, celle.at(c), valore, &perche);
+            if (!ok)
+                return errore(messaggio, QStringLiteral("%1, riga %2: %3").arg(nomeCsv).arg(n + 1).arg(perche));
+            riga.append({colonne.at(c), valore});
+        }
+        s.righe << riga;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ConvertiValore(const FieldDef& campo, const QString& testo, QVariant& valore, QString* messaggio)
+{
+    auto sbagliato = [&](const QString& atteso) {
+        return errore(messaggio, QStringLiteral("campo %1: \"%2\" non è %3").arg(campo.name, testo, atteso));
+    };
+    switch (campo.type) {
+    case FieldType::String:
+        if (campo.size > 0 && testo.size() > campo.size)
+            return errore(messaggio, QStringLiteral("campo %1: il testo supera %2 caratteri").arg(campo.name).arg(campo.size));
+        valore = testo;
+        return true;
+    case FieldType::Memo:
+    case FieldType::FmtMemo:
+        valore = testo;
+        return true;
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        bool ok = false;
+        const qint64 n = testo.toLongLong(&ok);
+        const qint64 limite = campo.type == FieldType::Smallint ? 32767 : 2147483647;
+        if (!ok || n > limite || n < -limite - 1)
+            return sbagliato(QStringLiteral("un numero intero ammesso"));
+        valore = n;
+        return true;
+    }
+    case FieldType::Boolean:
+        if (testo == QLatin1String("true") || testo == QLatin1String("false")) {
+            valore = testo == QLatin1String("true");
+            return true;
+        }
+        return sbagliato(QStringLiteral("true o false"));
+    case FieldType::BCD: {
+        // Exact decimal text to hundredths: never through floating point.
+        static const QRegularExpression forma(QStringLiteral("^(-?)(\\d{1,16})(?:\\.(\\d{1,2}))?$"));
+        const auto m = forma.match(testo);
+        if (!m.hasMatch())
+            return sbagliato(QStringLiteral("un importo come 1234.56"));
+        const qint64 centesimi = m.captured(2).toLongLong() * 100 + m.captured(3).leftJustified(2, u'0').toLongLong();
+        valore = m.captured(1).isEmpty() ? centesimi : -centesimi;
+        return true;
+    }
+    case FieldType::Float: {
+        bool ok = false;
+        const double d = testo.toDouble(&ok);
+        if (!ok)
+            return sbagliato(QStringLiteral("un numero"));
+        valore = d;
+        return true;
+    }
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(testo, Qt::ISODate);
+        if (!d.isValid())
+            return sbagliato(QStringLiteral("una data aaaa-mm-gg"));
+        valore = d;
+        return true;
+    }
+    case FieldType::Time: {
+        const QTime t = QTime::fromString(testo, Qt::ISODate);
+        if (!t.isValid())
+            return sbagliato(QStringLiteral("un'ora hh:mm:ss"));
+        valore = t;
+        return true;
+    }
+    case FieldType::DateTime: {
+        const QDateTime t = QDateTime::fromString(testo, Qt::ISODate);
+        if (!t.isValid())
+            return sbagliato(QStringLiteral("una data e ora aaaa-mm-ggThh:mm:ss"));
+        valore = t;
+        return true;
+    }
+    default:
+        return errore(messaggio, QStringLiteral("campo %1: questo tipo si legge solo da un file").arg(campo.name));
+    }
+}
+
+bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QString* messaggio)
+{
+    sorgente = SorgenteTabella();
+    const QFileInfo info(fileJson);
+    sorgente.nome = info.completeBaseName();
+    auto fallito = [&](const QString& perche) { return errore(messaggio, QStringLiteral("%1: %2").arg(fileJson, perche)); };
+
+    QByteArray dati;
+    QString perche;
+    if (!LeggiFile(fileJson, dati, &perche))
+        return errore(messaggio, perche);
+    QJsonParseError jsonErrore;
+    const QJsonDocument doc = QJsonDocument::fromJson(dati, &jsonErrore);
+    if (!doc.isObject())
+        return fallito(QStringLiteral("JSON non valido alla posizione %1 (%2)").arg(jsonErrore.offset).arg(jsonErrore.errorString()));
+    const QJsonObject radice = doc.object();
+    if (!ChiaviAmmesse(radice, {QStringLiteral("descrizione"), QStringLiteral("campi"), QStringLiteral("indici"), QStringLiteral("righe")},
+                       QStringLiteral("tabella"), &perche))
+        return fallito(perche);
+    if (!tables::validName(sorgente.nome))
+        return fallito(QStringLiteral("nome di tabella non valido"));
+    if (!LeggiCampi(radice.value(QStringLiteral("campi")), sorgente.definizione, &perche)
+        || !LeggiIndici(radice.value(QStringLiteral("indici")), sorgente.definizione, &perche)
+        || !sorgente.definizione.validate(&perche))
+        return fallito(perche);
+
+    const QDir base = info.absoluteDir();
+    const QJsonValue righe = radice.value(QStringLiteral("righe"));
+    bool ok = true;
+    if (righe.isUndefined())
+        ok = true;
+    else if (righe.isArray())
+        ok = RigheDaJson(righe.toArray(), base, sorgente, &perche);
+    else if (righe.isObject() && righe.toObject().keys() == QStringList{QStringLiteral("csv")})
+        ok = RigheDaCsv(righe.toObject().value(QStringLiteral("csv")).toString(), base, sorgente, &perche);
+    else
+        ok = errore(&perche, QStringLiteral("\"righe\" deve essere un elenco o {\"csv\": file}"));
+    return ok || fallito(perche);
+}

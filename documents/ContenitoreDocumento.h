@@ -1,0 +1,34 @@
+#pragma once
+// The document file: a ZIP of the top-level files of a working folder under
+// Settaggi::TempPath, kept with nine rotating backups. Also used for bills of
+// quantities (".qkm") and price lists (".qnp").
+
+#include <QString>
+
+// Unpacks `fileDocumento` into a new numbered working folder, given back in
+// `cartella` whenever it could be made. A document file that does not exist
+// yet gives an empty folder and true. With `togliSolaLettura` the extracted
+// read-only files become writable. False, with the reason, when the folder
+// cannot be made, the archive is damaged, or it holds entries that are not
+// bare file names (those are never written); the partly filled folder is
+// then the caller's to delete.
+bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QString& cartella,
+                      QString* errore = nullptr);
+
+// Packs the working folder into `fileDocumento`: the new archive is written
+// beside it, the previous file becomes backup 1 (the others move up to 9) and
+// the new archive then takes its name. When any file of the folder is in use,
+// nothing at all is written, Settaggi::FileInUso lists those files and the
+// result is false; it is empty after every other outcome.
+bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QString* errore = nullptr);
+
+// Makes one file writable by its owner, keeping its other permissions.
+bool TogliSolaLettura(const QString& file);
+
+// Creates and returns `tempPath`/n for the smallest n whose name is free; a
+// number taken meanwhile by another process is skipped. Empty on failure.
+QString NuovaCartellaLavoro(const QString& tempPath, QString* errore = nullptr);
+
+// Backup `numero` (1 to 9) of a document file: Ponte.qk5 -> Ponte.~1qk;
+// numero 0 gives the unnumbered name of older releases, Ponte.~qk.
+QString NomeBackup(const QString& fileDocumento, int numero);

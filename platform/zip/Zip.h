@@ -1,0 +1,36 @@
+#pragma once
+// ZIP archives of one flat folder: pack its top-level files, unpack an archive
+// into a folder. Entries always carry a bare file name.
+
+#include <QString>
+#include <QStringList>
+
+namespace zipio {
+
+// The plain files of the folder's top level, sorted by name: no sub-folders,
+// links, hidden files (leading ".") or special files.
+QStringList packableFiles(const QString& folder);
+
+// Writes a new archive at `archive` (replacing any file there) holding every
+// file of packableFiles(folder) under its bare name, deflated at a fast level,
+// with its permission bits. An empty folder gives a valid empty archive.
+bool packFolder(const QString& folder, const QString& archive, QString* error = nullptr);
+
+struct UnpackLimits {
+    qint64 maxTotalBytes = qint64(2) << 30; // sum of the extracted sizes
+    qint64 maxEntries = 100000;
+};
+
+// Extracts `archive` into the existing `folder`. Only entries with a bare file
+// name are written (no "/", "\", ":", ".", "..", control characters, links,
+// folders or repeated names); the others are skipped and listed in `refused`.
+// A read-only entry comes out read-only. A damaged, truncated or empty file,
+// or one over the limits, returns false with the reason; files already
+// written stay in the folder.
+bool unpackArchive(const QString& archive, const QString& folder, QStringList* refused = nullptr,
+                   QString* error = nullptr, const UnpackLimits& limits = {});
+
+// True for a name that can only mean a file directly inside the target folder.
+bool isBareFileName(const QString& name);
+
+} // namespace zipio

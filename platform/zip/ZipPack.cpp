@@ -1,0 +1,106 @@
+#include "Zip.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace zipio {
+
+namespace {
+
+QString zipMessage(zip_t* za)
+{
+    return QString::fromLocal8Bit(zip_strerror(za));
+}
+
+// libzip writes no file for an archive without entries; an empty archive is
+// only its end-of-central-directory record.
+bool writeEmptyArchive(const QString& archive, QString* error)
+{
+    QFile f(archive);
+    QByteArray eocd("PK\x05\x06", 4);
+    eocd.append(18, '\0');
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(eocd) != eocd.size() || !f.flush()) {
+        if (error)
+            *error = QStringLiteral("Impossibile creare l'archivio \"%1\": %2.").arg(archive, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList packableFiles(const QString& folder)
+{
+    namespace fs = std::filesystem;
+    QStringList names;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(QFile::encodeName(folder).toStdString()), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code statError;
+        if (!fs::is_regular_file(it->symlink_status(statError)) || statError)
+            continue;
+        const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().string()));
+        if (!name.startsWith(QLatin1Char('.')))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
+bool packFolder(const QString& folder, const QString& archive, QString* error)
+{
+    const QStringList names = packableFiles(folder);
+    if (names.isEmpty())
+        return writeEmptyArchive(archive, error);
+
+    int openError = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, openError);
+        if (error)
+            *error = QStringLiteral("Impossibile creare l'archivio \"%1\": %2.")
+                         .arg(archive, QString::fromLocal8Bit(zip_error_strerror(&ze)));
+        zip_error_fini(&ze);
+        return false;
+    }
+
+    const QDir dir(folder);
+    for (const QString& name : names) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        zip_source_t* src = ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
+                                ? zip_source_file(za, path.constData(), 0, -1)
+                                : nullptr;
+        const zip_int64_t idx = src ? zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS) : -1;
+        if (idx < 0) {
+            if (error)
+                *error = QStringLiteral("Impossibile aggiungere il file \"%1\" all'archivio: %2.")
+                             .arg(name, src ? zipMessage(za) : QStringLiteral("file non leggibile"));
+            if (src)
+                zip_source_free(src);
+            zip_discard(za);
+            return false;
+        }
+        // Fast deflate: table files compress well and level 1 keeps saves quick.
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
+        zip_uint32_t attributes = zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16;
+        if ((st.st_mode & 0222) == 0)
+            attributes |= 0x01; // the read-only flag that other tools read
+        zip_file_set_external_attributes(za, zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, attributes);
+    }
+
+    if (zip_close(za) != 0) {
+        if (error)
+            *error = QStringLiteral("Impossibile scrivere l'archivio \"%1\": %2.").arg(archive, zipMessage(za));
+        zip_discard(za);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zipio

@@ -1,0 +1,278 @@
+#include "zip/Zip.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+// Readable QString values in failure messages.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using testsupport::readAll;
+using testsupport::writeAll;
+
+namespace {
+
+// One entry of a hand-made archive.
+struct Entry {
+    QByteArray name;
+    QByteArray data;
+    zip_uint32_t unixMode = S_IFREG | 0644;
+    bool store = false;
+};
+
+// Writes an archive with libzip directly, whatever the names say.
+bool buildArchive(const QString& path, const std::vector<Entry>& entries)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za)
+        return false;
+    for (const Entry& e : entries) {
+        if (zip_name_locate(za, e.name.constData(), 0) >= 0)
+            ADD_FAILURE() << "repeated name " << e.name.constData();
+        zip_source_t* src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        const zip_int64_t idx = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (idx < 0) {
+            ADD_FAILURE() << "cannot add " << e.name.constData() << ": " << zip_strerror(za);
+            zip_source_free(src);
+            zip_discard(za);
+            return false;
+        }
+        zip_set_file_compression(za, zip_uint64_t(idx), e.store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        zip_file_set_external_attributes(za, zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, e.unixMode << 16);
+    }
+    return zip_close(za) == 0;
+}
+
+QStringList entriesOf(const QDir& dir)
+{
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray bytes(int size, char seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char(seed + (i % 251) * (i / 4096 + 1));
+    return b;
+}
+
+} // namespace
+
+TEST(Zip, PackKeepsOnlyTopLevelPlainFilesAndUnpackRestoresThem)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("doc/SOTTO")));
+    const QDir doc(root.filePath(QStringLiteral("doc")));
+    const QByteArray big = bytes(300000, 'a');
+    ASSERT_TRUE(writeAll(doc.filePath(QStringLiteral("DATI.DAT")), big));
+    ASSERT_TRUE(writeAll(doc.filePath(QStringLiteral("VUOTO.DAT")), QByteArray()));
+    ASSERT_TRUE(writeAll(doc.filePath(QStringLiteral("Città nota.txt")), "à è ì"));
+    ASSERT_TRUE(writeAll(doc.filePath(QStringLiteral(".nascosto")), "x"));
+    ASSERT_TRUE(writeAll(doc.filePath(QStringLiteral("SOTTO/INTERNO.DAT")), "y"));
+    ASSERT_TRUE(QFile::link(doc.filePath(QStringLiteral("DATI.DAT")), doc.filePath(QStringLiteral("LINK.DAT"))));
+
+    const QStringList expected{QStringLiteral("Città nota.txt"), QStringLiteral("DATI.DAT"), QStringLiteral("VUOTO.DAT")};
+    EXPECT_EQ(zipio::packableFiles(doc.path()), expected);
+
+    const QString archive = root.filePath(QStringLiteral("Ponte.qk5"));
+    QString error;
+    ASSERT_TRUE(zipio::packFolder(doc.path(), archive, &error)) << error.toStdString();
+
+    // Other ZIP tools read it, with bare names.
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
+    ASSERT_TRUE(unzip.waitForFinished());
+    QStringList listed = QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    listed.sort();
+    EXPECT_EQ(listed, expected);
+
+    ASSERT_TRUE(root.mkdir(QStringLiteral("out")));
+    const QDir out(root.filePath(QStringLiteral("out")));
+    QStringList refused;
+    ASSERT_TRUE(zipio::unpackArchive(archive, out.path(), &refused, &error)) << error.toStdString();
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(entriesOf(out), expected);
+    EXPECT_EQ(readAll(out.filePath(QStringLiteral("DATI.DAT"))), big);
+    EXPECT_EQ(readAll(out.filePath(QStringLiteral("Città nota.txt"))), QByteArray("à è ì"));
+    EXPECT_EQ(QFileInfo(out.filePath(QStringLiteral("VUOTO.DAT"))).size(), 0);
+}
+
+TEST(Zip, ReadOnlyFilesStayReadOnlyAcrossPackAndUnpack)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("doc")) && root.mkdir(QStringLiteral("out")));
+    const QString ro = root.filePath(QStringLiteral("doc/SOLA.DAT"));
+    ASSERT_TRUE(writeAll(ro, "r") && writeAll(root.filePath(QStringLiteral("doc/SCRIVI.DAT")), "w"));
+    ASSERT_EQ(::chmod(QFile::encodeName(ro).constData(), 0444), 0);
+    const QString archive = root.filePath(QStringLiteral("a.zip"));
+    ASSERT_TRUE(zipio::packFolder(root.filePath(QStringLiteral("doc")), archive));
+    ASSERT_TRUE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("out"))));
+    EXPECT_FALSE(QFileInfo(root.filePath(QStringLiteral("out/SOLA.DAT"))).permissions() & QFile::WriteOwner);
+    EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("out/SCRIVI.DAT"))).permissions() & QFile::WriteOwner);
+}
+
+TEST(Zip, EmptyFolderGivesAnEmptyArchiveThatUnpacksToNothing)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("doc")) && root.mkdir(QStringLiteral("out")));
+    const QString archive = root.filePath(QStringLiteral("vuoto.qk5"));
+    ASSERT_TRUE(zipio::packFolder(root.filePath(QStringLiteral("doc")), archive));
+    EXPECT_GT(QFileInfo(archive).size(), 0);
+    QString error;
+    EXPECT_TRUE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("out")), nullptr, &error))
+        << error.toStdString();
+    EXPECT_TRUE(entriesOf(QDir(root.filePath(QStringLiteral("out")))).isEmpty());
+}
+
+TEST(Zip, StoredAndDeflatedEntriesAreBothRead)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("out")));
+    const QString archive = root.filePath(QStringLiteral("misto.zip"));
+    const QByteArray data = bytes(70000, 'k');
+    ASSERT_TRUE(buildArchive(archive, {{"STORE.DAT", data, S_IFREG | 0644, true}, {"DEFL.DAT", data}}));
+    ASSERT_TRUE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("out"))));
+    EXPECT_EQ(readAll(root.filePath(QStringLiteral("out/STORE.DAT"))), data);
+    EXPECT_EQ(readAll(root.filePath(QStringLiteral("out/DEFL.DAT"))), data);
+}
+
+TEST(Zip, HostileEntriesAreRefusedOneByOneAndNothingLeavesTheFolder)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("base/work")));
+    const QString work = root.filePath(QStringLiteral("base/work"));
+    const QByteArray absolute = QFile::encodeName(root.filePath(QStringLiteral("assoluto.txt")));
+    // A link already lying in the folder is not followed by an entry of its name.
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("bersaglio.txt")), work + QStringLiteral("/TRAPPOLA.DAT")));
+
+    const std::vector<Entry> entries{
+        {"DATI.DAT", "buono"},
+        {"../fuori.txt", "x"},
+        {"../../fuori2.txt", "x"},
+        {absolute, "x"},
+        {"a/b.txt", "x"},
+        {"a\\b.txt", "x"},
+        {"C:fuori.txt", "x"},
+        {"..", "x"},
+        {".", "x"},
+        {"CARTELLA/", "", S_IFDIR | 0755},
+        {"COLLEGAMENTO", "../fuori3.txt", S_IFLNK | 0777},
+        {"TRAPPOLA.DAT", "x"},
+        {"INDICE.DAT", "anche buono"},
+    };
+    const QString archive = root.filePath(QStringLiteral("ostile.qk5"));
+    ASSERT_TRUE(buildArchive(archive, entries));
+
+    QStringList refused;
+    QString error;
+    EXPECT_TRUE(zipio::unpackArchive(archive, work, &refused, &error)) << error.toStdString();
+    EXPECT_EQ(refused,
+              (QStringList{"../fuori.txt", "../../fuori2.txt", QFile::decodeName(absolute), "a/b.txt", "a\\b.txt",
+                           "C:fuori.txt", "..", ".", "CARTELLA/", "COLLEGAMENTO", "TRAPPOLA.DAT"}));
+    EXPECT_EQ(entriesOf(QDir(work)), (QStringList{"DATI.DAT", "INDICE.DAT", "TRAPPOLA.DAT"}));
+    EXPECT_EQ(readAll(work + QStringLiteral("/DATI.DAT")), QByteArray("buono"));
+    EXPECT_EQ(entriesOf(root), (QStringList{"base", "ostile.qk5"}));
+    EXPECT_EQ(entriesOf(QDir(root.filePath(QStringLiteral("base")))), QStringList{"work"});
+}
+
+TEST(Zip, RepeatedNamesRefuseTheWholeArchive)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    const QString archive = root.filePath(QStringLiteral("doppio.qk5"));
+    ASSERT_TRUE(buildArchive(archive, {{"DATI.DAT", "primo"}, {"RIPETUTO", "secondo"}}));
+    // libzip will not write a repeated name: patch it into the raw bytes.
+    ASSERT_TRUE(writeAll(archive, readAll(archive).replace("RIPETUTO", "DATI.DAT")));
+    QString error;
+    EXPECT_FALSE(zipio::unpackArchive(archive, root.path(), nullptr, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("stesso nome"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("DATI.DAT"))));
+}
+
+TEST(Zip, BareFileNames)
+{
+    for (const char* good : {"DATI.DAT", "Città.txt", "a..b", "...x", "nome con spazi"})
+        EXPECT_TRUE(zipio::isBareFileName(QString::fromUtf8(good))) << good;
+    for (const char* bad : {"", ".", "..", "../x", "/x", "a/b", "a\\b", "C:x", "a\nb", "x/"})
+        EXPECT_FALSE(zipio::isBareFileName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(Zip, DamagedArchivesGiveAClearError)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    const QString good = root.filePath(QStringLiteral("buono.zip"));
+    const QByteArray payload = bytes(200000, 'p');
+    ASSERT_TRUE(buildArchive(good, {{"DATI.DAT", payload}, {"INDICE.DAT", payload}}));
+    const QByteArray archive = readAll(good);
+
+    QByteArray flipped = archive;
+    for (int i = 200; i < 400; ++i)
+        flipped[i] = char(flipped[i] ^ 0x5a);
+
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"vuoto", QByteArray()},
+        {"troncato", archive.left(archive.size() / 2)},
+        {"senza fine", archive.left(archive.size() - 10)},
+        {"casuale", bytes(5000, 'z')},
+        {"testo", "questo non è un archivio"},
+        {"dati alterati", flipped},
+    };
+    for (const auto& c : cases) {
+        const QString path = root.filePath(QString::fromUtf8(c.name) + QStringLiteral(".qk5"));
+        const QString out = root.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(writeAll(path, c.content));
+        ASSERT_TRUE(root.mkdir(QString::fromUtf8(c.name)));
+        QString error;
+        EXPECT_FALSE(zipio::unpackArchive(path, out, nullptr, &error)) << c.name;
+        EXPECT_TRUE(error.contains(path)) << c.name << ": " << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(zipio::unpackArchive(root.filePath(QStringLiteral("manca.qk5")), root.path(), nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Zip, LimitsBoundSizeAndEntries)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("a")) && root.mkdir(QStringLiteral("b")) && root.mkdir(QStringLiteral("c")));
+    const QString archive = root.filePath(QStringLiteral("grande.zip"));
+    // Highly compressible: small archive, large content.
+    ASSERT_TRUE(buildArchive(archive, {{"UNO.DAT", QByteArray(600000, '0')}, {"DUE.DAT", QByteArray(600000, '0')}}));
+
+    QString error;
+    zipio::UnpackLimits small;
+    small.maxTotalBytes = 1000000;
+    EXPECT_FALSE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("a")), nullptr, &error, small));
+    EXPECT_TRUE(error.contains(QStringLiteral("dimensione massima"))) << error.toStdString();
+
+    zipio::UnpackLimits few;
+    few.maxEntries = 1;
+    EXPECT_FALSE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("b")), nullptr, &error, few));
+    EXPECT_TRUE(entriesOf(QDir(root.filePath(QStringLiteral("b")))).isEmpty());
+
+    zipio::UnpackLimits exact;
+    exact.maxTotalBytes = 1200000;
+    EXPECT_TRUE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("c")), nullptr, &error, exact));
+}
