@@ -8,6 +8,9 @@
 
 namespace tables {
 
+// The database name of the process-wide in-memory database.
+inline const QString kMemoryDatabase = QStringLiteral("MEMORY");
+
 // Creates the table; fails when a table of that name already exists.
 bool createTable(const QString& database, const QString& name, const TableDef& def, QString* error = nullptr);
 bool tableExists(const QString& database, const QString& name);

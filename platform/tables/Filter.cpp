@@ -383,25 +383,7 @@ private:
         return QStringLiteral("?");
     }
 
-    static Value plain(const QVariant& value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            return Value::integer(value.toBool() ? 1 : 0);
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return Value::integer(value.toLongLong());
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return Value::real(value.toDouble());
-        case QMetaType::QByteArray:
-            return Value::blob(value.toByteArray());
-        default:
-            return value.isNull() ? Value() : Value::text(value.toString());
-        }
-    }
+    static Value plain(const QVariant& value) { return plainValue(value); }
 
     QString truth(const Operand& o)
     {

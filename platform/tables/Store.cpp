@@ -83,7 +83,7 @@ bool Store::configure(sqlite3* db, QString* error)
     registerFunctions(db);
     // Reading the schema proves the file is a database.
     char* msg = nullptr;
-    const int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, &msg);
+    const int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         if (error)
             *error = msg ? QString::fromUtf8(msg) : engineMessage(db);

@@ -3,6 +3,7 @@
 // process-wide in-memory database "MEMORY". A file is opened once per process
 // and shared by every cursor on it; while open it holds a shared flock.
 
+#include "Database.h"
 #include "FileLock.h"
 #include "Value.h"
 
@@ -17,7 +18,6 @@ struct sqlite3_stmt;
 
 namespace tables {
 
-inline const QString kMemoryDatabase = QStringLiteral("MEMORY");
 // Name of the rows table inside a table file.
 inline const QString kRowsTable = QStringLiteral("records");
 

@@ -26,4 +26,6 @@
 #include "Field.h"
 #include "FieldDefs.h"
 #include "FileLock.h"
+#include "Maintenance.h"
+#include "Sql.h"
 #include "Table.h"

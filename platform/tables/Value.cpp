@@ -109,6 +109,46 @@ int bindValue(sqlite3_stmt* stmt, int index, const Value& value)
     }
 }
 
+Value plainValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Value::integer(value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Value::integer(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Value::real(value.toDouble());
+    case QMetaType::QByteArray:
+        return Value::blob(value.toByteArray());
+    case QMetaType::QDate:
+        return Value::text(value.toDate().toString(QLatin1String(kDateFormat)));
+    default:
+        return !value.isValid() || value.isNull() ? Value() : Value::text(value.toString());
+    }
+}
+
+QVariant plainVariant(const Value& value)
+{
+    switch (value.kind) {
+    case Value::Int:
+        return value.i;
+    case Value::Real:
+        return value.d;
+    case Value::Text:
+        return QString::fromUtf8(value.bytes);
+    case Value::Blob:
+        return value.bytes;
+    default:
+        return {};
+    }
+}
+
 qint64 pow10(int n)
 {
     qint64 r = 1;

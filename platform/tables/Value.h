@@ -38,6 +38,11 @@ Value toStorage(const FieldDef& field, const QVariant& value, bool* ok = nullptr
 // The program value of a stored one (amounts as hundredths, qint64).
 QVariant fromStorage(const FieldDef& field, const Value& value);
 
+// A value without a field to go by: Booleans as 0/1, numbers, texts, bytes.
+Value plainValue(const QVariant& value);
+// The program value of a stored one without a field to go by.
+QVariant plainVariant(const Value& value);
+
 // Cuts a text to a width in characters (0 = no limit).
 QString cutToWidth(const QString& text, int width);
 

@@ -1,0 +1,34 @@
+#pragma once
+// Work on whole tables that needs them closed everywhere: restructure,
+// version stamp, verify, repair, optimise. "database" is a folder or "MEMORY".
+
+#include "FieldDefs.h"
+
+#include <QString>
+
+namespace tables {
+
+// Gives the table the new definitions, keeping its rows: fields are matched
+// by name (new ones are empty, texts are cut to a smaller width, dropped
+// ones are lost), indexes are built anew. Refused while the table is open
+// anywhere; on any failure the table stays as it was.
+bool restructureTable(const QString& database, const QString& name, const TableDef& def, QString* error = nullptr);
+
+// Version numbers kept with the table (-1 keeps the current value).
+bool setTableVersion(const QString& database, const QString& name, int major, int minor, QString* error = nullptr);
+bool tableVersion(const QString& database, const QString& name, int* major, int* minor);
+
+// True when the file and its definitions are sound; else false with the
+// engine's findings.
+bool verifyTable(const QString& database, const QString& name, QString* error = nullptr);
+// Rebuilds the indexes; when the file is still damaged, copies every
+// readable row into a new file that takes the old one's place.
+bool repairTable(const QString& database, const QString& name, QString* error = nullptr);
+// Compacts the file.
+bool optimizeTable(const QString& database, const QString& name, QString* error = nullptr);
+
+// Writes what the engine holds in memory to disk. Posts are written at
+// once, so this only makes sure no file is left half-written.
+bool flushAllBuffers();
+
+} // namespace tables

@@ -1,0 +1,197 @@
+#include "TablesTestSupport.h"
+
+#include "tables/Store.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace tables;
+using namespace tablestest;
+
+namespace {
+
+void fill(const QString& folder, int count)
+{
+    Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open());
+    t.startTransaction();
+    for (int i = 0; i < count; ++i)
+        addRow(t, 1, i, QStringLiteral("riga %1 con un titolo lungo").arg(i));
+    t.commit();
+}
+
+bool runSqlite(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+TEST(TablesMaintenance, CreateExistsCopyEmptyDelete)
+{
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef(), &error));
+    EXPECT_TRUE(tableExists(dir.path(), QStringLiteral("elenco")));
+    EXPECT_FALSE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("esiste già")));
+    fill(dir.path(), 3);
+    // Copying the file copies the table under the new name.
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("ELENCO.DAT")), dir.filePath(QStringLiteral("COPIA.DAT"))));
+    Table copy;
+    copy.setDatabaseName(dir.path());
+    copy.setTableName(QStringLiteral("COPIA"));
+    ASSERT_TRUE(copy.open(&error)) << error.toStdString();
+    EXPECT_EQ(copy.recordCount(), 3);
+    EXPECT_TRUE(isTableOpen(dir.path(), QStringLiteral("COPIA")));
+    EXPECT_TRUE(fileInUse(dir.filePath(QStringLiteral("COPIA.DAT"))));
+    EXPECT_FALSE(deleteTable(dir.path(), QStringLiteral("COPIA"), &error));
+    copy.close();
+    EXPECT_FALSE(fileInUse(dir.filePath(QStringLiteral("COPIA.DAT"))));
+    ASSERT_TRUE(deleteTable(dir.path(), QStringLiteral("COPIA"), &error));
+    EXPECT_FALSE(tableExists(dir.path(), QStringLiteral("COPIA")));
+    ASSERT_TRUE(emptyTable(dir.path(), QStringLiteral("ELENCO"), &error));
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open());
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(addRow(t, 1, 1, QStringLiteral("x")), 1);
+    // Invalid names never reach the file system.
+    EXPECT_FALSE(createTable(dir.path(), QStringLiteral("../FUORI"), elencoDef(), &error));
+    EXPECT_FALSE(createTable(dir.path() + QStringLiteral("/manca"), QStringLiteral("X"), elencoDef(), &error));
+}
+
+TEST(TablesMaintenance, RestructureAddsFieldsWidensAndKeepsRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+    fill(dir.path(), 5);
+    TableDef def = elencoDef();
+    def.fields << makeField(QStringLiteral("NUOVO"), FieldType::Boolean);
+    def.fields[3].size = 10; // TITOLO narrower: texts are cut
+    QString error;
+    {
+        Table open;
+        open.setDatabaseName(dir.path());
+        open.setTableName(QStringLiteral("ELENCO"));
+        ASSERT_TRUE(open.open());
+        EXPECT_FALSE(restructureTable(dir.path(), QStringLiteral("ELENCO"), def, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("in uso")));
+    }
+    ASSERT_TRUE(restructureTable(dir.path(), QStringLiteral("ELENCO"), def, &error)) << error.toStdString();
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("ELENCO"));
+    t.setIndexName(QStringLiteral("CodIndex"));
+    ASSERT_TRUE(t.open(&error)) << error.toStdString();
+    EXPECT_EQ(t.recordCount(), 5);
+    ASSERT_NE(t.findField(QStringLiteral("NUOVO")), nullptr);
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("NUOVO")).isNull());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TITOLO")).size(), 10);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TITOLO")).asString(), QStringLiteral("riga 0 con"));
+    EXPECT_EQ(addRow(t, 1, 99, QStringLiteral("dopo")), 6); // counter kept
+    t.close();
+    // A restructure that cannot build its unique index changes nothing.
+    TableDef bad = def;
+    bad.indexes << makeIndex(QStringLiteral("PerPadre"), QStringLiteral("PADRE"), IndexUnique);
+    EXPECT_FALSE(restructureTable(dir.path(), QStringLiteral("ELENCO"), bad, &error));
+    TableDef now;
+    ASSERT_TRUE(readTableDef(dir.path(), QStringLiteral("ELENCO"), &now));
+    EXPECT_EQ(now.indexes.size(), def.indexes.size());
+    EXPECT_TRUE(verifyTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+}
+
+TEST(TablesMaintenance, VersionStampAndOptimise)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+    ASSERT_TRUE(setTableVersion(dir.path(), QStringLiteral("ELENCO"), 7, 1));
+    ASSERT_TRUE(setTableVersion(dir.path(), QStringLiteral("ELENCO"), -1, 4));
+    int major = 0, minor = 0;
+    ASSERT_TRUE(tableVersion(dir.path(), QStringLiteral("ELENCO"), &major, &minor));
+    EXPECT_EQ(major, 7);
+    EXPECT_EQ(minor, 4);
+    fill(dir.path(), 50);
+    EXPECT_TRUE(optimizeTable(dir.path(), QStringLiteral("ELENCO")));
+    EXPECT_TRUE(verifyTable(dir.path(), QStringLiteral("ELENCO")));
+}
+
+TEST(TablesMaintenance, BrokenFilesGiveClearErrors)
+{
+    QTemporaryDir dir;
+    QString error;
+    // Not a database.
+    QFile text(dir.filePath(QStringLiteral("TESTO.DAT")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    // Truncated.
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+    fill(dir.path(), 200);
+    QFile::copy(dir.filePath(QStringLiteral("ELENCO.DAT")), dir.filePath(QStringLiteral("TRONCA.DAT")));
+    QFile::resize(dir.filePath(QStringLiteral("TRONCA.DAT")), 3000);
+    // A field of the definitions is missing from the rows.
+    QFile::copy(dir.filePath(QStringLiteral("ELENCO.DAT")), dir.filePath(QStringLiteral("SENZA.DAT")));
+    ASSERT_TRUE(runSqlite(dir.filePath(QStringLiteral("SENZA.DAT")), "ALTER TABLE records DROP COLUMN TESTO"));
+    // A plain database without definitions.
+    ASSERT_TRUE(runSqlite(dir.filePath(QStringLiteral("ALTRO.DAT")), "CREATE TABLE x(a)"));
+
+    struct Case {
+        const char* table;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"TESTO", "TESTO"}, Case{"TRONCA", "TRONCA"}, Case{"SENZA", "manca il campo TESTO"},
+                          Case{"ALTRO", "non contiene una tabella"}, Case{"MANCA", "non esiste"}}) {
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.setTableName(QString::fromLatin1(c.table));
+        const bool opened = t.open(&error);
+        if (opened) {
+            // A truncated file may open; reading its rows then fails cleanly.
+            for (t.first(); !t.eof(); t.next())
+                t.fieldByName(QStringLiteral("TITOLO")).asString();
+            EXPECT_FALSE(t.lastError().isEmpty()) << c.table;
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.expected))) << c.table << ": " << error.toStdString();
+        }
+        if (QString::fromLatin1(c.table) != QLatin1String("MANCA")) {
+            EXPECT_FALSE(verifyTable(dir.path(), QString::fromLatin1(c.table), &error)) << c.table;
+        }
+    }
+}
+
+TEST(TablesMaintenance, RepairRebuildsIndexesAndSalvagesRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+    fill(dir.path(), 20);
+    const QString path = dir.filePath(QStringLiteral("ELENCO.DAT"));
+    // A lost index is found by verify and rebuilt by repair.
+    ASSERT_TRUE(runSqlite(path, "DROP INDEX \"records$CODINDEX\""));
+    QString error;
+    EXPECT_FALSE(verifyTable(dir.path(), QStringLiteral("ELENCO"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("CodIndex")));
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+    EXPECT_TRUE(verifyTable(dir.path(), QStringLiteral("ELENCO")));
+    // Index pages out of step with the rows: the rows are copied anew.
+    ASSERT_TRUE(runSqlite(path, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, '\"TITOLO\" COLLATE NOCASE', '\"ORDINE\"') WHERE name = 'records$TITOLOINDEX';"));
+    EXPECT_FALSE(verifyTable(dir.path(), QStringLiteral("ELENCO")));
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(t.recordCount(), 20);
+    EXPECT_EQ(addRow(t, 2, 1, QStringLiteral("nuova")), 21);
+}
