@@ -231,6 +231,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FormDestroy()
 {
+    m_distrutta = true;
     qApp->removeEventFilter(this);
     for (const auto& c : m_collegamentiSchermo)
         disconnect(c);
@@ -308,7 +309,8 @@ void TMainForm::RegistraDocumento(QMdiSubWindow* finestra)
     ++DocumentiAperti;
     connect(finestra, &QObject::destroyed, this, [this] {
         --DocumentiAperti;
-        AggiornaAzioni();
+        if (!m_distrutta)
+            AggiornaAzioni();
     });
 }
 

@@ -145,6 +145,7 @@ private:
     QList<QAction*> m_vociModelli;
     QHash<QString, bool> m_abilitatePerDocumento; // last enabling by AggiornaAzioni
     bool m_mostrata = false;
+    bool m_distrutta = false;
     bool m_inserimento = true;
     bool m_maiuscole = false;
     bool m_numerico = false;

@@ -6,7 +6,7 @@
 #include "Ambiente.h"
 #include "ApriFileAssociato.h"
 #include "CalcDateForm.h"
-//DBB #include "DBBrowserForm.h"
+#include "DBBrowserForm.h"
 #include "DocumentoAttivo.h"
 #include "InfoSistemaForm.h"
 #include "Messaggi.h"
@@ -154,7 +154,7 @@ void TMainForm::CollegaAzioni()
     su("btnUltimeNews", [] { ApriFileAssociato(Produttore::PaginaNovita); });
     su("btndatabaseBrowser", [this] {
         const DocumentoAttivo* documento = documentoAttivo();
-        (void)documento; //DBB EseguiDBBrowser(documento ? documento->CartellaDocumento() : QString());
+        EseguiDBBrowser(documento ? documento->CartellaDocumento() : QString());
     });
     su("btnCalcolatriceDate", [] { EseguiCalcDate(); });
     su("btnEliminaCartelleTemporanee", [this] { EliminaCartelleTemporanee(); });

@@ -66,9 +66,10 @@ void Sincronizza(const QString& percorso)
     }
 }
 
-// Moves the backups one step up and makes the current file backup 1. The
-// current file keeps its name (backup 1 is a second link to it, or a copy),
-// so a failure later on never leaves the document missing.
+// Moves the backups one step up and makes a copy of the current file backup 1.
+// The current file keeps its name until the new one replaces it, so a failure
+// later on never leaves the document missing. A copy rather than a second link:
+// a later write in place to the document must not change its backup.
 void RuotaBackup(const QString& fileDocumento)
 {
     QFile::remove(NomeBackup(fileDocumento, 0));
@@ -78,9 +79,7 @@ void RuotaBackup(const QString& fileDocumento)
         if (QFileInfo(da).isFile())
             QFile::rename(da, NomeBackup(fileDocumento, k + 1));
     }
-    const QString primo = NomeBackup(fileDocumento, 1);
-    if (::link(QFile::encodeName(fileDocumento).constData(), QFile::encodeName(primo).constData()) != 0)
-        QFile::copy(fileDocumento, primo);
+    QFile::copy(fileDocumento, NomeBackup(fileDocumento, 1));
 }
 
 // A new empty file beside the target, named so that listings hide it.

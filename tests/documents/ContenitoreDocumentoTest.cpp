@@ -2,7 +2,9 @@
 #include "Settaggi.h"
 
 #include "TestSupport.h"
+#include "tables/Database.h"
 #include "tables/FileLock.h"
+#include "tables/Table.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,6 +188,28 @@ TEST_F(Contenitore, TableInUseFailsTheSaveAndLeavesEverythingAsItWas)
     EXPECT_TRUE(Settaggi::FileInUso.isEmpty());
     EXPECT_EQ(contenuto(ponte, QStringLiteral("DATI.DAT")), QByteArray("terzo"));
     EXPECT_EQ(contenuto(NomeBackup(ponte, 1), QStringLiteral("DATI.DAT")), QByteArray("secondo"));
+}
+
+TEST_F(Contenitore, TableOpenInTheEngineCountsAsInUse)
+{
+    tables::TableDef def;
+    def.fields << tables::makeField(QStringLiteral("NOME"), tables::FieldType::String, 25);
+    QString errore;
+    ASSERT_TRUE(tables::createTable(lavoro.path(), QStringLiteral("VARIABILI"), def, &errore)) << errore.toStdString();
+    ASSERT_TRUE(writeAll(lavoro.filePath(QStringLiteral("DATI.DAT")), "dati"));
+    {
+        tables::Table variabili;
+        variabili.setDatabaseName(lavoro.path());
+        variabili.setTableName(QStringLiteral("VARIABILI"));
+        ASSERT_TRUE(variabili.open(&errore)) << errore.toStdString();
+        EXPECT_FALSE(SalvaDocumentoZip(lavoro.path(), ponte));
+        EXPECT_EQ(Settaggi::FileInUso, QStringList{QStringLiteral("VARIABILI.DAT")});
+        EXPECT_FALSE(QFile::exists(ponte));
+    }
+    ASSERT_TRUE(SalvaDocumentoZip(lavoro.path(), ponte, &errore)) << errore.toStdString();
+    QString cartella;
+    ASSERT_TRUE(ApriDocumentoZip(ponte, false, cartella));
+    EXPECT_TRUE(tables::tableExists(cartella, QStringLiteral("VARIABILI")));
 }
 
 TEST_F(Contenitore, SaveIntoAMissingFolderFailsWithoutLeftovers)
