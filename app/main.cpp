@@ -1,3 +1,4 @@
+#include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "MainForm.h"
 #include "ui/DateCompletion.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CollegaComandiDocumento();
     TMainForm form;
     form.showMaximized();
     return app.exec();
