@@ -173,7 +173,7 @@ bool TPraticaForm::VaiArticolo(int idUnico)
 void TPraticaForm::AggiornaNodoCorrente()
 {
     // The tree follows INDICE after a search moved it.
-    if (!TableINDICE.isOpen() || TableINDICE.eof() && TableINDICE.bof())
+    if (!TableINDICE.isOpen() || (TableINDICE.eof() && TableINDICE.bof()))
         return;
     VaiArticolo(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
 }
