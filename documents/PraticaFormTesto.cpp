@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace {
@@ -94,6 +95,7 @@ void TPraticaForm::CaricaArticolo()
     {
         const QSignalBlocker blocco(m_note);
         m_note->setPlainText(TableINDICE.fieldByName(QStringLiteral("NOTE")).asString());
+        m_note->document()->setModified(false);
     }
     {
         const QSignalBlocker blocco(m_stato);
@@ -122,12 +124,14 @@ void TPraticaForm::TXTextControl1Exit()
             cambiato = true;
         }
     }
-    const QString note = m_note->toPlainText();
-    if (note != TableINDICE.fieldByName(QStringLiteral("NOTE")).asString()
-        && !(note.isEmpty() && TableINDICE.fieldByName(QStringLiteral("NOTE")).isNull())) {
-        TableINDICE.edit();
-        TableINDICE.fieldByName(QStringLiteral("NOTE")).setString(note);
-        cambiato = true;
+    // The notes go back only when the user edited them.
+    if (m_note->document()->isModified()) {
+        if (m_note->toPlainText() != TableINDICE.fieldByName(QStringLiteral("NOTE")).asString()) {
+            TableINDICE.edit();
+            TableINDICE.fieldByName(QStringLiteral("NOTE")).setString(m_note->toPlainText());
+            cambiato = true;
+        }
+        m_note->document()->setModified(false);
     }
     if (cambiato)
         TableINDICE.post();
