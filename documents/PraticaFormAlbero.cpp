@@ -56,9 +56,11 @@ public:
 
 QIcon immagine(int n)
 {
-    static const QStyle::StandardPixmap icone[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon,
-                                                   QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon};
-    return QApplication::style()->standardIcon(icone[n]);
+    static const QIcon icone[] = {QApplication::style()->standardIcon(QStyle::SP_ComputerIcon),
+                                  QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon),
+                                  QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                  QApplication::style()->standardIcon(QStyle::SP_FileIcon)};
+    return icone[n];
 }
 
 } // namespace
