@@ -4,6 +4,7 @@
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 
 int main(int argc, char** argv)
@@ -21,7 +22,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CollegaComandiDocumento();
+    // The window moves to the program folder: a document named on the command
+    // line is taken from where the program was started.
+    const QStringList argomenti = QCoreApplication::arguments();
     TMainForm form;
+    if (argomenti.size() > 1 && !argomenti[1].isEmpty())
+        form.Argomenti[1] = QFileInfo(argomenti[1]).absoluteFilePath();
     form.showMaximized();
     return app.exec();
 }

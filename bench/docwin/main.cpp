@@ -52,6 +52,17 @@ bool CreaDocumento(const QString& file, int articoli)
         return false;
     richtext::TextControlModel tx;
     t.startTransaction();
+    // The root's own text: the front page of the specification.
+    t.first();
+    tx.setText(QStringLiteral("CAPITOLATO SPECIALE D'APPALTO\r\nLavori di manutenzione straordinaria del ponte "
+                              "sul torrente.\r\nIl presente capitolato disciplina l'esecuzione delle opere."));
+    tx.setSelStart(0);
+    tx.setSelLength(29);
+    tx.setFontBold(1);
+    tx.setAlignment(2);
+    t.edit();
+    t.fieldByName(QStringLiteral("TESTO")).setBytes(LeggiRTF(tx));
+    t.post();
     int capitolo = 1;
     for (int i = 0; i < articoli; ++i) {
         const bool nuovoCapitolo = i % 10 == 0;
