@@ -204,6 +204,10 @@ bool TPraticaForm::CaricaDocumento(QString* errore)
                        + QStringLiteral(") ") + f.asString();
             };
     }
+    // From now on a posted answer is the user's edit.
+    const auto segna = [this](tables::Table&) { ImpostaModificato(true); };
+    TableDOMANDE.afterPost = segna;
+    TableDOMANDE.afterDelete = segna;
     m_tabelleAperte = true;
     RiempiAlbero();
     CaricaArticolo();

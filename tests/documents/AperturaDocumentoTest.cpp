@@ -146,12 +146,13 @@ TEST_F(Pratica, LeRisposteConMarcatoriTornanoVuoteEVisibili)
 {
     TPraticaForm* p = nuovo();
     ASSERT_TRUE(p);
+    EXPECT_FALSE(p->Modificato());
     tables::Table& d = p->TableDOMANDE;
     d.first();
     d.edit();
     d.fieldByName(QStringLiteral("RISPOSTA")).setString(QStringLiteral("|DOMANDA.001|"));
     ASSERT_TRUE(d.post());
-    EXPECT_FALSE(p->Modificato()); // answers are not document changes here
+    EXPECT_TRUE(p->Modificato()); // the user's answers are changes of the document
     ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
     chiudiTutto();
     ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Ponte.qk5"))));
@@ -188,4 +189,65 @@ TEST_F(Pratica, IlModelloSceltoPassaAllaComposizioneGuidata)
     EXPECT_EQ(chiamate[0], (QVariantList{2, 7, false, true}));
     EXPECT_EQ(chiamate[1], (QVariantList{5, 0, false, false}));
     InterfacceDocumento::EseguiWizardCSA = nullptr;
+}
+
+TEST_F(Pratica, IDatiMancantiDellaComposizioneSiOffronoDopoLApertura)
+{
+    InterfacceDocumento::EseguiWizardCSA = [](const QString& c, int, int, bool, bool) {
+        testsupport::writeAll(QDir(Settaggi::TempPath).filePath(QStringLiteral("DATIMANCANTI.TXT")), "manca il CIG");
+        return CreaTabelleDocumento(c);
+    };
+    dialoghi->setNextAnswer(ui::Button::No);
+    EXPECT_TRUE(NuovoDocumento(*finestra, Mittente::DaComputo));
+    EXPECT_EQ(dialoghi->lastText(),
+              QStringLiteral("Il capitolato creato risulta incompleto a causa della mancanza di alcuni dati. "
+                             "Visualizzare in dettaglio l'esito della composizione?"));
+    // Any other open first deletes the report of the previous import.
+    chiudiTutto();
+    dialoghi->clear();
+    ASSERT_TRUE(nuovo());
+    EXPECT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    EXPECT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Ponte.qk5"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(Settaggi::TempPath).filePath(QStringLiteral("DATIMANCANTI.TXT"))));
+    InterfacceDocumento::EseguiWizardCSA = nullptr;
+}
+
+TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
+{
+    ASSERT_TRUE(nuovo());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Remoto.qk5")));
+    chiudiTutto();
+    QStringList chiamate;
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = [&](QString& cartella, bool apri, const QString& nome,
+                                                        QString& risultato) {
+        chiamate << QStringLiteral("%1 %2").arg(apri ? QStringLiteral("apri") : QStringLiteral("salva"), nome);
+        cartella = QStringLiteral("/remota");
+        if (apri) {
+            QFile::copy(dati(QStringLiteral("Remoto.qk5")), QDir(Settaggi::TempPath).filePath(QStringLiteral("Remoto.qk5")));
+            risultato = QStringLiteral("../../altrove/Remoto.qk5"); // only its bare name counts
+        } else {
+            SalvaDocumento(*finestra, AzioneSalvataggio::SalvaWeb);
+            risultato = QStringLiteral("Remoto.qk5");
+        }
+    };
+    ASSERT_TRUE(ApriDocumentoDaWeb(*finestra));
+    TPraticaForm* p = attiva();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->DaWeb);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Settaggi::TempPath).filePath(QStringLiteral("Remoto.qk5"))));
+    finestra->lista = TListaRecenti();
+    aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(chiamate, (QStringList{QStringLiteral("apri "), QStringLiteral("salva Remoto.qk5")}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(Settaggi::TempPath).filePath(QStringLiteral("Remoto.qk5"))));
+    EXPECT_EQ(p->FileDocumento(), dati(QStringLiteral("Remoto.qk5")));
+    EXPECT_TRUE(p->DaWeb);
+    EXPECT_FALSE(p->Modificato());
+    EXPECT_TRUE(finestra->lista.Voci().isEmpty());
+    // Saved under a local name it becomes a local document.
+    ASSERT_TRUE(salvaCome(QStringLiteral("Locale.qk5")));
+    EXPECT_FALSE(p->DaWeb);
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(chiamate.size(), 2);
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
 }
