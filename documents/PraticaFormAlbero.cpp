@@ -127,13 +127,22 @@ void TPraticaForm::RiempiAlbero()
     if (m_albero->topLevelItemCount() > 0)
         m_albero->topLevelItem(0)->setExpanded(true);
     m_seguiAlbero = segui;
-    QTreeWidgetItem* corrente = m_nodi.value(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
+    // The tree stays on the article shown, else on INDICE's row.
+    QTreeWidgetItem* corrente = m_nodi.value(m_idCaricato);
+    if (!corrente)
+        corrente = m_nodi.value(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
     if (!corrente && m_albero->topLevelItemCount() > 0)
         corrente = m_albero->topLevelItem(0);
     if (corrente) {
+        for (QTreeWidgetItem* p = corrente->parent(); p; p = p->parent())
+            p->setExpanded(true);
         const QSignalBlocker blocco(m_albero);
         m_albero->setCurrentItem(corrente);
     }
+    if (m_tabelleAperte && corrente && corrente->data(0, RuoloId).toInt() != m_idCaricato)
+        CaricaArticolo();
+    else if (m_idCaricato)
+        TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato});
 }
 
 void TPraticaForm::ColoraNodo(QTreeWidgetItem* nodo, int stato)
