@@ -17,12 +17,13 @@ struct FormatoCorrente {
     {
         return {tx.fontSize(), tx.fontBold(), tx.alignment(), tx.fontName()};
     }
-    void ripristina(richtext::TextControlModel& tx) const
+    void ripristina(richtext::TextControlModel& tx, bool conAllineamento = true) const
     {
         tx.setFontSize(size);
         if (bold == 0 || bold == 1)
             tx.setFontBold(bold);
-        tx.setAlignment(alignment);
+        if (conAllineamento)
+            tx.setAlignment(alignment);
         tx.setFontName(name);
     }
 };
@@ -135,11 +136,15 @@ void ScriviCellaTabella(richtext::TextControlModel& tx, int tabella, int riga, i
         tx.setSelStart(tx.cellStart(tabella, riga, colonna) - 1);
         if (!ScriviRTF(tx, testo, true))
             MessaggioErrore(QStringLiteral("Errore nel caricamento in memoria"));
-        if (allineamento >= 0 && allineamento <= 3) {
+        const bool allinea = allineamento >= 0 && allineamento <= 3;
+        if (allinea) {
             selezionaCella();
             tx.setAlignment(allineamento);
+            tx.setSelLength(0);
         }
-        prima.ripristina(tx);
+        // The cell keeps the alignment it was given; the character format of
+        // before is set back at the caret for what is written next.
+        prima.ripristina(tx, !allinea);
     } else {
         if (allineamento == 0 || allineamento == 1) {
             tx.setSelStart(tx.cellStart(tabella, riga, colonna) - 1);

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const int pages = doc.currentPages();
+    const qint64 layoutMs = timer.elapsed();
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     QString error;
@@ -86,15 +87,44 @@ int main(int argc, char** argv)
     const qint64 ours = timer.elapsed();
     std::printf("pagine: %d, articoli: %d, RTF: %lld byte, PDF: %lld byte\n", pages, articles,
                 static_cast<long long>(rtf.size()), static_cast<long long>(pdf.size()));
-    std::printf("impaginazione + PDF (nostro): %lld ms\n", static_cast<long long>(ours));
+    std::printf("impaginazione + PDF (nostro): %lld ms (impaginazione %lld ms)\n", static_cast<long long>(ours),
+                static_cast<long long>(layoutMs));
 
+    timer.restart();
+    {
+        richtext::RichDocument plain;
+        richtext::readRtf(rtf, plain);
+        std::printf("sola lettura RTF: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    }
     timer.restart();
     richtext::TextControlModel reread;
     if (!rtf.isEmpty() && reread.loadRtf(rtf, false)) {
+        std::printf("lettura RTF nel modello: %lld ms\n", static_cast<long long>(timer.elapsed()));
         QBuffer again;
         again.open(QIODevice::WriteOnly);
         richtext::writePdf(reread.document(), &again, nullptr);
         std::printf("lettura RTF + impaginazione + PDF (nostro): %lld ms\n", static_cast<long long>(timer.elapsed()));
+    }
+
+    // As the composition does: one article's RTF after the other at the end,
+    // asking each time on which page it starts.
+    {
+        richtext::TextControlModel article;
+        addArticles(article, 1, 1);
+        const QByteArray piece = article.rtf();
+        richtext::TextControlModel withTable;
+        addArticles(withTable, 10, 10);
+        const QByteArray tablePiece = withTable.rtf();
+        timer.restart();
+        richtext::TextControlModel composed;
+        int lastPage = 0;
+        for (int a = 0; a < articles; ++a) {
+            composed.setSelStart(composed.textLength());
+            lastPage = composed.pageOfInputPosition();
+            composed.loadRtf(a % 10 == 9 ? tablePiece : piece, true);
+        }
+        std::printf("composizione di %d articoli (RTF inserito + pagina di inizio): %lld ms, %d pagine\n", articles,
+                    static_cast<long long>(timer.elapsed()), lastPage);
     }
 
     if (rtf.isEmpty() || richtext::officeProgram().isEmpty()) {

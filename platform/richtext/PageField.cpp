@@ -1,5 +1,7 @@
 #include "PageField.h"
 
+#include "RichFormat.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -8,15 +10,11 @@
 
 namespace richtext {
 
-namespace {
-constexpr int kPageNumberProperty = QTextFormat::UserProperty + 0x2ff;
-}
+bool isPageNumberField(const QTextCharFormat& format) { return format.boolProperty(PageNumberField); }
 
-bool isPageNumberField(const QTextCharFormat& format) { return format.boolProperty(kPageNumberProperty); }
+void markPageNumberField(QTextCharFormat& format) { format.setProperty(PageNumberField, true); }
 
-void markPageNumberField(QTextCharFormat& format) { format.setProperty(kPageNumberProperty, true); }
-
-void unmarkPageNumberField(QTextCharFormat& format) { format.clearProperty(kPageNumberProperty); }
+void unmarkPageNumberField(QTextCharFormat& format) { format.clearProperty(PageNumberField); }
 
 void substitutePageNumber(QTextDocument* doc, int page)
 {

@@ -27,8 +27,15 @@ void prepare(QTextDocument* doc, const PageSetup& page, bool paged)
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     if (layout->paintDevice() != PageLayout::device())
         layout->setPaintDevice(PageLayout::device());
-    if (doc->documentMargin() != 0)
+    if (doc->documentMargin() != 0) {
+        // A layout setting, not an edit: no undo step, no modified flag.
+        const bool modified = doc->isModified();
+        const bool hadUndo = doc->isUndoAvailable();
         doc->setDocumentMargin(0);
+        if (!hadUndo)
+            doc->clearUndoRedoStacks(QTextDocument::UndoStack);
+        doc->setModified(modified);
+    }
     const QSizeF size(PageLayout::contentWidth(page), paged ? PageLayout::contentHeight(page) : -1);
     if (doc->pageSize() != size)
         doc->setPageSize(size);

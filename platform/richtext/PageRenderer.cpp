@@ -6,7 +6,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QImage>
 #include <QTextBlock>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -25,23 +27,31 @@ void drawFrames(QPainter* p, QTextDocument* doc, double top, double bottom)
         b = b.previous();
     for (; b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
-        const int style = f.intProperty(control::FrameStyle);
+        const int style = f.intProperty(ParagraphBorderSides);
         const QRectF r = layout->blockBoundingRect(b);
         if (r.top() >= bottom)
             break;
         if (style == 0 || r.bottom() < top)
             continue;
-        const double d = f.intProperty(control::FrameDistance);
-        const double w = std::max(1, f.intProperty(control::FrameLineWidth));
+        const double d = pointsToTwips(f.doubleProperty(ParagraphBorderSpace));
+        const double w = std::max(10, pointsToTwips(f.doubleProperty(ParagraphBorderWidth)));
         const QRectF box = r.adjusted(-d, -d, d, d);
         p->save();
         p->setPen(QPen(Qt::black, w));
-        if (style & 1) p->drawLine(box.topLeft(), box.bottomLeft());
-        if (style & 2) p->drawLine(box.topLeft(), box.topRight());
-        if (style & 4) p->drawLine(box.topRight(), box.bottomRight());
-        if (style & 8) p->drawLine(box.bottomLeft(), box.bottomRight());
+        if (style & BorderLeft) p->drawLine(box.topLeft(), box.bottomLeft());
+        if (style & BorderTop) p->drawLine(box.topLeft(), box.topRight());
+        if (style & BorderRight) p->drawLine(box.topRight(), box.bottomRight());
+        if (style & BorderBottom) p->drawLine(box.bottomLeft(), box.bottomRight());
         p->restore();
     }
+}
+
+QImage pictureOf(QTextDocument* doc, const QString& name)
+{
+    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.typeId() == QMetaType::QByteArray)
+        return QImage::fromData(v.toByteArray());
+    return v.value<QImage>();
 }
 
 } // namespace
@@ -49,11 +59,22 @@ void drawFrames(QPainter* p, QTextDocument* doc, double top, double bottom)
 PageRenderer::PageRenderer(const RichDocument& doc)
     : m_doc(doc)
 {
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat() && f.hasProperty(control::ImageFixedX))
+                m_fixed.append({f.toImageFormat().name(),
+                                QRectF(f.intProperty(control::ImageFixedX), f.intProperty(control::ImageFixedY),
+                                       f.intProperty(control::ImageFixedWidth),
+                                       f.intProperty(control::ImageFixedHeight))});
+        }
 }
+
+PageRenderer::~PageRenderer() = default;
 
 int PageRenderer::pageCount() const { return PageLayout::pageCount(m_doc); }
 
-void PageRenderer::drawPage(QPainter* painter, int page) const
+void PageRenderer::drawPage(QPainter* painter, int page)
 {
     drawBody(painter, page);
     drawFooter(painter, page);
@@ -76,17 +97,24 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     ctx.palette.setColor(QPalette::Text, Qt::black);
     body->documentLayout()->draw(painter, ctx);
     drawFrames(painter, body, top, top + h);
+    for (const FixedPicture& pic : m_fixed)
+        if (pic.rect.top() >= top && pic.rect.top() < top + h)
+            painter->drawImage(pic.rect, pictureOf(body, pic.name));
     painter->restore();
 }
 
-void PageRenderer::drawFooter(QPainter* painter, int page) const
+void PageRenderer::drawFooter(QPainter* painter, int page)
 {
     if (m_doc.footer()->isEmpty())
         return;
     const PageSetup& ps = m_doc.page;
-    std::unique_ptr<QTextDocument> footer(m_doc.footer()->clone());
-    substitutePageNumber(footer.get(), page);
-    PageLayout::applyUnpaged(footer.get(), ps);
+    if (!m_footer) {
+        m_footer.reset(m_doc.footer()->clone());
+        m_footer->setUndoRedoEnabled(false);
+    }
+    QTextDocument* footer = m_footer.get();
+    substitutePageNumber(footer, page);
+    PageLayout::applyUnpaged(footer, ps);
     const double height = footer->documentLayout()->documentSize().height();
     const double y = ps.paperHeight - ps.marginBottom + std::max(0.0, (ps.marginBottom - height) / 2);
     painter->save();
@@ -94,7 +122,7 @@ void PageRenderer::drawFooter(QPainter* painter, int page) const
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     footer->documentLayout()->draw(painter, ctx);
-    drawFrames(painter, footer.get(), 0, height + 1);
+    drawFrames(painter, footer, 0, height + 1);
     painter->restore();
 }
 

@@ -39,4 +39,9 @@ QByteArray writeRtfRange(const RichDocument& doc, int from, int to);
 
 QString rtfErrorText(RtfError error);
 
+// Text to splice into RTF (values of keywords, answers, titles): \\, { and }
+// escaped, cp1252 characters as \\'hh, others as \\uN?, tabs as \\tab and
+// each line break (CR LF, CR or LF) as \\par.
+QByteArray rtfEscapeText(const QString& text);
+
 } // namespace richtext

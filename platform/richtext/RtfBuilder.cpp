@@ -74,10 +74,45 @@ void applyCellDef(QTextTableCellFormat& f, const RowDef& row, int column)
     f.setTopBorderStyle(style(width[1]));
     f.setRightBorderStyle(style(width[2]));
     f.setBottomBorderStyle(style(width[3]));
+    if (def.valign == 1)
+        f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    else if (def.valign == 2)
+        f.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    if (def.background.isValid())
+        f.setBackground(def.background);
     f.setLeftBorderBrush(Qt::black);
     f.setTopBorderBrush(Qt::black);
     f.setRightBorderBrush(Qt::black);
     f.setBottomBorderBrush(Qt::black);
+}
+
+int mergeFlags(const Table& table, int row, int column)
+{
+    const QList<CellDef>& defs = table.rows[row].def.cells;
+    return column < defs.size() ? defs[column].merge : 0;
+}
+
+// Merges cells as \clmgf/\clmrg (across) and \clvmgf/\clvmrg (down) say,
+// while the cells are still empty so that no blocks are added.
+void mergeCells(QTextTable* t, const Table& table)
+{
+    for (int r = 0; r < t->rows(); ++r) {
+        for (int c = 0; c < t->columns(); ++c) {
+            const int flags = mergeFlags(table, r, c);
+            if (!(flags & (MergeFirst | MergeDownFirst)))
+                continue;
+            int columns = 1;
+            while ((flags & MergeFirst) && c + columns < t->columns() && (mergeFlags(table, r, c + columns) & Merged)
+                   && !(mergeFlags(table, r, c + columns) & MergeFirst))
+                ++columns;
+            int rows = 1;
+            while ((flags & MergeDownFirst) && r + rows < t->rows() && (mergeFlags(table, r + rows, c) & MergedDown))
+                ++rows;
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c && cell.rowSpan() == 1 && cell.columnSpan() == 1)
+                t->mergeCells(r, c, rows, columns);
+        }
+    }
 }
 
 void insertTable(QTextCursor& cursor, const Table& table)
@@ -87,10 +122,22 @@ void insertTable(QTextCursor& cursor, const Table& table)
         columns = qMax(columns, int(row.cells.size()));
     columns = qMin(columns, kMaxCells);
     QTextTable* t = cursor.insertTable(int(table.rows.size()), columns, tableFormat(table, columns));
+    mergeCells(t, table);
     for (int r = 0; r < table.rows.size(); ++r) {
         const Row& row = table.rows[r];
         for (int c = 0; c < columns; ++c) {
             QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                // Covered by a merged cell: what it holds goes to that cell.
+                if (c < row.cells.size() && !row.cells[c].items.isEmpty()
+                    && !(row.cells[c].items.size() == 1 && !row.cells[c].items[0].table
+                         && row.cells[c].items[0].paragraph.runs.isEmpty())) {
+                    QTextCursor cc = cell.lastCursorPosition();
+                    cc.insertBlock();
+                    insertItems(cc, row.cells[c].items, true);
+                }
+                continue;
+            }
             if (c < row.cells.size()) {
                 QTextCursor cc = cell.firstCursorPosition();
                 insertItems(cc, row.cells[c].items, true);
@@ -130,7 +177,8 @@ void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole)
             cursor.insertBlock(p.format, p.markFormat);
         } else if (whole) {
             cursor.setBlockFormat(p.format);
-            cursor.setBlockCharFormat(p.markFormat);
+            // Merged, not set: in a cell this format also holds the cell's spans.
+            cursor.mergeBlockCharFormat(p.markFormat);
         } else if (p.terminated) {
             cursor.setBlockFormat(p.format);
         }

@@ -5,6 +5,7 @@
 #include "RichDocument.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -27,8 +28,13 @@ struct Paragraph {
 };
 
 // Twips; -1 = not given.
+enum CellMerge { MergeFirst = 1, Merged = 2, MergeDownFirst = 4, MergedDown = 8 };
+
 struct CellDef {
     int right = 0;
+    int merge = 0;  // CellMerge flags
+    int valign = 0; // 0 top, 1 centre, 2 bottom
+    QColor background;
     int border[4] = {-1, -1, -1, -1};  // left, top, right, bottom
     int padding[4] = {-1, -1, -1, -1}; // left, top, right, bottom
 };

@@ -157,6 +157,18 @@ void Parser::tableWord(Kw kw, bool hasParam, int param)
     case Kw::ClPadT: rowDef().next.padding[1] = positiveTwips(param); break;
     case Kw::ClPadR: rowDef().next.padding[2] = positiveTwips(param); break;
     case Kw::ClPadB: rowDef().next.padding[3] = positiveTwips(param); break;
+    case Kw::ClMgf: rowDef().next.merge |= MergeFirst; break;
+    case Kw::ClMrg: rowDef().next.merge |= Merged; break;
+    case Kw::ClVmgf: rowDef().next.merge |= MergeDownFirst; break;
+    case Kw::ClVmrg: rowDef().next.merge |= MergedDown; break;
+    case Kw::ClVertalT: rowDef().next.valign = 0; break;
+    case Kw::ClVertalC: rowDef().next.valign = 1; break;
+    case Kw::ClVertalB: rowDef().next.valign = 2; break;
+    case Kw::ClCbPat: {
+        const QList<QColor>& colors = state.tables->colors;
+        rowDef().next.background = param > 0 && param < colors.size() ? colors[param] : QColor();
+        break;
+    }
     case Kw::ClBrdrL: cellSide(BorderTarget::CellLeft, 0); break;
     case Kw::ClBrdrT: cellSide(BorderTarget::CellTop, 1); break;
     case Kw::ClBrdrR: cellSide(BorderTarget::CellRight, 2); break;

@@ -59,15 +59,33 @@ void Writer::frame(const QTextFrame* f, int depth)
     }
 }
 
-void Writer::block(const QTextBlock& b, int depth, const char* end)
+void Writer::block(const QTextBlock& b, int depth, const char* end, bool cellStart)
 {
     m_out += "\\pard";
     paragraphProperties(b, depth);
-    runs(b);
+    runs(b, cellStart);
     m_out += end;
 }
 
 } // namespace rtf
+
+QByteArray rtfEscapeText(const QString& text)
+{
+    QByteArray out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+            continue;
+        rtf::appendEscaped(out, text.mid(start, i - start));
+        if (i < text.size()) {
+            out += "\\par ";
+            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        }
+        start = i + 1;
+    }
+    return out;
+}
 
 QByteArray writeRtf(const RichDocument& doc)
 {
@@ -85,6 +103,7 @@ QByteArray writeRtfRange(const RichDocument& doc, int from, int to)
     cursor.setPosition(qBound(0, to, end), QTextCursor::KeepAnchor);
     QTextDocument part;
     part.setDefaultFont(doc.body()->defaultFont());
+    part.setIndentWidth(doc.body()->indentWidth());
     QTextCursor(&part).insertFragment(cursor.selection());
     // Pictures travel as resources of their document.
     for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {

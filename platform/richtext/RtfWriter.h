@@ -32,12 +32,12 @@ public:
 private:
     // RtfWriter.cpp
     void frame(const QTextFrame* frame, int depth);
-    void block(const QTextBlock& block, int depth, const char* end);
+    void block(const QTextBlock& block, int depth, const char* end, bool cellStart = false);
 
     // RtfWriterRuns.cpp
     void paragraphProperties(const QTextBlock& block, int depth);
     QByteArray charProperties(const QTextCharFormat& format);
-    void runs(const QTextBlock& block);
+    void runs(const QTextBlock& block, bool cellStart);
     void text(const QString& text);
 
     // RtfWriterHeader.cpp

@@ -3,6 +3,7 @@
 
 #include "Cp1252.h"
 #include "RichFormat.h"
+#include "RtfState.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -71,7 +72,8 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
         if (t != 0)
             number(m_out, word, t);
     };
-    length("\\li", f.leftMargin());
+    // Indent steps (the editor's "increase indent") count as left indent.
+    length("\\li", f.leftMargin() + f.indent() * m_doc->indentWidth());
     length("\\ri", f.rightMargin());
     length("\\fi", f.textIndent());
     length("\\sb", f.topMargin());
@@ -122,9 +124,14 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
 QByteArray Writer::charProperties(const QTextCharFormat& f)
 {
     QByteArray out = "\\plain";
-    QString family = f.fontFamilies().toStringList().value(0);
+    // The first usable name of: the format's families, its family, the document's font.
+    QString family = cleanFontName(f.fontFamilies().toStringList().value(0));
     if (family.isEmpty())
-        family = f.hasProperty(QTextFormat::FontFamily) ? f.stringProperty(QTextFormat::FontFamily) : m_doc->defaultFont().family();
+        family = cleanFontName(f.stringProperty(QTextFormat::FontFamily));
+    if (family.isEmpty())
+        family = cleanFontName(m_doc->defaultFont().family());
+    if (family.isEmpty())
+        family = QStringLiteral("Arial");
     number(out, "\\f", fontIndex(family));
     double size = f.fontPointSize();
     if (size <= 0)
@@ -151,10 +158,14 @@ QByteArray Writer::charProperties(const QTextCharFormat& f)
     return out;
 }
 
-void Writer::runs(const QTextBlock& b)
+void Writer::runs(const QTextBlock& b, bool cellStart)
 {
     if (b.length() <= 1) {
-        m_out += charProperties(b.charFormat());
+        QTextCharFormat mark = b.charFormat();
+        // The first block of a cell shares its format with the cell: the cell's shading is no highlight.
+        if (cellStart)
+            mark.clearProperty(QTextFormat::BackgroundBrush);
+        m_out += charProperties(mark);
         return;
     }
     QByteArray current; // properties of the run being written

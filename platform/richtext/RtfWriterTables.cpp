@@ -47,7 +47,20 @@ QByteArray Writer::rowDefinition(const QTextTable* t, int row)
     const QList<int> widths = columnWidths(t, m_page.paperWidth - m_page.marginLeft - m_page.marginRight);
     int right = 0;
     for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCellFormat f = t->cellAt(row, c).format().toTableCellFormat();
+        const QTextTableCell cell = t->cellAt(row, c);
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (cell.row() == row && cell.rowSpan() > 1)
+            out += "\\clvmgf";
+        if (cell.row() < row)
+            out += "\\clvmrg";
+        if (cell.row() == row && cell.column() == c && cell.columnSpan() > 1)
+            out += "\\clmgf";
+        if (cell.column() < c)
+            out += "\\clmrg";
+        if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
+            out += "\\clvertalc";
+        else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
+            out += "\\clvertalb";
         struct Side {
             QTextFormat::Property width;
             QTextFormat::Property style;
@@ -71,6 +84,8 @@ QByteArray Writer::rowDefinition(const QTextTable* t, int row)
             if (twips > 0)
                 out += s.border + QByteArray("\\brdrs\\brdrw") + QByteArray::number(twips);
         }
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+            out += "\\clcbpat" + QByteArray::number(colorIndex(f.background().color()));
         for (const Side& s : kSides) {
             const double p = f.hasProperty(s.padding) ? f.doubleProperty(s.padding) : tf.cellPadding();
             const int twips = pointsToTwips(p);
@@ -102,7 +117,9 @@ void Writer::table(const QTextTable* t, int depth)
                 m_out += "\\pard\\intbl";
                 if (depth >= 2)
                     m_out += "\\itap" + QByteArray::number(depth);
-                m_out += charProperties(cell.format());
+                QTextCharFormat mark = cell.format();
+                mark.clearProperty(QTextFormat::BackgroundBrush);
+                m_out += charProperties(mark);
                 m_out += depth >= 2 ? "\\nestcell" : "\\cell";
             } else {
                 this->cell(cell, depth);
@@ -132,7 +149,7 @@ void Writer::cell(const QTextTableCell& c, int depth)
             continue;
         QTextFrame::iterator next = it;
         ++next;
-        block(it.currentBlock(), depth, next.atEnd() ? end : "\\par");
+        block(it.currentBlock(), depth, next.atEnd() ? end : "\\par", it == c.begin());
     }
 }
 

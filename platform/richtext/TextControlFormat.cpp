@@ -1,7 +1,7 @@
 // Character and paragraph properties of the text control.
 #include "TextControlModel.h"
 
-#include "ControlFormat.h"
+#include "RichFormat.h"
 
 #include <QTextBlock>
 
@@ -9,8 +9,6 @@
 
 namespace richtext {
 
-using control::pixelsToTwips;
-using control::twipsToPixels;
 
 namespace {
 
@@ -238,14 +236,14 @@ int TextControlModel::lineSpacingT() const
     const QTextBlockFormat f = current()->findBlock(formatRange().from).blockFormat();
     if (f.lineHeightType() != QTextBlockFormat::FixedHeight)
         return 0;
-    return pixelsToTwips(f.lineHeight());
+    return pointsToTwips(f.lineHeight());
 }
 
 void TextControlModel::setLineSpacingT(int twips)
 {
     QTextBlockFormat f;
     if (twips > 0)
-        f.setLineHeight(twipsToPixels(twips), QTextBlockFormat::FixedHeight);
+        f.setLineHeight(twipsToPoints(twips), QTextBlockFormat::FixedHeight);
     else
         f.setLineHeight(0, QTextBlockFormat::SingleHeight);
     mergeBlock(f);
@@ -255,7 +253,7 @@ int TextControlModel::tabPos() const
 {
     const auto tabs = current()->findBlock(formatRange().from).blockFormat().tabPositions();
     const int i = m_tabCurrent - 1;
-    return i >= 0 && i < tabs.size() ? pixelsToTwips(tabs.at(i).position) : 0;
+    return i >= 0 && i < tabs.size() ? pointsToTwips(tabs.at(i).position) : 0;
 }
 
 int TextControlModel::tabType() const
@@ -271,13 +269,11 @@ template<class F> void forBlocks(QTextDocument* doc, int from, int to, F change)
 {
     QTextCursor c(doc);
     c.beginEditBlock();
-    for (QTextBlock b = doc->findBlock(from); b.isValid() && (b.position() <= to); b = b.next()) {
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
         change(f);
         c.setPosition(b.position());
         c.setBlockFormat(f);
-        if (b.position() + b.length() > to)
-            break;
     }
     c.endEditBlock();
 }
@@ -296,9 +292,9 @@ void TextControlModel::setTabPos(int twips)
             if (i < tabs.size())
                 tabs.removeAt(i);
         } else if (i < tabs.size()) {
-            tabs[i].position = twipsToPixels(twips);
+            tabs[i].position = twipsToPoints(twips);
         } else {
-            tabs.append(QTextOption::Tab(twipsToPixels(twips), QTextOption::LeftTab));
+            tabs.append(QTextOption::Tab(twipsToPoints(twips), QTextOption::LeftTab));
         }
         std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
         f.setTabPositions(tabs);
@@ -319,39 +315,59 @@ void TextControlModel::setTabType(int type)
     });
 }
 
+namespace {
+
+// Frame style bits of the control and the border sides they stand for.
+constexpr struct {
+    int style;
+    int side;
+} kFrameSides[] = {{1, BorderLeft}, {2, BorderRight}, {4, BorderTop}, {8, BorderBottom}};
+constexpr int kFrameBox = 16;
+
+} // namespace
+
 int TextControlModel::frameStyle() const
 {
-    return current()->findBlock(formatRange().from).blockFormat().intProperty(control::FrameStyle);
+    const int sides = current()->findBlock(formatRange().from).blockFormat().intProperty(ParagraphBorderSides);
+    int style = 0;
+    for (const auto& fs : kFrameSides)
+        if (sides & fs.side)
+            style |= fs.style;
+    return style;
 }
 
 void TextControlModel::setFrameStyle(int style)
 {
+    int sides = 0;
+    for (const auto& fs : kFrameSides)
+        if ((style & fs.style) || (style & kFrameBox))
+            sides |= fs.side;
     QTextBlockFormat f;
-    f.setProperty(control::FrameStyle, style);
+    f.setProperty(ParagraphBorderSides, sides);
     mergeBlock(f);
 }
 
 int TextControlModel::frameLineWidth() const
 {
-    return current()->findBlock(formatRange().from).blockFormat().intProperty(control::FrameLineWidth);
+    return pointsToTwips(current()->findBlock(formatRange().from).blockFormat().doubleProperty(ParagraphBorderWidth));
 }
 
 void TextControlModel::setFrameLineWidth(int twips)
 {
     QTextBlockFormat f;
-    f.setProperty(control::FrameLineWidth, twips);
+    f.setProperty(ParagraphBorderWidth, twipsToPoints(twips));
     mergeBlock(f);
 }
 
 int TextControlModel::frameDistance() const
 {
-    return current()->findBlock(formatRange().from).blockFormat().intProperty(control::FrameDistance);
+    return pointsToTwips(current()->findBlock(formatRange().from).blockFormat().doubleProperty(ParagraphBorderSpace));
 }
 
 void TextControlModel::setFrameDistance(int twips)
 {
     QTextBlockFormat f;
-    f.setProperty(control::FrameDistance, twips);
+    f.setProperty(ParagraphBorderSpace, twipsToPoints(twips));
     mergeBlock(f);
 }
 

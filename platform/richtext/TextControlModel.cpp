@@ -38,7 +38,8 @@ TextControlModel::TextControlModel()
     const QFont font(QStringLiteral("Arial"), 10);
     m_doc.body()->setDefaultFont(font);
     m_doc.footer()->setDefaultFont(font);
-    m_imageFilters = QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif *.tif *.tiff *.wmf);;Tutti i file (*)");
+    m_imageFilters = QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif *.tif *.tiff);;Tutti i file (*)");
+    PageLayout::apply(m_doc.body(), m_doc.page);
     resetCursors();
 }
 
@@ -162,7 +163,13 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
     if (atSelection) {
         const int before = m_cur->position();
         const bool selected = m_cur->hasSelection();
+        // A long text is cheaper to lay out again as a whole afterwards.
+        constexpr qsizetype kLongText = 256 * 1024;
+        if (rtf.size() > kLongText)
+            current()->setDocumentLayout(nullptr);
         ok = insertRtf(rtf, *m_cur, &e);
+        if (rtf.size() > kLongText && !m_editingFooter)
+            PageLayout::apply(m_doc.body(), m_doc.page);
         // Nothing inserted: the input format chosen at the caret still holds.
         if (!selected && m_cur->position() == before && !m_cur->hasSelection()) {
             if (!ok && error)
@@ -171,9 +178,15 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
         }
     } else {
         m_editingFooter = false;
+        // Reading into a laid-out document would lay it out piece by piece:
+        // drop the layouts, the next question about pages makes a new one.
+        m_doc.body()->setDocumentLayout(nullptr);
+        m_doc.footer()->setDocumentLayout(nullptr);
         ok = readRtf(rtf, m_doc, &e);
-        if (ok)
+        if (ok) {
+            PageLayout::apply(m_doc.body(), m_doc.page);
             resetCursors();
+        }
     }
     if (!ok && error)
         *error = rtfErrorText(e);
@@ -327,8 +340,18 @@ bool TextControlModel::clip(int operation)
         const QMimeData* mime = clipboard->mimeData();
         if (!mime)
             return false;
-        if (mime->hasFormat(kRtfMime) && insertRtf(mime->data(kRtfMime), *m_cur))
+        if (mime->hasFormat(kRtfMime) && insertRtf(mime->data(kRtfMime), *m_cur)) {
+            // Our RTF ends every paragraph with a break; a copy that ended
+            // inside a paragraph must not bring one.
+            const QString plain = mime->text();
+            if (!plain.endsWith(QLatin1Char('\n')) && m_cur->position() > 0
+                && current()->characterAt(m_cur->position() - 1) == QChar::ParagraphSeparator) {
+                m_cur->joinPreviousEditBlock();
+                m_cur->deletePreviousChar();
+                m_cur->endEditBlock();
+            }
             return true;
+        }
         if (!mime->hasText())
             return false;
         setSelText(mime->text());

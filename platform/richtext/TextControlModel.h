@@ -32,7 +32,7 @@ enum SaveFormat : int { SaveText = 1, SaveOwn = 3, SaveHtml = 4, SaveRtf = 5, Sa
 // Cell attributes of setCellAttribute().
 enum CellAttribute : int {
     CellWidth = 1,        // column width, twips
-    CellBorders = 2,      // all four borders, width in 1/15 of a point-pixel (Qt logical pixels)
+    CellBorders = 2,      // all four borders; border widths are in points
     CellTextDistance = 3, // distance between the cell's text and its top and bottom edge, twips
     CellBorderBottom = 5,
     CellBorderLeft = 6,
@@ -115,8 +115,8 @@ public:
     void setTabPos(int twips);
     int tabType() const;
     void setTabType(int type);
-    // Paragraph frame: lines around the paragraph. Style bits: 1 left, 2 top,
-    // 4 right, 8 bottom; width and distance in twips.
+    // Paragraph frame: lines around the paragraph. Style bits: 1 left, 2 right,
+    // 4 top, 8 bottom, 16 all four; width and distance in twips.
     int frameStyle() const;
     void setFrameStyle(int style);
     int frameLineWidth() const;
@@ -156,7 +156,8 @@ public:
     bool setFieldType(int id, int type);
 
     // --- tables, addressed by id (rows and columns from 1)
-    // Inserts at pos (-1: the caret); id 0 picks a free one. Returns the id, 0 on failure.
+    // Inserts at pos (-1: the caret); id 0 picks a free one, an id already in
+    // use passes to the new table. Returns the id, 0 on failure.
     int insertTable(int rows, int columns, int pos = -1, int id = 0);
     int tableColumns(int id) const; // 0 when there is no such table
     int tableRows(int id) const;
@@ -204,6 +205,12 @@ public:
     int editMode = 0;
     int controlChars = 0;
     int mousePointer = 0;
+    // Pictures: distance to the text (1 left, 2 top, 3 right, 4 bottom, twips),
+    // text flow around fixed pictures, display and save modes.
+    int objectDistance[5] = {0, 0, 0, 0, 0};
+    int objectTextflow = 0;
+    int imageDisplayMode = 0;
+    int imageSaveMode = 0;
 
 private:
     struct Range {

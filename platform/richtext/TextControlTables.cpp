@@ -4,6 +4,8 @@
 #include "ControlFormat.h"
 #include "PageLayout.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTextFrame>
 #include <QTextTable>
@@ -13,8 +15,6 @@
 
 namespace richtext {
 
-using control::pixelsToTwips;
-using control::twipsToPixels;
 
 namespace {
 
@@ -83,8 +83,14 @@ QTextTable* TextControlModel::table(int id) const
 
 int TextControlModel::insertTable(int rows, int columns, int pos, int id)
 {
-    if (rows < 1 || columns < 1 || id < 0 || (id > 0 && table(id)))
+    if (rows < 1 || columns < 1 || id < 0)
         return 0;
+    // An id given again names the new table from now on.
+    if (QTextTable* old = table(id)) {
+        QTextTableFormat f = old->format();
+        f.clearProperty(control::TableId);
+        old->setFormat(f);
+    }
     if (id == 0) {
         int top = 0;
         for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})
@@ -99,10 +105,11 @@ int TextControlModel::insertTable(int rows, int columns, int pos, int id)
     tf.setBorder(0);
     tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
-    tf.setCellPadding(twipsToPixels(60));
+    tf.setCellPadding(twipsToPoints(60));
+    tf.setMargin(0);
     tf.setAlignment(Qt::AlignLeft);
     tf.setProperty(control::TableId, id);
-    const double width = twipsToPixels(double(PageLayout::contentWidth(m_doc.page)) / columns);
+    const double width = twipsToPoints(PageLayout::contentWidth(m_doc.page)) / columns;
     tf.setColumnWidthConstraints(QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, width)));
 
     QTextCursor& c = *m_cur;
@@ -197,7 +204,7 @@ bool TextControlModel::setCellAttribute(int id, int row, int column, int attribu
         auto widths = tf.columnWidthConstraints();
         widths.resize(t->columns(), QTextLength(QTextLength::VariableLength, 0));
         for (int c = c0; c < c1; ++c)
-            widths[c] = QTextLength(QTextLength::FixedLength, twipsToPixels(value));
+            widths[c] = QTextLength(QTextLength::FixedLength, twipsToPoints(value));
         tf.setColumnWidthConstraints(widths);
         t->setFormat(tf);
         return true;
@@ -213,8 +220,8 @@ bool TextControlModel::setCellAttribute(int id, int row, int column, int attribu
             QTextTableCellFormat f = cell.format().toTableCellFormat();
             if (attribute == CellTextDistance) {
                 f.setProperty(control::CellTextDistance, value);
-                f.setTopPadding(twipsToPixels(value));
-                f.setBottomPadding(twipsToPixels(value));
+                f.setTopPadding(twipsToPoints(value));
+                f.setBottomPadding(twipsToPoints(value));
             } else {
                 setBorder(f, attribute, value);
             }
@@ -232,7 +239,7 @@ int TextControlModel::cellAttribute(int id, int row, int column, int attribute) 
     if (attribute == CellWidth) {
         const auto widths = t->format().columnWidthConstraints();
         const int c = std::max(column, 1) - 1;
-        return c < widths.size() ? pixelsToTwips(widths.at(c).rawValue()) : 0;
+        return c < widths.size() ? pointsToTwips(widths.at(c).rawValue()) : 0;
     }
     const QTextTableCell cell = t->cellAt(std::max(row, 1) - 1, std::max(column, 1) - 1);
     if (!cell.isValid())
@@ -310,20 +317,35 @@ bool TextControlModel::tableInsertColumn(int where)
 
 bool TextControlModel::insertImage(const QString& file, bool asCharacter, int x, int y, int scaleX, int scaleY)
 {
-    const QImage image(file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    const QImage image = QImage::fromData(bytes);
     if (image.isNull())
         return false;
-    const QString name = QStringLiteral("immagine-%1").arg(m_nextImage++);
-    current()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    if (pictureKind(bytes) == PictureKind::None) {
+        // Pictures are kept as PNG or JPEG; anything else becomes PNG.
+        bytes.clear();
+        QBuffer png(&bytes);
+        png.open(QIODevice::WriteOnly);
+        if (!image.save(&png, "PNG"))
+            return false;
+    }
+    const QString name = addPictureResource(current(), bytes);
     const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
     const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
     QTextImageFormat f;
     f.setName(name);
-    f.setWidth(image.width() * 96.0 / dpiX * scaleX / 100.0);
-    f.setHeight(image.height() * 96.0 / dpiY * scaleY / 100.0);
+    f.setWidth(image.width() * 72.0 / dpiX * scaleX / 100.0);
+    f.setHeight(image.height() * 72.0 / dpiY * scaleY / 100.0);
     if (!asCharacter) {
         f.setProperty(control::ImageFixedX, x);
         f.setProperty(control::ImageFixedY, m_scrollPosY + y);
+        f.setProperty(control::ImageFixedWidth, pointsToTwips(f.width()));
+        f.setProperty(control::ImageFixedHeight, pointsToTwips(f.height()));
+        f.setWidth(0);
+        f.setHeight(0);
     }
     m_cur->insertImage(f);
     m_pending.reset();

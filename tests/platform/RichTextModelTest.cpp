@@ -1,3 +1,4 @@
+#include "richtext/RichFormat.h"
 #include "richtext/TextControlModel.h"
 
 #include <QTextBlock>
@@ -278,6 +279,8 @@ TEST(RichTextModel, ParagraphFrame)
     m.setFrameLineWidth(20);
     m.setFrameDistance(50);
     EXPECT_EQ(m.frameStyle(), 4);
+    EXPECT_EQ(m.document().body()->begin().blockFormat().intProperty(richtext::ParagraphBorderSides),
+              richtext::BorderTop);
     EXPECT_EQ(m.frameLineWidth(), 20);
     EXPECT_EQ(m.frameDistance(), 50);
 }
@@ -285,6 +288,10 @@ TEST(RichTextModel, ParagraphFrame)
 TEST(RichTextModel, UndoRedo)
 {
     TextControlModel m;
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_EQ(m.currentPages(), 1); // laying out is not an edit
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_FALSE(m.document().body()->isModified());
     m.setText(QStringLiteral("base"));
     m.setSelStart(4);
     m.setSelText(QStringLiteral(" uno\r\ndue"));

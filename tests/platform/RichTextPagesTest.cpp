@@ -1,39 +1,16 @@
 #include "richtext/PageLayout.h"
 #include "richtext/TextControlModel.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include "RichTextPdfTools.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace richtext;
+using namespace richtexttest;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-bool havePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
 
 void addPageFooter(TextControlModel& m, const QString& text)
 {
@@ -64,8 +41,7 @@ TEST(RichTextPages, PdfOfThreePagesShowsTheFooterOnTheLastPage)
     QString error;
     ASSERT_TRUE(m.save(pdf, SavePdf, &error)) << error.toStdString();
     EXPECT_EQ(pdfPages(pdf), 3);
-    const QString last = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
-                                                           QStringLiteral("3"), pdf, QStringLiteral("-")});
+    const QString last = pdfText(pdf, 3, 3);
     EXPECT_TRUE(last.contains(QStringLiteral("Pagina n. 3"))) << last.toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral("Terza pagina")));
     EXPECT_TRUE(last.contains(QStringLiteral("Capitolato speciale")));
@@ -100,7 +76,7 @@ TEST(RichTextPages, PageOfEveryPositionAgreesWithThePdf)
     const QString pdf = dir.filePath(QStringLiteral("lungo.pdf"));
     ASSERT_TRUE(m.save(pdf, SavePdf));
     ASSERT_EQ(pdfPages(pdf), pages);
-    const QStringList pageTexts = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    const QStringList pageTexts = pdfText(pdf).split(QLatin1Char('\f'));
     ASSERT_GE(pageTexts.size(), pages);
 
     auto checkMarker = [&](const QString& marker) {

@@ -2,9 +2,9 @@
 // was; the inputs the fuzzer found are read without a crash.
 #include "richtext/Rtf.h"
 
-#include "TestSupport.h"
-
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -105,7 +105,8 @@ TEST(RtfMalformed, OddButReadableInputs)
 // tests/fuzz/rtf/regressions.txt: one input per line, with \xHH, \\, \n and \r escapes.
 TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
 {
-    QFile file(testsupport::sourceDir() + QStringLiteral("/tests/fuzz/rtf/regressions.txt"));
+    // Found beside this source file, so the test needs no environment.
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fuzz/rtf/regressions.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     int count = 0;
     while (!file.atEnd()) {
@@ -124,6 +125,9 @@ TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
                 input += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
             }
         }
+        // As the fuzzer does: bytes that are no RTF get the header.
+        if (!input.startsWith("{\\rtf"))
+            input.prepend("{\\rtf1 ");
         RichDocument doc;
         RtfError error = RtfError::Ok;
         if (readRtf(input, doc, &error)) {

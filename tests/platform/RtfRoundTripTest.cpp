@@ -92,6 +92,22 @@ std::vector<Case> cases()
                  "\\pard\\intbl\\plain\\f0\\fs24 sola\\cell\n"
                  "\\row\n"
                  "\\pard\\plain\\f0\\fs24\\par }"},
+        {"merged and shaded cells",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
+         "{\\colortbl;\\red192\\green192\\blue192;}\n"
+         "\\pard\\plain\\f0\\fs24\\par\n"
+         "\\trowd\\trgaph0\\clvmgf\\clmgf\\clvertalc\\clcbpat1\\cellx1000\\clvmgf\\clmrg\\clvertalc\\clcbpat1\\cellx2000"
+         "\\clvertalb\\cellx3000\n"
+         "\\pard\\intbl\\plain\\f0\\fs24 grande\\cell\n"
+         "\\pard\\intbl\\plain\\f0\\fs24\\cell\n"
+         "\\pard\\intbl\\plain\\f0\\fs24 basso\\cell\n"
+         "\\row\n"
+         "\\trowd\\trgaph0\\clvmrg\\clvertalc\\clcbpat1\\cellx1000\\clvmrg\\clmrg\\clvertalc\\clcbpat1\\cellx2000\\cellx3000\n"
+         "\\pard\\intbl\\plain\\f0\\fs24\\cell\n"
+         "\\pard\\intbl\\plain\\f0\\fs24\\cell\n"
+         "\\pard\\intbl\\plain\\f0\\fs24 c\\cell\n"
+         "\\row\n"
+         "\\pard\\plain\\f0\\fs24\\par }"},
         {"nested table",
          kHead + "\\pard\\plain\\f0\\fs24\\par\n"
                  "\\trowd\\trgaph0\\cellx3000\\cellx6000\n"
