@@ -59,7 +59,6 @@ QIcon Immagine(int numero)
         {Help, QStyle::SP_DialogHelpButton},
         {AutoUpdate, QStyle::SP_BrowserReload},
         {Recente, QStyle::SP_FileIcon},
-        {Finestre, QStyle::SP_TitleBarNormalButton},
     };
     static const QHash<int, Disegno> disegni = {
         {Taglia, {QColor(0x9c, 0x27, 0xb0), QStringLiteral("X")}},
@@ -106,6 +105,7 @@ QIcon Immagine(int numero)
         {CartelleTemporanee, {QColor(0x75, 0x75, 0x75), QStringLiteral("Tmp")}},
         {Compatta, {QColor(0x45, 0x5a, 0x64), QStringLiteral("Z")}},
         {Tabelle, {QColor(0x6d, 0x4c, 0x41), QStringLiteral("T")}},
+        {Finestre, {QColor(0x60, 0x7d, 0x8b), QStringLiteral("\u25a3")}},
     };
     static QHash<int, QIcon> cache;
     if (const auto it = cache.constFind(numero); it != cache.constEnd())

@@ -50,6 +50,8 @@ TMainForm::TMainForm(QWidget* parent)
     m_buttonBar = new QWidget(centro);
     m_buttonBar->setObjectName(QStringLiteral("TXButtonBar1"));
     m_buttonBar->setMinimumHeight(26);
+    new QHBoxLayout(m_buttonBar);
+    m_buttonBar->layout()->setContentsMargins(2, 0, 2, 0);
     m_buttonBar->hide();
     colonna->addWidget(m_buttonBar);
     m_mdiArea = new QMdiArea(centro);
@@ -219,9 +221,12 @@ void TMainForm::FormShow()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Furthest back first, the active window last; each may keep itself open.
+    bool tutteChiuse = true;
     for (QMdiSubWindow* finestra : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
-        finestra->close();
-    if (DocumentiAperti > 0 || !finestreDocumento().isEmpty()) {
+        if (!finestra->close())
+            tutteChiuse = false;
+    // A document whose user cancelled keeps the main window open.
+    if (!tutteChiuse) {
         event->ignore();
         return;
     }

@@ -7,6 +7,7 @@
 #include "Immagini.h"
 #include "Settaggi.h"
 #include "StatoAzioni.h"
+#include "ui/Backstage.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -266,6 +268,29 @@ void TMainForm::AggiornaDisponibilita()
     }
     for (QAction* v : m_vociModelli)
         v->setEnabled(bool(DaModello));
+
+    // Gallery items whose commands are not there yet.
+    const struct {
+        const char* galleria;
+        int gruppo;
+        int primo;
+        int ultimo;
+        bool disponibile;
+    } voci[] = {
+        {"bwgcNUOVO", 0, 2, 2, bool(DaComputo)},
+        {"bwgcNUOVO", 0, 3, 3, bool(NuovoDocumento)},
+        {"bwgcAPRI", 0, 1, 2, bool(ApriDocumento)},
+        {"bwgcAPRI", 1, 0, 2, bool(ApriDaCloud)},
+        {"bwgcAPRI", 1, 3, 3, bool(ApriDaWeb)},
+        {"bwgcSALVACLOUD", 0, 0, 2, bool(SalvaSuCloud)},
+        {"bwgcSALVACLOUD", 0, 3, 3, bool(SalvaSuWeb)},
+        {"bwgcIMPORTA", 0, 0, 0, bool(EseguiConverti)},
+    };
+    for (const auto& v : voci)
+        for (int i = v.primo; i <= v.ultimo; ++i)
+            if (QToolButton* pulsante = galleria(QString::fromLatin1(v.galleria))->itemButton(v.gruppo, i))
+                pulsante->setEnabled(v.disponibile);
+    AggiornaGalleriaRecenti();
 }
 
 void TMainForm::ImpostaManutenzione(bool attiva)

@@ -143,9 +143,14 @@ void TMainForm::AggiornaGalleriaRecenti()
         ui::GalleryItem v;
         v.caption = nome.left(qMax(0, nome.size() - 4));
         v.hint = percorso;
-        v.description = QString(percorso).replace(QLatin1Char('/'), QStringLiteral(" \u00bb "));
+        // The folders from the root down, without the leading separator.
+        QString cammino = percorso;
+        if (cammino.startsWith(QLatin1Char('/')))
+            cammino.remove(0, 1);
+        v.description = cammino.replace(QLatin1Char('/'), QStringLiteral(" \u00bb "));
         v.image = Immagine(Immagini::Recente);
-        mru->addItem(0, v);
+        const int indice = mru->addItem(0, v);
+        mru->itemButton(0, indice)->setEnabled(bool(ComandiEsterni::ApriDocumento));
     }
 }
 

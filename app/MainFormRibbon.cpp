@@ -105,10 +105,12 @@ void TMainForm::CreaMenu()
     assistenza->addAction(azione(QStringLiteral("btnAssistenzaRemota")));
     assistenza->addAction(azione(QStringLiteral("btnAssistenza")));
 
-    // The pop-up menu of the main window.
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    removeAction(azione(QStringLiteral("Help1")));
-    insertAction(nullptr, azione(QStringLiteral("Help1")));
+    // The pop-up menu of the main window: one item, "Help ..." (F1).
+    QMenu* popup = nuovoMenu(QStringLiteral("PopupMenu1"), QString());
+    popup->addAction(azione(QStringLiteral("Help1")));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& punto) { popup->popup(mapToGlobal(punto)); });
 }
 
 void TMainForm::CreaRibbon()

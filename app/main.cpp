@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -28,6 +29,9 @@ int main(int argc, char** argv)
     TMainForm form;
     if (argomenti.size() > 1 && !argomenti[1].isEmpty())
         form.Argomenti[1] = QFileInfo(argomenti[1]).absoluteFilePath();
+    // Maximised also where no window manager does it.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        form.setGeometry(schermo->availableGeometry());
     form.showMaximized();
     return app.exec();
 }

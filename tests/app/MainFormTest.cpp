@@ -5,8 +5,12 @@
 #include "registry/Registry.h"
 #include "ui/Backstage.h"
 #include "ui/Ribbon.h"
+#include "ui/TestiComponenti.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +20,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
 
 using apptest::AmbienteMainForm;
 using apptest::DocumentoFinto;
@@ -42,12 +49,15 @@ TEST(MainForm, StartUpShowsHomeVersionRecentDocumentsAndTemplates)
     EXPECT_TRUE(f.timerOpen()->isActive());
     EXPECT_EQ(f.backstage()->tabCaption(f.backstage()->activeTab()), "Apri");
     EXPECT_EQ(f.galleria("bwgcAPRI")->selectedIndex(), 0);
+    EXPECT_EQ(ui::testoComponente("Today"), "Oggi");
+    EXPECT_EQ(ui::testoComponente("<No data to display>"), "Nessun record inserito. Premere il pulsante Appendi [+].");
+    EXPECT_EQ(ui::testoComponente("Data Levels:"), "Livello:");
 
     ui::Gallery* mru = f.galleria("bwgcMRU");
     ASSERT_EQ(mru->itemCount(0), 2); // the empty entry is not shown
     EXPECT_EQ(mru->item(0, 0).caption, "Strada");
     EXPECT_EQ(mru->item(0, 0).hint, "/home/utente/Lavori/Strada.qk5");
-    EXPECT_EQ(mru->item(0, 0).description, " » home » utente » Lavori » Strada.qk5");
+    EXPECT_EQ(mru->item(0, 0).description, "home » utente » Lavori » Strada.qk5");
     EXPECT_EQ(mru->item(0, 1).caption, "Scuola");
 
     for (const char* nome : {"dxBarSubItemDaModelloAMISURA", "dxBarSubItemDaModelloACORPO",
@@ -273,6 +283,85 @@ TEST(MainForm, ClosingIsCancelledByADocumentThatStaysOpen)
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(f.finestreDocumento().size(), 1);
     EXPECT_EQ(f.finestreDocumento().first()->windowTitle(), "Modificato");
+}
+
+TEST(MainForm, ClosingClosesEveryDocumentThenTheWindow)
+{
+    AmbienteMainForm a;
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    a.aggiungiDocumento("Primo");
+    a.aggiungiDocumento("Secondo");
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.DocumentiAperti, 0);
+}
+
+TEST(MainForm, CleanUpRefusesWhileAnotherInstanceRuns)
+{
+    AmbienteMainForm a;
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    const QString rimasto = a.cartella("temp/1/DATI.DAT");
+    QDir().mkpath(a.cartella("temp/1"));
+    ASSERT_TRUE(testsupport::writeAll(rimasto, "x"));
+    // A second instance of this very program, waiting until its input closes.
+    QProcess seconda;
+    seconda.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=Istanza.DISABLED_AttendeLaFineDellIngresso"});
+    ASSERT_TRUE(seconda.waitForStarted());
+    f.EliminaCartelleTemporanee();
+    seconda.closeWriteChannel();
+    seconda.waitForFinished();
+    EXPECT_EQ(a.dialoghi.lastText(),
+              "Impossibile completare l'operazione. Un'altra istanza di Orvilo Tarvesi è in esecuzione!");
+    EXPECT_TRUE(QFile::exists(rimasto));
+}
+
+// Run only as the second instance above.
+TEST(Istanza, DISABLED_AttendeLaFineDellIngresso)
+{
+    std::string riga;
+    while (std::getline(std::cin, riga)) {
+    }
+}
+
+TEST(MainForm, RecentListIsWrittenBackWhenTheWindowGoes)
+{
+    AmbienteMainForm a;
+    a.scriviRecenti({QStringLiteral("/srv/Vecchio.qk5")});
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    f.btnMRUItem.AggiungiMRU(QStringLiteral("/srv/Nuovo.qk5"));
+    a.form.reset();
+    registry::Registry reg(registry::Hive::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey(ChiaviRegistro::Recenti, false));
+    EXPECT_EQ(reg.ReadString(ChiaviRegistro::ValoreRecenti), "/srv/Nuovo.qk5\r\n/srv/Vecchio.qk5");
+}
+
+TEST(MainForm, WindowsAreTiledAndUpdateWaitsForClosedDocuments)
+{
+    AmbienteMainForm a;
+    int controlli = 0;
+    ComandiEsterni::EseguiAutoUpdate = [&](bool) { return ++controlli, QString(); };
+    TMainForm& f = a.mostra();
+    f.timerOpen()->stop();
+    f.AggiornaDisponibilita();
+    a.aggiungiDocumento("Primo");
+    a.aggiungiDocumento("Secondo");
+    const QList<QMdiSubWindow*> finestre = f.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    f.azione("ActionFinestreOriz")->trigger();
+    EXPECT_EQ(finestre[0]->width(), f.mdiArea()->viewport()->width());
+    EXPECT_EQ(finestre[1]->y(), finestre[0]->height());
+    f.azione("ActionFinestreVert")->trigger();
+    EXPECT_EQ(finestre[0]->height(), f.mdiArea()->viewport()->height());
+    EXPECT_EQ(finestre[1]->x(), finestre[0]->width());
+
+    f.azione("ActionAutoUpdate")->trigger();
+    EXPECT_EQ(a.dialoghi.lastText(),
+              "Per eseguire la funzione di AutoUpdate è necessario chiudere tutti i documenti attivi.");
+    EXPECT_EQ(controlli, 0);
 }
 
 TEST(MainForm, RecentDocumentThatFailsToOpenLeavesTheViewOpen)
