@@ -47,7 +47,8 @@ constexpr std::array<RigaQuadro, 24> kRigheQuadro{{
     {3, 2, nullptr, "PER MANODOPERA"},
 }};
 
-// Opens the new table, runs the writer and posts; the table is closed after.
+// Opens the new table and runs the writer, all rows in one transaction;
+// the table is closed after.
 bool ScriviRighe(const QString& database, const QString& nome, QString* error,
                  const std::function<bool(tables::Table&, QString*)>& scrivi)
 {
@@ -56,7 +57,11 @@ bool ScriviRighe(const QString& database, const QString& nome, QString* error,
     t.setTableName(nome);
     if (!t.open(error))
         return false;
-    return scrivi(t, error);
+    const bool transazione = t.startTransaction();
+    const bool ok = scrivi(t, error);
+    if (transazione && !(ok ? t.commit() : t.rollback()) && ok)
+        return false;
+    return ok;
 }
 
 bool CreaTabella(const QString& database, const QString& nome, const tables::TableDef& def, QString* error)
