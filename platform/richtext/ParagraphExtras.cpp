@@ -110,7 +110,7 @@ void setListKind(TextControlModel& model, int kind)
         if (kind != ListNone) {
             // The text after the mark starts at the indent, as the model counts tab stops.
             auto tabs = f.tabPositions();
-            const double at = control::twipsToPixels(left);
+            const double at = twipsToPoints(left);
             if (std::none_of(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return qFuzzyCompare(t.position, at); }))
                 tabs.prepend(QTextOption::Tab(at, QTextOption::LeftTab));
             std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });

@@ -203,6 +203,8 @@ void TTXTextControl::updateScrollBars()
 
 void TTXTextControl::ensureCaretVisible()
 {
+    if (m_model.editingFooter() && !pageView())
+        return; // the footer is not shown in normal view
     QTextDocument* doc = m_model.current();
     const QRectF caret = caretRectAt(doc, m_model.cursor().position());
     const double s = scale();
@@ -248,7 +250,7 @@ void TTXTextControl::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(event->rect(), pageView() ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white));
     const int pages = m_model.currentPages();
-    const PageRenderer renderer(m_model.document());
+    PageRenderer renderer(m_model.document());
     int first = 0, last = 0;
     for (int page = 1; page <= pages; ++page) {
         const double top = pageTop(page);
@@ -268,7 +270,7 @@ void TTXTextControl::paintEvent(QPaintEvent* event)
         p.fillRect(viewport()->rect(), QColor(0xc0, 0xc0, 0xc0, 0x50));
 }
 
-void TTXTextControl::drawPage(QPainter& p, int page, const PageRenderer& renderer) const
+void TTXTextControl::drawPage(QPainter& p, int page, PageRenderer& renderer) const
 {
     const PageSetup& ps = m_model.document().page;
     const double s = scale();

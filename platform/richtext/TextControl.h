@@ -102,6 +102,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     // A place in the view: which text it falls in and where, in twips of
@@ -121,7 +123,7 @@ private:
     int positionAt(const Hit& hit) const;
     void updateScrollBars();
     void ensureCaretVisible();
-    void drawPage(QPainter& p, int page, const class PageRenderer& renderer) const;
+    void drawPage(QPainter& p, int page, class PageRenderer& renderer) const;
     void drawOverlay(QPainter& p, int firstPage, int lastPage) const;
     void drawControlChars(QPainter& p, int firstPage, int lastPage) const;
     bool handleMoveKey(QKeyEvent* event);

@@ -4,6 +4,7 @@
 #include "TextGeometry.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -250,6 +251,26 @@ void TTXTextControl::keyPressEvent(QKeyEvent* event)
 }
 
 bool TTXTextControl::focusNextPrevChild(bool) { return false; }
+
+void TTXTextControl::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString());
+    event->accept();
+}
+
+QVariant TTXTextControl::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return !readOnly();
+    if (query == Qt::ImCursorRectangle) {
+        const QRectF caret = caretRectAt(m_model.current(), m_model.selStart());
+        const QPointF at = m_model.editingFooter() ? footerOrigin(m_footerPage) + caret.topLeft() * scale()
+                                                   : bodyToView(caret.topLeft());
+        return QRectF(at, QSizeF(1, caret.height() * scale())).toRect();
+    }
+    return QAbstractScrollArea::inputMethodQuery(query);
+}
 
 // --- mouse
 

@@ -246,6 +246,8 @@ TEST_F(RichTextView, ClickPlacesTheCaretAndZoomKeepsItsPlace)
     }
     control->setViewMode(1);
     model().setSelStart(5);
+    control->setControlChars(1);
+    EXPECT_FALSE(control->grab().isNull());
     QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, QPoint(int(control->textLeft() + 1), 20));
     EXPECT_EQ(model().selStart(), 0);
 }

@@ -1,6 +1,6 @@
 // Opens an RTF file in the text control with its button bar, ruler and
 // status bar, for looking at the control by hand.
-//   rtfdemo [file.rtf] [--zoom N] [--view N] [--footer] [--grab image.png]
+//   rtfdemo [file.rtf] [--zoom N] [--view N] [--footer] [--chars] [--grab image.png]
 // --grab saves a picture of the window and quits.
 
 #include "richtext/ButtonBar.h"
@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("zoom"), QStringLiteral("Zoom percent"), QStringLiteral("N"), QStringLiteral("100")});
     parser.addOption({QStringLiteral("view"), QStringLiteral("View mode"), QStringLiteral("N"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("footer"), QStringLiteral("Open the footer for editing")});
+    parser.addOption({QStringLiteral("chars"), QStringLiteral("Show control characters")});
     parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window to an image and quit"), QStringLiteral("image")});
     parser.process(app);
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     }
     control->setViewMode(parser.value(QStringLiteral("view")).toInt());
     control->setZoomFactor(parser.value(QStringLiteral("zoom")).toInt());
+    control->setControlChars(parser.isSet(QStringLiteral("chars")) ? 1 : 0);
     if (parser.isSet(QStringLiteral("footer")))
         control->headerFooterSelect(4);
     window.resize(1300, 980);
