@@ -57,15 +57,15 @@ TPraticaForm::TPraticaForm(FinestraDocumenti* principale, QWidget* parent)
     TableDOMANDE.setTableName(QStringLiteral("DOMANDE"));
     TableCATDPR207.setTableName(QStringLiteral("CATDPR207"));
     TableCATDETFIS.setTableName(QStringLiteral("CATDETFIS"));
-    m_tx.setPageHeight(16837);
-    m_tx.setPageWidth(11906);
-    m_tx.setPageMarginL(907);
-    m_tx.setPageMarginR(907);
-    m_tx.setPageMarginT(1134);
-    m_tx.setPageMarginB(1020);
-    m_tx.viewMode = 0;
-    m_tx.scrollBars = 3;
     CreaControlli();
+    m_tx->setPageHeight(16837);
+    m_tx->setPageWidth(11906);
+    m_tx->setPageMarginL(907);
+    m_tx->setPageMarginR(907);
+    m_tx->setPageMarginT(1134);
+    m_tx->setPageMarginB(1020);
+    m_tx->viewMode = 0;
+    m_tx->scrollBars = 3;
     CollegaModificato();
 }
 

@@ -2,8 +2,11 @@
 #include "PraticaForm.h"
 
 #include "Ambiente.h"
+#include "ComandiDocumento.h"
 #include "TitoloPanelVramt.h"
-#include "VistaTesto.h"
+#include "richtext/ButtonBar.h"
+#include "richtext/Ruler.h"
+#include "richtext/TextControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,8 +182,16 @@ void TPraticaForm::CreaPaginaStruttura(QWidget* pagina)
     rigaTitolo->addWidget(m_modificatoArticolo);
     strisciaTitolo->setMinimumHeight(28);
     colonnaTesto->addWidget(strisciaTitolo);
-    m_vistaTesto = VistaTesto::Crea(m_tx, testo);
-    m_vistaTesto->setObjectName(QStringLiteral("TXTextControl1"));
+    auto* righello = new richtext::TTXRuler(testo);
+    righello->setObjectName(QStringLiteral("TXRuler1"));
+    colonnaTesto->addWidget(righello);
+    m_controllo = new richtext::TTXTextControl(testo);
+    m_controllo->setObjectName(QStringLiteral("TXTextControl1"));
+    m_tx = &m_controllo->model();
+    righello->setTextControl(m_controllo);
+    m_vistaTesto = m_controllo;
+    connect(m_controllo, &richtext::TTXTextControl::OnExit, this, &TPraticaForm::TXTextControl1Exit);
+    connect(m_controllo, &richtext::TTXTextControl::OnEnter, this, &TPraticaForm::CollegaBarraPulsanti);
     m_vistaTesto->setContextMenuPolicy(Qt::CustomContextMenu);
     m_vistaTesto->installEventFilter(this);
     connect(m_vistaTesto, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -204,8 +215,30 @@ void TPraticaForm::CreaPaginaStruttura(QWidget* pagina)
     layout->addWidget(divisore);
 }
 
+void TPraticaForm::MostraSelezione()
+{
+    m_controllo->refresh();
+    m_controllo->notifyCaret();
+}
+
+void TPraticaForm::CollegaBarraPulsanti()
+{
+    // One button bar in the main window serves the control that has the focus.
+    QWidget* ospite = m_principale ? m_principale->ospiteBarraPulsanti() : nullptr;
+    if (!ospite)
+        return;
+    auto* barra = ospite->findChild<richtext::TTXButtonBar*>();
+    if (!barra) {
+        barra = new richtext::TTXButtonBar(ospite);
+        if (ospite->layout())
+            ospite->layout()->addWidget(barra);
+    }
+    barra->setTextControl(m_controllo);
+}
+
 void TPraticaForm::FormShow()
 {
+    CollegaBarraPulsanti();
     m_pagineDati->setCurrentIndex(0);
     m_paginaPrincipale->setCurrentIndex(1);
     m_modificatoArticolo->setVisible(AmbienteSviluppoAttivo());

@@ -7,7 +7,6 @@
 #include "Messaggi.h"
 #include "RiferimentiArticoli.h"
 #include "RoutineFile.h"
-#include "VistaTesto.h"
 #include "tables/Table.h"
 #include "ui/Dialogs.h"
 
@@ -95,9 +94,9 @@ void TPraticaForm::FindDialog1Find()
         return;
     }
     AggiornaNodoCorrente();
-    m_tx.setSelStart(0);
-    m_tx.find(FindDialog1.testo);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    m_tx->setSelStart(0);
+    m_tx->find(FindDialog1.testo);
+    MostraSelezione();
     m_vistaTesto->setFocus();
 }
 
@@ -111,8 +110,8 @@ void TPraticaForm::TrovaDatiMancanti()
     bool ripresa = false;
     // Each node is visited at most twice: once from here, once after the restart.
     for (int giri = 0; giri <= 2 * (m_nodi.size() + 1); ++giri) {
-        if (m_tx.find(marcatore, inizio, richtext::FindNoMessageBox) >= 0) {
-            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+        if (m_tx->find(marcatore, inizio, richtext::FindNoMessageBox) >= 0) {
+            MostraSelezione();
             return;
         }
         inizio = 0;

@@ -3,7 +3,6 @@
 
 #include "InterfacceDocumento.h"
 #include "RoutineTesto.h"
-#include "VistaTesto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,10 +86,10 @@ void TPraticaForm::CaricaArticolo()
     }
     MostraTitolo(TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString());
     const QByteArray testo = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
-    if (testo.isEmpty() || !ScriviRTF(m_tx, testo, false))
-        m_tx.setText(QString());
-    m_tx.setSelStart(0);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    if (testo.isEmpty() || !ScriviRTF(*m_tx, testo, false))
+        m_tx->setText(QString());
+    m_tx->setSelStart(0);
+    MostraSelezione();
     m_idCaricato = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
     {
         const QSignalBlocker blocco(m_note);
@@ -116,9 +115,9 @@ void TPraticaForm::TXTextControl1Exit()
         return;
     const QByteArray memorizzato = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
     bool cambiato = false;
-    if (!(memorizzato.isEmpty() && m_tx.text().isEmpty())) {
+    if (!(memorizzato.isEmpty() && m_tx->text().isEmpty())) {
         QByteArray rtf;
-        if (LeggiRTF(m_tx, rtf) && rtf != memorizzato) {
+        if (LeggiRTF(*m_tx, rtf) && rtf != memorizzato) {
             TableINDICE.edit();
             TableINDICE.fieldByName(QStringLiteral("TESTO")).setBytes(rtf);
             cambiato = true;
@@ -253,30 +252,30 @@ void TPraticaForm::PreparaPopupTesto()
 
 void TPraticaForm::CambiaStile(int quale)
 {
-    const bool prima = m_tx.formatSelection();
-    m_tx.setFormatSelection(true);
-    const int valore = quale == 0 ? m_tx.fontBold() : quale == 1 ? m_tx.fontItalic() : m_tx.fontUnderline();
+    const bool prima = m_tx->formatSelection();
+    m_tx->setFormatSelection(true);
+    const int valore = quale == 0 ? m_tx->fontBold() : quale == 1 ? m_tx->fontItalic() : m_tx->fontUnderline();
     const int nuovo = valore == 1 ? 0 : 1; // 0 -> 1, 1 -> 0, mixed -> 1
     if (quale == 0)
-        m_tx.setFontBold(nuovo);
+        m_tx->setFontBold(nuovo);
     else if (quale == 1)
-        m_tx.setFontItalic(nuovo);
+        m_tx->setFontItalic(nuovo);
     else
-        m_tx.setFontUnderline(nuovo);
-    m_tx.setFormatSelection(prima);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+        m_tx->setFontUnderline(nuovo);
+    m_tx->setFormatSelection(prima);
+    MostraSelezione();
 }
 
 void TPraticaForm::CambiaAllineamento(int allineamento)
 {
-    const bool prima = m_tx.formatSelection();
-    m_tx.setFormatSelection(true);
-    m_tx.setAlignment(allineamento);
-    m_tx.setFormatSelection(prima);
+    const bool prima = m_tx->formatSelection();
+    m_tx->setFormatSelection(true);
+    m_tx->setAlignment(allineamento);
+    m_tx->setFormatSelection(prima);
 }
 
 void TPraticaForm::InserisciVariabile(const QString& chiave)
 {
-    m_tx.setSelText(chiave);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    m_tx->setSelText(chiave);
+    MostraSelezione();
 }
