@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QAction>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -47,6 +49,18 @@ void TPraticaForm::CreaControlli()
     CreaPaginaStruttura(pagina1);
     CreaPopupTesto();
     CreaPopupAlbero();
+    // The commands reached only through the window's own keys.
+    const struct {
+        int codice;
+        const char* tasti;
+    } tasti[] = {{12, "Ctrl+Z"}, {14, "F10"}};
+    for (const auto& t : tasti) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(QString::fromLatin1(t.tasti)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [this, codice = t.codice] { EseguiComando(codice); });
+        addAction(a);
+    }
     m_paginaPrincipale->setCurrentIndex(1);
 }
 
@@ -92,7 +106,14 @@ void TPraticaForm::CreaPaginaDati(QWidget* pagina)
     colonna->addWidget(m_titoloPagine);
     m_pagineDati = new QStackedWidget(destra);
     m_pagineDati->setObjectName(QStringLiteral("cxPageControlDATIGENERALI"));
-    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetDATIGENERALI"), m_pagineDati));
+    auto* generali = paginaVuota(QStringLiteral("cxTabSheetDATIGENERALI"), m_pagineDati);
+    auto* colonnaGenerali = new QVBoxLayout(generali);
+    auto* preleva = new QPushButton(QStringLiteral("Preleva da altro capitolato"), generali);
+    preleva->setObjectName(QStringLiteral("cxButtonPRELEVACAP"));
+    connect(preleva, &QPushButton::clicked, this, &TPraticaForm::PrelevaDaAltroCapitolato);
+    colonnaGenerali->addWidget(preleva, 0, Qt::AlignLeft);
+    colonnaGenerali->addStretch();
+    m_pagineDati->addWidget(generali);
     auto* economici = paginaVuota(QStringLiteral("cxTabSheetDATIECONOMICI"), m_pagineDati);
     auto* colonnaEconomici = new QVBoxLayout(economici);
     m_tabEconomici = new QTabWidget(economici);

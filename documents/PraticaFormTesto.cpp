@@ -149,8 +149,23 @@ void TPraticaForm::VaiArgomento(bool successivo)
 
 bool TPraticaForm::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if ((oggetto == m_vistaTesto || oggetto == m_note) && evento->type() == QEvent::FocusOut)
+    if (oggetto == m_note && evento->type() == QEvent::FocusOut)
         TXTextControl1Exit();
+    // The style keys of the text's menu come before the main window's keys (Ctrl+S).
+    if (oggetto == m_vistaTesto && (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress)) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        const int stile = tasto->modifiers() != Qt::ControlModifier ? -1
+                          : tasto->key() == Qt::Key_G              ? 0
+                          : tasto->key() == Qt::Key_I              ? 1
+                          : tasto->key() == Qt::Key_S              ? 2
+                                                                   : -1;
+        if (stile >= 0) {
+            evento->accept();
+            if (evento->type() == QEvent::KeyPress)
+                CambiaStile(stile);
+            return true;
+        }
+    }
     if (oggetto == m_vistaTesto && evento->type() == QEvent::KeyPress) {
         const auto* tasto = static_cast<QKeyEvent*>(evento);
         if (tasto->modifiers().testFlag(Qt::ControlModifier)) {
