@@ -131,11 +131,12 @@ private:
     void FormDestroy();
     bool ApriTabelle(QString* errore);
     bool PreparaDomande(QString* errore);
+    void RipristinaRisposte();
     void CollegaModificato();
     void ColoraNodo(QTreeWidgetItem* nodo, int stato);
     void AggiornaImmagini(QTreeWidgetItem* nodo);
     void AggiornaNodoCorrente();
-    bool RigaCorrispondente(const OpzioniRicerca& o) const;
+    bool RigaCorrispondente(const OpzioniRicerca& o);
     bool SalvaDaChiusura(); // runs the save command for this window
     void MostraTitolo(const QString& titolo);
     QTreeWidgetItem* nodoDi(int idUnico) const { return m_nodi.value(idUnico); }

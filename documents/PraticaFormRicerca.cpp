@@ -43,10 +43,9 @@ void CopiaRecord(tables::Table& sorgente, tables::Table& destinazione)
 
 } // namespace
 
-bool TPraticaForm::RigaCorrispondente(const OpzioniRicerca& o) const
+bool TPraticaForm::RigaCorrispondente(const OpzioniRicerca& o)
 {
-    auto& indice = const_cast<tables::Table&>(TableINDICE);
-    const QString testo = TestoSemplice(indice.fieldByName(QStringLiteral("TESTO")).asBytes());
+    const QString testo = TestoSemplice(TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes());
     if (o.paroleIntere)
         return ContieneParola(testo, o.testo, o.maiuscole);
     return testo.contains(o.testo, o.maiuscole ? Qt::CaseSensitive : Qt::CaseInsensitive);
@@ -244,7 +243,6 @@ void TPraticaForm::PrelevaDaAltroCapitolato()
             TableDATI.post();
         }
         if (quadro.open() && !quadro.isEmpty() && TableQUADRO.isOpen()) {
-            const QString tabella = TableQUADRO.databaseName();
             const int tipo = m_tabEconomici ? m_tabEconomici->currentIndex() + 1 : 1;
             TableQUADRO.cancelRange();
             TableQUADRO.disableControls();
@@ -260,7 +258,6 @@ void TPraticaForm::PrelevaDaAltroCapitolato()
             }
             TableQUADRO.enableControls();
             TableQUADRO.setRange({tipo}, {tipo});
-            (void)tabella;
         }
     }
     EliminaCartella(cartella);
