@@ -9,6 +9,7 @@
 #include "tables/Table.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -341,4 +342,27 @@ TEST_F(Pratica, ITastiDiStileValgonoNelTesto)
     QTest::keyClick(p->vistaTesto(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(tx.fontBold(), 1);
     EXPECT_EQ(tx.text(), QStringLiteral("parola"));
+}
+
+TEST_F(Pratica, SelezionaTuttoEAnnullaSoloNelTesto)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    aggiungiArticolo(*p, 1, QStringLiteral("A"));
+    richtext::TextControlModel& tx = p->TXTextControl1();
+    QApplication::setActiveWindow(&finestra->principale);
+    p->albero()->setFocus();
+    if (QApplication::focusWidget() != p->albero())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    tx.setText(QStringLiteral("testo"));
+    p->EseguiComando(13); // the tree has the focus: nothing happens
+    EXPECT_EQ(tx.selLength(), 0);
+    p->vistaTesto()->setFocus();
+    EXPECT_EQ(p->ControlloAttivo(), DocumentoAttivo::Controllo::TestoRicco);
+    p->EseguiComando(13);
+    EXPECT_EQ(tx.selText(), QStringLiteral("testo"));
+    QTest::keyClicks(p->vistaTesto(), QStringLiteral("x"));
+    EXPECT_EQ(tx.text(), QStringLiteral("x"));
+    p->EseguiComando(12);
+    EXPECT_EQ(tx.text(), QStringLiteral("testo"));
 }
