@@ -1,5 +1,21 @@
 # Helpers shared by the folders' build files.
 
+# The autogen step of CMake 3.25 does not notice a header added to a globbed
+# source list: when the list changed since the last configure, its stamp is
+# removed so that moc runs again.
+function(tavrin_autogen_follows_sources target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(JOIN "\n" content ${ARGN})
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL content)
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # tavrin_folder_library(<target> [DEPENDS ...])
 # A static library from every source file of the calling folder and its
 # sub-folders (.cpp, .h, .ui, .qrc).
@@ -15,6 +31,7 @@ function(tavrin_folder_library target)
     set(sources ${stub})
   endif()
   add_library(${target} STATIC ${sources})
+  tavrin_autogen_follows_sources(${target} ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
@@ -38,6 +55,7 @@ function(tavrin_test target)
     return()
   endif()
   add_executable(${target} ${sources})
+  tavrin_autogen_follows_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} testsupport GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${target}
