@@ -1,11 +1,13 @@
-// The system data folder that the build writes from data/system.
+// The system data folder written from the sources in data/system.
 
+#include "CostruisciDati.h"
 #include "TestSupport.h"
 #include "tables/Database.h"
 #include "tables/Table.h"
 
 #include <QDirIterator>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,20 @@ static void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
+// The shipped tables built afresh from the sources, once for all tests: the
+// build's own copy is the one ./run.sh uses, and the program writes into it.
 QString sistema(const QString& sotto = QString())
 {
-    return testsupport::binaryDir() + QStringLiteral("/data/system") + (sotto.isEmpty() ? QString() : u'/' + sotto);
+    static QTemporaryDir cartella;
+    static const bool costruita = [] {
+        QString errore;
+        const bool ok = CostruisciDatiSistema(testsupport::sourceDir() + QStringLiteral("/data/system"),
+                                              cartella.path(), nullptr, &errore);
+        EXPECT_TRUE(ok) << errore.toStdString();
+        return ok;
+    }();
+    Q_UNUSED(costruita);
+    return cartella.path() + (sotto.isEmpty() ? QString() : u'/' + sotto);
 }
 
 // Opens a shipped table or fails the test.
