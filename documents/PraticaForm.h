@@ -95,6 +95,24 @@ public:
     void dxNavBar1LinkClick(const QString& link);
     void PrelevaDaAltroCapitolato();
 
+    // --- tree editing (PraticaFormModifica.cpp)
+    bool ComandoAlbero(int codice); // false when the command is not the tree's
+    void CopiaAlbero();
+    void IncollaAlbero();
+    void DuplicaAlbero();
+    void AppendiAlbero();
+    void InserisciAlbero();
+    void EliminaAlbero();
+    void SpostaAlbero(bool su);
+    void RinominaTitolo();
+    void InserisciModi1Click(const QString& archivio);
+    void ProprietaArgomento();
+    void UniformaFont();
+    // A node of sorgente's tree dropped on idDestinazione of this one.
+    bool TrascinaArgomento(TPraticaForm* sorgente, int idTrascinato, int idDestinazione, bool copia);
+    QMenu* PopupMenuINDICE() const { return m_popupAlbero; }
+    void PopupMenuINDICEPopup();
+
     // --- text pop-up menu
     QMenu* TXPopupMenu() const { return m_popupTesto; }
     void PreparaPopupTesto();
@@ -124,6 +142,9 @@ private:
     void CreaPaginaStruttura(QWidget* pagina);
     void CreaPopupTesto();
     void CreaPopupAlbero();
+    void CreaVociModifica();
+    bool RigaCorrente(); // INDICE on the tree's row, text written back
+    void DopoModifica(int idCorrente);
     void FormShow();
     void MostraSelezione(); // repaints the control after its model was changed
     void CollegaBarraPulsanti();
@@ -150,6 +171,7 @@ private:
     bool m_mostrata = false;
     int m_idCaricato = 0;   // the article whose text the control holds (0 none)
     bool m_seguiAlbero = true; // the focused-node handler is attached
+    int m_idRinomina = 0;      // the row whose title is edited in the tree
     QList<tables::Bookmark> m_segnalibri;
     QHash<int, QTreeWidgetItem*> m_nodi;
 

@@ -174,6 +174,7 @@ void TPraticaForm::CreaPopupAlbero()
 {
     m_popupAlbero = new QMenu(this);
     m_popupAlbero->setObjectName(QStringLiteral("PopupMenuINDICE"));
+    CreaVociModifica();
     QMenu* stato = m_popupAlbero->addMenu(QStringLiteral("Contrassegna voce (stato)"));
     const char* const stati[] = {"Completata", "Da completare", "Da controllare", "Da aggiornare"};
     for (int i = 0; i < 4; ++i)

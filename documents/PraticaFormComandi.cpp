@@ -141,7 +141,9 @@ void TPraticaForm::EseguiComando(int codice)
     case 26: VerificaVariabili(); return;
     default: break;
     }
-    // Tree editing, data pages, checks and dialogs live elsewhere.
+    if (ComandoAlbero(codice))
+        return;
+    // Data pages, checks and dialogs live elsewhere.
     if (InterfacceDocumento::ComandoEsteso && InterfacceDocumento::ComandoEsteso(*this, codice))
         return;
 }

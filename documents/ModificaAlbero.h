@@ -1,0 +1,69 @@
+#pragma once
+// Editing of a tree table (a document's INDICE): rows carry IDUNICO, PADRE
+// and ORDINE, with the primary index "PADRE;ORDINE;IDUNICO" and CodIndex on
+// IDUNICO. Every routine works on the given open cursor (the window's own)
+// and on second cursors of the same table; none of them touches a window.
+//
+// ORDINE: a new row takes its own IDUNICO (so it follows its siblings),
+// except an inserted row, which takes the current row's place after the
+// siblings from there on were shifted by one; a move swaps two neighbours'
+// values. Values are never renumbered.
+
+#include <QString>
+
+namespace tables {
+class Table;
+}
+
+namespace ModificaAlbero {
+
+// The three component archives, in SystemPath/2018.
+inline const QString kMODALITAESECUZIONE = QStringLiteral("MODALITAESECUZIONE");
+inline const QString kNORMEMISURAZIONE = QStringLiteral("NORMEMISURAZIONE");
+inline const QString kQUALITAMATERIALI = QStringLiteral("QUALITAMATERIALI");
+bool ArchivioValido(const QString& archivio);
+
+// Writes the subtree of row id (the row first) into ClipboardArgomenti.
+// False, leaving the clipboard as it was, for a missing row.
+bool CopiaArgomento(tables::Table& indice, int id);
+
+// Copies the rows listed in ClipboardArgomenti under row idDestinazione
+// (under the root when that row is missing); the top copy becomes its last
+// child. Fields are matched by name. Returns the top copy's IDUNICO, 0 when
+// nothing was pasted; a foreign text is ignored, a source folder that is gone
+// is reported with a message. The cursor is refreshed.
+int IncollaArgomento(tables::Table& indice, int idDestinazione);
+
+// Copy, then paste under the row's parent: the copy becomes the last sibling.
+int DuplicaArgomento(tables::Table& indice, int id);
+
+// Appends a row under padre titled titolo; an article (padre > 1) gets the
+// new-article text. The cursor stays on the new row; returns its IDUNICO.
+int AppendiArgomento(tables::Table& indice, int padre, const QString& titolo);
+
+// Inserts "Nuovo titolo" before the current row (as the first chapter when
+// the root is current). The cursor stays on the new row; returns its IDUNICO.
+int InserisciArgomento(tables::Table& indice);
+
+// Deletes row id and everything below it; the root is never deleted.
+bool EliminaArgomento(tables::Table& indice, int id);
+
+// Swaps the current row's ORDINE with its previous (su) or next sibling's.
+// False when there is no such sibling. The cursor stays on the row.
+bool SpostaArgomento(tables::Table& indice, bool su);
+
+// Appends under padre one row for each archive id in elenco ("3; 7"), with
+// the archive row's TITOLO and DESCRIZIONE. Pieces that are not numbers and
+// ids the archive lacks are skipped. Returns the number of rows appended,
+// -1 with the reason when the archive cannot be used.
+int InserisciDaArchivio(tables::Table& indice, int padre, const QString& archivio, const QString& elenco,
+                        QString* errore = nullptr);
+
+// Moves row id under nuovoPadre, keeping its ORDINE. Refused (false)
+// for the root, for a drop onto the row itself or onto one of its descendants.
+bool SpostaSotto(tables::Table& indice, int id, int nuovoPadre);
+
+// True when row id is nuovoPadre or one of its ancestors.
+bool EAntenato(tables::Table& indice, int id, int discendente);
+
+} // namespace ModificaAlbero
