@@ -141,11 +141,12 @@ void TPraticaForm::CreaVociModifica()
         const int id = IdNodo(nodo);
         if (colonna != 0 || id == 0 || id != m_idRinomina || !TableINDICE.isOpen())
             return;
-        m_idRinomina = 0;
-        nodo->setFlags(nodo->flags() & ~Qt::ItemIsEditable);
+        // Changes of flags, colours and icons come here too.
         if (!TableINDICE.locate({QStringLiteral("IDUNICO")}, {id})
             || TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString() == nodo->text(0))
             return;
+        m_idRinomina = 0;
+        nodo->setFlags(nodo->flags() & ~Qt::ItemIsEditable);
         TableINDICE.edit();
         TableINDICE.fieldByName(QStringLiteral("TITOLO")).setString(nodo->text(0));
         TableINDICE.post();
@@ -331,8 +332,8 @@ void TPraticaForm::RinominaTitolo()
     QTreeWidgetItem* nodo = m_albero->currentItem();
     if (!nodo || !nodo->parent())
         return;
-    m_idRinomina = IdNodo(nodo);
     nodo->setFlags(nodo->flags() | Qt::ItemIsEditable);
+    m_idRinomina = IdNodo(nodo);
     m_albero->editItem(nodo, 0);
 }
 
