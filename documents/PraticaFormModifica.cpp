@@ -151,7 +151,7 @@ void TPraticaForm::CreaVociModifica()
         TableINDICE.fieldByName(QStringLiteral("TITOLO")).setString(nodo->text(0));
         TableINDICE.post();
         if (id == m_idCaricato)
-            MostraTitolo(nodo->text(0));
+            CaricaArticolo();
     });
 
     m_albero->setDragEnabled(true);

@@ -27,9 +27,11 @@ bool CreaAlberoPiccolo(const QString& cartella)
     t.setTableName(QStringLiteral("INDICE"));
     if (!t.open())
         return false;
-    return Aggiungi(t, 1, 2, QStringLiteral("A")) == 2 && Aggiungi(t, 1, 3, QStringLiteral("B")) == 3
-           && Aggiungi(t, 2, 4, QStringLiteral("A1")) == 4 && Aggiungi(t, 2, 5, QStringLiteral("A2")) == 5
-           && Aggiungi(t, 3, 6, QStringLiteral("B1")) == 6;
+    t.startTransaction(); // one write to the file
+    const bool ok = Aggiungi(t, 1, 2, QStringLiteral("A")) == 2 && Aggiungi(t, 1, 3, QStringLiteral("B")) == 3
+                    && Aggiungi(t, 2, 4, QStringLiteral("A1")) == 4 && Aggiungi(t, 2, 5, QStringLiteral("A2")) == 5
+                    && Aggiungi(t, 3, 6, QStringLiteral("B1")) == 6;
+    return t.commit() && ok;
 }
 
 namespace {

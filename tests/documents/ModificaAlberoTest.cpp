@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,11 +133,17 @@ TEST_F(Albero, CommandsOnASmallTree)
         {"drop the root is refused", [](tables::Table& t) { EXPECT_FALSE(MA::SpostaSotto(t, 1, 3)); return 1; },
          "CAPITOLATO[A[A1,A2],B[B1]]", -1, 1},
     };
+    t.close();
+    int n = 0;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
+        // Each case on its own copy of the tree's files.
+        const QString copia = dir.filePath(QStringLiteral("caso%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(copia));
+        for (const QString& f : QDir(cartella).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(cartella).filePath(f), QDir(copia).filePath(f)));
         t.close();
-        ASSERT_TRUE(tables::deleteTable(cartella, QStringLiteral("INDICE")));
-        ASSERT_TRUE(CreaAlberoPiccolo(cartella));
+        t.setDatabaseName(copia);
         ASSERT_TRUE(t.open());
         const int id = c.comando(t);
         EXPECT_EQ(Struttura(t), c.struttura);
