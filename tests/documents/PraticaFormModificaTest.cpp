@@ -312,6 +312,7 @@ TEST_F(Modifica, SelectionReturnsTheTickedIds)
         for (int i = 1; i <= 8; ++i)
             EXPECT_EQ(d.Nodo(i)->checkState(0) == Qt::Checked, i == 3 || i == 7) << i;
         EXPECT_EQ(d.Nodo(7)->parent(), d.Nodo(2)); // the archive's own tree
+        EXPECT_EQ(d.Nodo(1)->parent(), nullptr);  // parent 0 is absent: top level
         d.ButtonOK->click();
     });
     EseguiSelectComponenti(ModificaAlbero::kMODALITAESECUZIONE, elenco);
