@@ -7,88 +7,15 @@
 #include "ProprietaForm.h"
 #include "SelectComponentiForm.h"
 #include "ThreeBtnDlg.h"
+#include "TrascinamentoAlbero.h"
 #include "UniformaFontForm.h"
 #include "ui/Dialogs.h"
 
 #include <QAction>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QTreeWidget>
 
 namespace {
-
-const QString kNomeAlbero = QStringLiteral("cxDBTreeListINDICE");
-
-// Drops on the article tree: a node of the same tree, or of another
-// document window's tree.
-class FiltroTrascinamento : public QObject {
-public:
-    FiltroTrascinamento(TPraticaForm& form, QTreeWidget& albero)
-        : QObject(&albero)
-        , m_form(form)
-        , m_albero(albero)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        switch (evento->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDragMoveEvent*>(evento);
-            if (accettabile(e))
-                e->acceptProposedAction();
-            else
-                e->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(evento);
-            if (!accettabile(e)) {
-                e->ignore();
-                return true;
-            }
-            auto* sorgente = qobject_cast<QTreeWidget*>(e->source());
-            TPraticaForm* formSorgente = formDi(sorgente);
-            QTreeWidgetItem* trascinato = sorgente->currentItem();
-            QTreeWidgetItem* bersaglio = m_albero.itemAt(e->position().toPoint());
-            if (!bersaglio)
-                bersaglio = m_albero.currentItem();
-            const bool copia = e->modifiers().testFlag(Qt::ControlModifier);
-            if (formSorgente && trascinato && bersaglio)
-                m_form.TrascinaArgomento(formSorgente, trascinato->data(0, Qt::UserRole).toInt(),
-                                         bersaglio->data(0, Qt::UserRole).toInt(), copia);
-            // The tables say where the rows went, not the widget.
-            e->setDropAction(Qt::IgnoreAction);
-            e->accept();
-            return true;
-        }
-        default: return false;
-        }
-    }
-
-private:
-    static TPraticaForm* formDi(QWidget* w)
-    {
-        for (; w; w = w->parentWidget())
-            if (auto* f = qobject_cast<TPraticaForm*>(w))
-                return f;
-        return nullptr;
-    }
-    bool accettabile(QDropEvent* e) const
-    {
-        auto* sorgente = qobject_cast<QTreeWidget*>(e->source());
-        if (!sorgente || sorgente->objectName() != kNomeAlbero || !formDi(sorgente))
-            return false;
-        return sorgente != &m_albero || m_albero.itemAt(e->position().toPoint()) != nullptr;
-    }
-
-    TPraticaForm& m_form;
-    QTreeWidget& m_albero;
-};
 
 int IdNodo(const QTreeWidgetItem* nodo) { return nodo ? nodo->data(0, Qt::UserRole).toInt() : 0; }
 

@@ -7,6 +7,7 @@
 #include "SelectComponentiForm.h"
 #include "Settaggi.h"
 #include "ThreeBtnDlg.h"
+#include "TrascinamentoAlbero.h"
 #include "UniformaFontForm.h"
 #include "tables/Database.h"
 
@@ -258,6 +259,15 @@ TEST_F(Modifica, DropsMoveInsideAWindowAndCopyBetweenWindows)
     TPraticaForm* uno = documento();
     TPraticaForm* due = documento(QStringLiteral("d"));
     ASSERT_TRUE(uno && due);
+    // Which drags a tree accepts.
+    QTreeWidget estraneo;
+    estraneo.setObjectName(uno->albero()->objectName());
+    EXPECT_TRUE(AccettaTrascinamento(uno->albero(), *uno->albero(), true));
+    EXPECT_FALSE(AccettaTrascinamento(uno->albero(), *uno->albero(), false));
+    EXPECT_TRUE(AccettaTrascinamento(due->albero(), *uno->albero(), false));
+    EXPECT_FALSE(AccettaTrascinamento(&estraneo, *uno->albero(), true));
+    EXPECT_FALSE(AccettaTrascinamento(nullptr, *uno->albero(), true));
+
     const int a = id(*uno, QStringLiteral("A"));
     EXPECT_FALSE(uno->TrascinaArgomento(uno, a, id(*uno, QStringLiteral("A1")), false)); // own descendant
     EXPECT_FALSE(uno->TrascinaArgomento(uno, a, a, false));
