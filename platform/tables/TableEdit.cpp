@@ -38,7 +38,8 @@ bool Table::edit()
         return fail(QStringLiteral("La tabella %1 non è aperta").arg(m_tableName));
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return true;
-    ensureList();
+    if (m_current == 0)
+        ensureList();
     if (m_current == 0)
         return fail(QStringLiteral("La tabella %1 non ha un record corrente").arg(m_tableName));
     m_rowLoaded = false;
@@ -153,6 +154,7 @@ bool Table::post(QString* error)
     if (!store.exec(QStringLiteral("RELEASE post_row"), &why))
         return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
 
+    store.touch();
     m_state = DataSetState::Browse;
     m_buffer.clear();
     m_changed.clear();
@@ -189,6 +191,7 @@ bool Table::deleteRecord(QString* error)
     sqlite3_bind_int64(st, 1, m_current);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
+    m_data->store().touch();
     if (rc != SQLITE_DONE)
         return fail(QStringLiteral("Impossibile eliminare il record dalla tabella %1: %2")
                         .arg(m_tableName, m_data->store().message()),
