@@ -67,7 +67,7 @@ public:
     const IndexDef* currentIndex() const;
 
     bool open(QString* error = nullptr);
-    void close();
+    void close(); // an edit not yet posted is discarded
     bool isOpen() const { return m_data != nullptr; }
     bool exists() const;
     QString lastError() const { return m_error; }
