@@ -231,7 +231,7 @@ void TPraticaForm::CollegaBarraPulsanti()
 
 void TPraticaForm::FormShow()
 {
-    CollegaEventiControlli(this, {m_vistaTesto});
+    CollegaEventiControlli(this, {m_vistaTesto, m_navBar});
     StileNavBar(m_navBar);
     CollegaBarraPulsanti();
     m_pagineDati->setCurrentIndex(0);
