@@ -6,6 +6,7 @@
 // Tri-state character properties read 0 (off), 1 (on) or 2 (mixed).
 
 #include "RichDocument.h"
+#include "Rtf.h"
 
 #include <QByteArray>
 #include <QString>
@@ -224,6 +225,7 @@ private:
     template<class F> int charTri(F test) const;
     QTextTable* table(int id) const;
     void insertPlain(QTextCursor& c, const QString& text, const QTextCharFormat& f);
+    bool insertRtfKeepingPageBreak(const QByteArray& rtf, RtfError* error);
     void resetCursors();
 
     RichDocument m_doc;
