@@ -74,6 +74,9 @@ TPraticaForm::TPraticaForm(FinestraDocumenti* principale, QWidget* parent)
 TPraticaForm::~TPraticaForm()
 {
     FormDestroy();
+    // The data pages watch the tables, which go before the child widgets.
+    delete m_pagineDati;
+    m_pagineDati = nullptr;
 }
 
 void TPraticaForm::ImpostaCartellaDocumento(const QString& cartella)
