@@ -89,6 +89,25 @@ bool tableExists(const QString& database, const QString& name)
     return QFileInfo(tableFilePath(database, name)).isFile();
 }
 
+QStringList tableNames(const QString& database)
+{
+    QStringList names;
+    if (isMemoryDatabase(database)) {
+        Statement st(Store::memory()->db(), QStringLiteral("SELECT DISTINCT tbl FROM \"main\".\"_fields\" ORDER BY tbl"));
+        while (st.ok() && st.step() == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        return names;
+    }
+    for (const QString& f : QDir(database).entryList({QStringLiteral("*.DAT"), QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
+        if (f.size() > 4 && f.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive)) {
+            const QString name = f.left(f.size() - 4).toUpper();
+            if (validName(name) && !names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
 bool createTable(const QString& database, const QString& name, const TableDef& def, QString* error)
 {
     QString why;
@@ -174,6 +193,7 @@ bool emptyTable(const QString& database, const QString& name, QString* error)
         return fail(error, QStringLiteral("Impossibile svuotare la tabella %1: %2").arg(name, why));
     }
     loc.store->exec(QStringLiteral("RELEASE empty_table;"), nullptr);
+    loc.store->touch();
     return true;
 }
 

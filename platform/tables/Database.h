@@ -14,6 +14,8 @@ inline const QString kMemoryDatabase = QStringLiteral("MEMORY");
 // Creates the table; fails when a table of that name already exists.
 bool createTable(const QString& database, const QString& name, const TableDef& def, QString* error = nullptr);
 bool tableExists(const QString& database, const QString& name);
+// Names of the tables of a folder (its *.DAT files, in upper case) or of "MEMORY".
+QStringList tableNames(const QString& database);
 // Deletes the table (its file, or the in-memory table); refused while open.
 bool deleteTable(const QString& database, const QString& name, QString* error = nullptr);
 // Removes every row; the auto-increment counter starts again from 1.

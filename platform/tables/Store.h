@@ -48,6 +48,10 @@ public:
     void finalizeCached();
 
     bool inTransaction() const;
+    // Counts the changes made to the rows through this process, so cursors
+    // know when rows they read ahead may be stale.
+    quint64 generation() const { return m_generation; }
+    void touch() { ++m_generation; }
 
 private:
     Store() = default;
@@ -58,6 +62,7 @@ private:
     bool m_readOnly = false;
     SharedFileLock m_lock;
     QHash<QString, sqlite3_stmt*> m_cache;
+    quint64 m_generation = 1;
 };
 
 // Steps a statement to its end, binding the values first; resets it after.

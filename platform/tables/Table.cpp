@@ -67,6 +67,7 @@ bool Table::open(QString* error)
     for (int i = 0; i < def.fields.size(); ++i) {
         m_fields.emplace_back(this, i, def.fields[i]);
         m_fieldIndex.insert(def.fields[i].name.toUpper(), i);
+        m_fieldExact.insert(def.fields[i].name, i);
     }
     m_invalidField = std::make_unique<Field>(this, -1, FieldDef());
     m_row.assign(def.fields.size(), Value());
@@ -93,6 +94,8 @@ void Table::close()
     m_data.reset();
     m_fields.clear();
     m_fieldIndex.clear();
+    m_fieldExact.clear();
+    m_ahead.clear();
     m_rowids.clear();
     m_positions.clear();
     m_positionsValid = false;
@@ -220,23 +223,61 @@ void Table::loadRow() const
     if (m_rowLoaded)
         return;
     m_rowLoaded = true;
-    const size_t n = m_row.size();
     if (m_current == 0) {
-        m_row.assign(n, Value());
+        m_row.assign(m_row.size(), Value());
         return;
     }
+    const Store& store = m_data->store();
+    if (m_aheadGeneration != store.generation()) {
+        m_ahead.clear();
+        m_aheadGeneration = store.generation();
+    }
+    auto it = m_ahead.find(m_current);
+    if (it == m_ahead.end()) {
+        // A walk in either direction reads a block of rows at once; any
+        // other move reads its one row.
+        const bool listed = m_pos >= 0 && m_pos < int(m_rowids.size()) && m_rowids[size_t(m_pos)] == m_current;
+        std::vector<qint64> ids;
+        if (listed && (m_pos == 0 || m_lastLoadedPos == m_pos - 1 || m_lastLoadedPos == m_pos + 1)) {
+            const int step = m_lastLoadedPos == m_pos + 1 ? -1 : 1;
+            for (int k = 0, p = m_pos; k < TableData::kBlockRows && p >= 0 && p < int(m_rowids.size()); ++k, p += step)
+                ids.push_back(m_rowids[size_t(p)]);
+        } else {
+            ids.push_back(m_current);
+        }
+        readRows(ids);
+        it = m_ahead.find(m_current);
+    }
+    m_lastLoadedPos = m_pos;
+    if (it == m_ahead.end())
+        m_row.assign(m_row.size(), Value());
+    else
+        m_row = it->second;
+}
+
+void Table::readRows(const std::vector<qint64>& rowids) const
+{
+    m_ahead.clear();
+    const size_t n = m_row.size();
     QString why;
-    sqlite3_stmt* st = m_data->store().cached(m_data->selectRowSql(), &why);
-    if (!st) {
-        m_row.assign(n, Value());
+    const bool block = rowids.size() > 1;
+    sqlite3_stmt* st = m_data->store().cached(block ? m_data->selectBlockSql() : m_data->selectRowSql(), &why);
+    if (!st)
         return;
-    }
-    sqlite3_bind_int64(st, 1, m_current);
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        for (size_t i = 0; i < n; ++i)
-            m_row[i] = columnValue(st, int(i));
+    if (block) {
+        for (int i = 0; i < TableData::kBlockRows; ++i) {
+            if (size_t(i) < rowids.size())
+                sqlite3_bind_int64(st, i + 1, rowids[size_t(i)]);
+        }
     } else {
-        m_row.assign(n, Value());
+        sqlite3_bind_int64(st, 1, rowids.front());
+    }
+    const int first = block ? 1 : 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<Value> row(n);
+        for (size_t i = 0; i < n; ++i)
+            row[i] = columnValue(st, int(i) + first);
+        m_ahead.emplace(block ? sqlite3_column_int64(st, 0) : rowids.front(), std::move(row));
     }
     sqlite3_reset(st);
 }
@@ -311,6 +352,51 @@ void Table::prior()
     }
 }
 
+bool Table::setRecNo(int n)
+{
+    if (!checkBrowseMode())
+        return false;
+    ensureList();
+    if (n < 1 || n > int(m_rowids.size()))
+        return fail(QStringLiteral("Il record %1 non esiste nella tabella %2").arg(n).arg(m_tableName));
+    moveTo(n - 1);
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+Bookmark Table::bookmarkAt(int position)
+{
+    if (!m_data)
+        return 0;
+    ensureList();
+    return position >= 0 && position < int(m_rowids.size()) ? m_rowids[size_t(position)] : 0;
+}
+
+QVariant Table::peekValue(int position, int fieldIndex)
+{
+    const qint64 rowid = bookmarkAt(position);
+    if (!rowid || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return {};
+    if (rowid == m_current)
+        return m_fields[size_t(fieldIndex)].value();
+    if (m_aheadGeneration != m_data->store().generation()) {
+        m_ahead.clear();
+        m_aheadGeneration = m_data->store().generation();
+    }
+    auto it = m_ahead.find(rowid);
+    if (it == m_ahead.end()) {
+        std::vector<qint64> ids;
+        for (int p = position; p < int(m_rowids.size()) && int(ids.size()) < TableData::kBlockRows; ++p)
+            ids.push_back(m_rowids[size_t(p)]);
+        readRows(ids);
+        it = m_ahead.find(rowid);
+        if (it == m_ahead.end())
+            return {};
+    }
+    return fromStorage(m_data->def().fields[fieldIndex], it->second[size_t(fieldIndex)]);
+}
+
 int Table::recordCount()
 {
     if (!m_data)
@@ -355,6 +441,9 @@ bool Table::gotoBookmark(Bookmark bookmark)
 
 Field* Table::findField(const QString& name)
 {
+    const auto exact = m_fieldExact.constFind(name);
+    if (exact != m_fieldExact.cend())
+        return &m_fields[size_t(*exact)];
     const auto it = m_fieldIndex.constFind(name.toUpper());
     return it == m_fieldIndex.cend() ? nullptr : &m_fields[size_t(*it)];
 }
@@ -422,7 +511,7 @@ void Table::removeObserver(int id)
 
 void Table::notify(Change change)
 {
-    if (m_disabled > 0)
+    if (m_disabled > 0 || m_observers.empty())
         return;
     const auto observers = m_observers;
     for (const auto& o : observers)
@@ -455,6 +544,7 @@ bool Table::rollback()
     QString why;
     if (!m_data || !m_data->store().exec(QStringLiteral("ROLLBACK"), &why))
         return fail(QStringLiteral("Impossibile annullare la transazione: %1").arg(why));
+    m_data->store().touch();
     m_listDirty = true;
     m_rowLoaded = false;
     ensureList();

@@ -30,6 +30,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tables {
@@ -82,9 +83,16 @@ public:
     int recordCount();
     bool isEmpty() { return recordCount() == 0; }
     int recNo() const { return m_pos + 1; } // 1-based, 0 when empty
+    // Makes row n (1-based, in the current order) current.
+    bool setRecNo(int n);
+    // The value of a field in row `position` (0-based, current order)
+    // without moving the cursor: for views that show many rows.
+    QVariant peekValue(int position, int fieldIndex);
+    Bookmark bookmarkAt(int position);
 
-    // Fields. fieldByName of a missing name gives an invalid field that
-    // reads as null and refuses writes, and sets lastError().
+    // Fields, valid while the cursor is open. fieldByName of a missing name
+    // gives an invalid field that reads as null and refuses writes, and
+    // sets lastError().
     int fieldCount() const { return int(m_fields.size()); }
     Field& fieldByName(const QString& name);
     Field* findField(const QString& name);
@@ -154,6 +162,7 @@ private:
     bool ensureList();
     bool reloadList();
     void loadRow() const;
+    void readRows(const std::vector<qint64>& rowids) const;
     void moveTo(int pos);
     void scrolled();
     void notify(Change change);
@@ -176,7 +185,8 @@ private:
     QString m_error;
 
     std::deque<Field> m_fields;
-    QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> m_fieldIndex; // upper-case names
+    QHash<QString, int> m_fieldExact; // names as defined
     std::unique_ptr<Field> m_invalidField;
 
     std::vector<qint64> m_rowids;
@@ -190,6 +200,10 @@ private:
 
     mutable std::vector<Value> m_row;
     mutable bool m_rowLoaded = false;
+    // Rows read ahead while walking in order, valid for one store generation.
+    mutable std::unordered_map<qint64, std::vector<Value>> m_ahead;
+    mutable quint64 m_aheadGeneration = 0;
+    mutable int m_lastLoadedPos = -2;
     std::vector<Value> m_buffer;
     std::vector<bool> m_changed;
     DataSetState m_state = DataSetState::Inactive;

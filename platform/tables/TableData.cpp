@@ -70,7 +70,13 @@ std::shared_ptr<TableData> TableData::open(const QString& database, const QStrin
         marks << QStringLiteral("?");
     }
     const QString ref = data->rowsRef();
+    data->m_columnList = cols.join(QLatin1Char(','));
     data->m_selectRow = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), ref);
+    QStringList block;
+    for (int i = 0; i < kBlockRows; ++i)
+        block << QStringLiteral("?");
+    data->m_selectBlock = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid IN (%3)")
+                              .arg(cols.join(QLatin1Char(',')), ref, block.join(QLatin1Char(',')));
     data->m_insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(ref, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return data;
 }

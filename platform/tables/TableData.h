@@ -26,7 +26,10 @@ public:
     int column(const QString& name) const { return m_columns.value(name.toUpper(), -1); }
 
     QString selectRowSql() const { return m_selectRow; } // all fields by rowid
+    const QString& columnList() const { return m_columnList; } // all fields, quoted, comma-separated
     QString insertSql() const { return m_insert; }       // all fields
+    QString selectBlockSql() const { return m_selectBlock; } // rowid and all fields of kBlockRows rowids
+    static constexpr int kBlockRows = 64;
     QString rowsRef() const;                              // "main"."rows"
 
 private:
@@ -38,6 +41,8 @@ private:
     QHash<QString, int> m_columns;
     QString m_selectRow;
     QString m_insert;
+    QString m_selectBlock;
+    QString m_columnList;
 };
 
 // The file of a table in a folder: <folder>/<NAME>.DAT, or an existing file

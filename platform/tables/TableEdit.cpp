@@ -153,6 +153,7 @@ bool Table::post(QString* error)
     if (!store.exec(QStringLiteral("RELEASE post_row"), &why))
         return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
 
+    store.touch();
     m_state = DataSetState::Browse;
     m_buffer.clear();
     m_changed.clear();
@@ -189,6 +190,7 @@ bool Table::deleteRecord(QString* error)
     sqlite3_bind_int64(st, 1, m_current);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
+    m_data->store().touch();
     if (rc != SQLITE_DONE)
         return fail(QStringLiteral("Impossibile eliminare il record dalla tabella %1: %2")
                         .arg(m_tableName, m_data->store().message()),

@@ -62,9 +62,11 @@ bool Table::search(const QString& where, const std::vector<Value>& params, bool 
     ensureList();
     std::vector<Value> all = params;
     const QString more = whereClause(&all);
-    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2%3 ORDER BY %4%5")
-                            .arg(m_data->rowsRef(), where, more.isEmpty() ? QString() : QStringLiteral(" AND ") + more,
-                                 orderTerms(currentIndex()), afterCurrent ? QString() : QStringLiteral(" LIMIT 1"));
+    // The first match comes with its values, saving a second read.
+    const QString sql = QStringLiteral("SELECT rowid%1 FROM %2 WHERE %3%4 ORDER BY %5%6")
+                            .arg(afterCurrent ? QString() : QLatin1Char(',') + m_data->columnList(), m_data->rowsRef(), where,
+                                 more.isEmpty() ? QString() : QStringLiteral(" AND ") + more, orderTerms(currentIndex()),
+                                 afterCurrent ? QString() : QStringLiteral(" LIMIT 1"));
     QString why;
     sqlite3_stmt* st = m_data->store().cached(sql, &why);
     if (!st)
@@ -72,9 +74,16 @@ bool Table::search(const QString& where, const std::vector<Value>& params, bool 
     for (size_t i = 0; i < all.size(); ++i)
         bindValue(st, int(i) + 1, all[i]);
     std::vector<qint64> found;
+    std::vector<Value> values;
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         found.push_back(sqlite3_column_int64(st, 0));
+        if (!afterCurrent) {
+            values.resize(m_row.size());
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = columnValue(st, int(i) + 1);
+        }
+    }
     sqlite3_reset(st);
     if (rc != SQLITE_DONE)
         return fail(QStringLiteral("Errore di ricerca nella tabella %1: %2").arg(m_tableName, m_data->store().message()));
@@ -92,6 +101,12 @@ bool Table::search(const QString& where, const std::vector<Value>& params, bool 
         if (p < 0 || (afterCurrent && p <= m_pos))
             continue;
         moveTo(p);
+        if (!values.empty()) {
+            m_ahead.clear();
+            m_ahead.emplace(rowid, std::move(values));
+            m_aheadGeneration = m_data->store().generation();
+            m_rowLoaded = false;
+        }
         m_bof = m_eof = false;
         scrolled();
         return true;

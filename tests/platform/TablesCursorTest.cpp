@@ -326,3 +326,81 @@ TEST_F(TablesCursor, TransactionsCommitAndRollBack)
     ASSERT_TRUE(t.open());
     EXPECT_EQ(t.recordCount(), 1);
 }
+
+TEST_F(TablesCursor, ViewsReadRowsWithoutMovingTheCursor)
+{
+    ASSERT_TRUE(t.startTransaction());
+    for (int i = 1; i <= 150; ++i)
+        addRow(t, 1, i, QStringLiteral("R%1").arg(i));
+    ASSERT_TRUE(t.commit());
+    int scrolls = 0;
+    t.afterScroll = [&](Table&) { ++scrolls; };
+    ASSERT_TRUE(t.setRecNo(10));
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TITOLO")).asString(), QStringLiteral("R10"));
+    const int titolo = t.fieldByName(QStringLiteral("TITOLO")).index();
+    EXPECT_EQ(t.peekValue(0, titolo).toString(), QStringLiteral("R1"));
+    EXPECT_EQ(t.peekValue(149, titolo).toString(), QStringLiteral("R150"));
+    EXPECT_EQ(t.peekValue(9, titolo).toString(), QStringLiteral("R10"));
+    EXPECT_FALSE(t.peekValue(150, titolo).isValid());
+    EXPECT_EQ(t.recNo(), 10);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TITOLO")).asString(), QStringLiteral("R10"));
+    EXPECT_FALSE(t.setRecNo(151));
+    // A walk backwards from the end reads every row.
+    QStringList back;
+    for (t.last(); !t.bof(); t.prior())
+        back << t.fieldByName(QStringLiteral("TITOLO")).asString();
+    EXPECT_EQ(back.size(), 150);
+    EXPECT_EQ(back.last(), QStringLiteral("R1"));
+    // Rows read ahead are read again after a post through another cursor.
+    Table other;
+    other.setDatabaseName(dir.path());
+    other.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.setRecNo(3));
+    ASSERT_TRUE(other.edit());
+    other.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("cambiato"));
+    ASSERT_TRUE(other.post());
+    EXPECT_EQ(t.peekValue(2, titolo).toString(), QStringLiteral("cambiato"));
+    EXPECT_EQ(tableNames(dir.path()), QStringList{QStringLiteral("ELENCO")});
+}
+
+TEST(TablesIndexes, DescendingAndCaseInsensitiveOrders)
+{
+    QTemporaryDir dir;
+    TableDef def;
+    def.fields << makeField(QStringLiteral("NOME"), FieldType::String, 10) << makeField(QStringLiteral("N"), FieldType::Integer);
+    def.indexes << makeIndex(QStringLiteral("Giu"), QStringLiteral("N"), IndexDescending)
+                << makeIndex(QStringLiteral("Nome"), QStringLiteral("NOME"), IndexCaseInsensitive | IndexUnique);
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("NOMI"), def));
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("NOMI"));
+    t.setIndexName(QStringLiteral("Giu"));
+    ASSERT_TRUE(t.open());
+    const QStringList names{"beta", "Alfa", "gamma"};
+    for (int i = 0; i < names.size(); ++i) {
+        t.append();
+        t.fieldByName(QStringLiteral("NOME")).setString(names[i]);
+        t.fieldByName(QStringLiteral("N")).setInteger(i);
+        ASSERT_TRUE(t.post());
+    }
+    QStringList order;
+    for (t.first(); !t.eof(); t.next())
+        order << t.fieldByName(QStringLiteral("NOME")).asString();
+    EXPECT_EQ(order, (QStringList{"gamma", "Alfa", "beta"}));
+    ASSERT_TRUE(t.setRange({2}, {1}));
+    EXPECT_EQ(t.recordCount(), 2);
+    t.cancelRange();
+    ASSERT_TRUE(t.setIndexName(QStringLiteral("Nome")));
+    order.clear();
+    for (t.first(); !t.eof(); t.next())
+        order << t.fieldByName(QStringLiteral("NOME")).asString();
+    EXPECT_EQ(order, (QStringList{"Alfa", "beta", "gamma"}));
+    // Unique without regard to case.
+    t.append();
+    t.fieldByName(QStringLiteral("NOME")).setString(QStringLiteral("ALFA"));
+    EXPECT_FALSE(t.post());
+    t.cancel();
+}

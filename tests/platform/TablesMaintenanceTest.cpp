@@ -195,3 +195,28 @@ TEST(TablesMaintenance, RepairRebuildsIndexesAndSalvagesRows)
     EXPECT_EQ(t.recordCount(), 20);
     EXPECT_EQ(addRow(t, 2, 1, QStringLiteral("nuova")), 21);
 }
+
+TEST(TablesMaintenance, RepairCopiesTheRowsOfADamagedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+    fill(dir.path(), 30);
+    const QString path = dir.filePath(QStringLiteral("ELENCO.DAT"));
+    // A wrong free-page count in the file header: no index rebuild mends it.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(36);
+    f.write(QByteArray("\x00\x00\x00\x05", 4));
+    f.close();
+    QString error;
+    EXPECT_FALSE(verifyTable(dir.path(), QStringLiteral("ELENCO"), &error));
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+    EXPECT_TRUE(verifyTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".repair")));
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(t.recordCount(), 30);
+    EXPECT_EQ(addRow(t, 3, 1, QStringLiteral("dopo")), 31);
+}

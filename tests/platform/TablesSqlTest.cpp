@@ -1,5 +1,6 @@
 #include "TablesTestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,8 +31,13 @@ TEST(TablesSql, SelectIntoMemoryKeepsFieldDefinitions)
         for (int i = 1; i <= 5; ++i)
             addRow(t, 0, i, QStringLiteral("voce %1").arg(i));
     }
-    // ALTRA is open elsewhere and broken names are refused, but the query
-    // attaches only ELENCO.
+    // A broken file and a table open elsewhere in the folder do not matter:
+    // the query attaches only ELENCO.
+    {
+        QFile broken(dir.filePath(QStringLiteral("ROTTA.DAT")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("non è un database");
+    }
     Table busy;
     busy.setDatabaseName(dir.path());
     busy.setTableName(QStringLiteral("ALTRA"));
