@@ -15,22 +15,33 @@ class QTextCursor;
 
 namespace richtext {
 
-enum class RtfError { Ok, GroupUnder, GroupOver, UnexpectedEof, HexInvalid, NotRtf, TooLarge };
+// GroupUnder: a '}' without its '{'; GroupOver: a '{' never closed;
+// TooDeep: groups nested too deeply; BadControlWord: a control word or its
+// number too long.
+enum class RtfError { Ok, GroupUnder, GroupOver, UnexpectedEof, HexInvalid, NotRtf, TooLarge, TooDeep, BadControlWord };
 
-// Reads a whole RTF text into the document, replacing its content. On any
+// Reads a whole RTF text into the document, replacing body, footer and page
+// setup (the body's undo history is cleared and it is left unmodified). On any
 // error the document is left unchanged and false is returned.
 bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error = nullptr);
 
-// Reads an RTF text and inserts its content at the cursor (replacing the
-// cursor's selection); the cursor ends after the inserted text.
+// Reads an RTF text and inserts its body at the cursor (replacing the
+// cursor's selection) as one undo step; the cursor ends after the inserted
+// text. Footer and page setup of the text are ignored. On error nothing changes.
 bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error = nullptr);
 
 // Writes the whole document.
 QByteArray writeRtf(const RichDocument& doc);
 
-// Writes the part of the body between two positions (a selection).
+// Writes the part of the body between two positions (a selection), with the
+// page setup and without the footer.
 QByteArray writeRtfRange(const RichDocument& doc, int from, int to);
 
 QString rtfErrorText(RtfError error);
+
+// Text to splice into RTF (values of keywords, answers, titles): \\, { and }
+// escaped, cp1252 characters as \\'hh, others as \\uN?, tabs as \\tab and
+// each line break (CR LF, CR or LF) as \\par.
+QByteArray rtfEscapeText(const QString& text);
 
 } // namespace richtext

@@ -1,0 +1,93 @@
+#include "PageLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace richtext {
+
+namespace {
+
+QImage* makeDevice()
+{
+    static QImage image(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = int(std::lround(1440 / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return &image;
+}
+
+void prepare(QTextDocument* doc, const PageSetup& page, bool paged)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    if (layout->paintDevice() != PageLayout::device())
+        layout->setPaintDevice(PageLayout::device());
+    if (doc->documentMargin() != 0) {
+        // A layout setting, not an edit: no undo step, no modified flag.
+        const bool modified = doc->isModified();
+        const bool hadUndo = doc->isUndoAvailable();
+        doc->setDocumentMargin(0);
+        if (!hadUndo)
+            doc->clearUndoRedoStacks(QTextDocument::UndoStack);
+        doc->setModified(modified);
+    }
+    const QSizeF size(PageLayout::contentWidth(page), paged ? PageLayout::contentHeight(page) : -1);
+    if (doc->pageSize() != size)
+        doc->setPageSize(size);
+}
+
+} // namespace
+
+QPaintDevice* PageLayout::device()
+{
+    static QImage* image = makeDevice();
+    return image;
+}
+
+void PageLayout::apply(QTextDocument* doc, const PageSetup& page) { prepare(doc, page, true); }
+
+void PageLayout::applyUnpaged(QTextDocument* doc, const PageSetup& page) { prepare(doc, page, false); }
+
+int PageLayout::contentWidth(const PageSetup& page)
+{
+    return std::max(1440, page.paperWidth - page.marginLeft - page.marginRight);
+}
+
+int PageLayout::contentHeight(const PageSetup& page)
+{
+    return std::max(1440, page.paperHeight - page.marginTop - page.marginBottom);
+}
+
+int PageLayout::pageCount(const RichDocument& doc)
+{
+    apply(doc.body(), doc.page);
+    return std::max(1, doc.body()->documentLayout()->pageCount());
+}
+
+int PageLayout::pageOfPosition(const RichDocument& doc, int pos)
+{
+    QTextDocument* body = doc.body();
+    apply(body, doc.page);
+    pos = std::clamp(pos, 0, body->characterCount() - 1);
+    const QTextBlock block = body->findBlock(pos);
+    if (!block.isValid())
+        return 1;
+    const QRectF rect = body->documentLayout()->blockBoundingRect(block);
+    double y = rect.top();
+    if (const QTextLayout* tl = block.layout(); tl && tl->lineCount() > 0) {
+        const QTextLine line = tl->lineForTextPosition(pos - block.position());
+        if (line.isValid())
+            y += line.y();
+        else
+            y += tl->lineAt(0).y();
+    }
+    const int height = contentHeight(doc.page);
+    return int(std::floor((y + 0.5) / height)) + 1;
+}
+
+} // namespace richtext

@@ -1,0 +1,474 @@
+#include "RtfParser.h"
+
+#include "Cp1252.h"
+
+#include <algorithm>
+
+namespace richtext::rtf {
+
+namespace {
+
+// Real documents nest a few dozen groups; a thousand means garbage, and the
+// bound keeps the state stack small.
+constexpr size_t kMaxDepth = 1000;
+
+} // namespace
+
+Parser::Parser(Sink& sink) : m_sink(sink) {}
+
+bool Parser::parse(QByteArrayView input, RtfError& error)
+{
+    Tokenizer tokenizer(input);
+    Token token;
+    for (;;) {
+        if (!tokenizer.next(token, error))
+            return false;
+        switch (token.type) {
+        case TokenType::End:
+            if (!m_stack.empty()) {
+                error = RtfError::GroupOver;
+                return false;
+            }
+            return true;
+        case TokenType::GroupOpen:
+            if (!groupOpen(error))
+                return false;
+            break;
+        case TokenType::GroupClose:
+            if (m_stack.empty()) {
+                error = RtfError::GroupUnder;
+                return false;
+            }
+            groupClose();
+            break;
+        case TokenType::ControlWord:
+            if (m_stack.empty())
+                break;
+            if (token.text == "bin") {
+                QByteArrayView data;
+                if (!tokenizer.binary(token.hasParam ? token.param : 0, data)) {
+                    error = RtfError::UnexpectedEof;
+                    return false;
+                }
+                m_skip = 0;
+                if (top().dest == Dest::Picture)
+                    m_picture.data.append(data.data(), data.size());
+                break;
+            }
+            if (!controlWord(token, error))
+                return false;
+            break;
+        case TokenType::ControlSymbol:
+            if (!m_stack.empty())
+                controlSymbol(token.symbol);
+            break;
+        case TokenType::Hex:
+            if (m_stack.empty())
+                break;
+            if (m_skip > 0) {
+                --m_skip;
+                break;
+            }
+            text(QString(cp1252ToUnicode(token.hex)));
+            break;
+        case TokenType::Text:
+            if (!m_stack.empty())
+                textBytes(token.text);
+            break;
+        }
+    }
+}
+
+bool Parser::groupOpen(RtfError& error)
+{
+    if (m_stack.size() >= kMaxDepth) {
+        error = RtfError::TooDeep;
+        return false;
+    }
+    m_skip = 0;
+    if (m_stack.empty()) {
+        GroupState root;
+        root.tables = std::make_shared<Tables>();
+        // Groups after the closed root group are read over.
+        if (m_rootClosed)
+            root.dest = Dest::Skip;
+        m_stack.push_back(root);
+        return true;
+    }
+    GroupState copy = top();
+    copy.opensDest = false;
+    copy.star = false;
+    m_stack.push_back(std::move(copy));
+    return true;
+}
+
+void Parser::groupClose()
+{
+    m_skip = 0;
+    if (m_stack.size() == 1 && !m_rootClosed) {
+        m_sink.finish(Flow::Body, level(), blockFormat(), charFormat());
+        m_sink.finish(Flow::Footer, 0, QTextBlockFormat(), QTextCharFormat());
+    }
+    const GroupState closed = std::move(m_stack.back());
+    m_stack.pop_back();
+    if (closed.dest == Dest::FontTable && !m_fontName.isEmpty()) {
+        const QString name = m_fontName.trimmed();
+        if (m_fontNumber >= 0 && !name.isEmpty())
+            closed.tables->fonts.insert(m_fontNumber, name);
+        m_fontName.clear();
+        ++m_tablesVersion;
+    }
+    if (closed.opensDest && !m_stack.empty())
+        destinationEnd(closed);
+    if (m_stack.empty())
+        m_rootClosed = true;
+}
+
+void Parser::destinationEnd(const GroupState& closed)
+{
+    switch (closed.dest) {
+    case Dest::Picture:
+        pictureEnd();
+        break;
+    case Dest::FieldInst:
+        if (closed.field >= 0 && closed.field < int(m_fields.size())) {
+            Field& field = m_fields[closed.field];
+            const QString first = field.instruction.trimmed().section(QLatin1Char(' '), 0, 0);
+            field.page = first.compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0;
+        }
+        break;
+    case Dest::FieldGroup:
+        if (closed.field >= 0 && closed.field < int(m_fields.size())) {
+            const Field field = m_fields[closed.field];
+            m_fields.resize(closed.field);
+            // A page field without a shown number still needs a character to stand on.
+            if (field.page && !field.hasResult) {
+                GroupState state = closed;
+                state.chr.pageField = true;
+                state.dest = Dest::Text;
+                std::swap(top(), state);
+                text(QStringLiteral("1"));
+                std::swap(top(), state);
+            }
+        }
+        break;
+    case Dest::Text:
+        if (closed.flow == Flow::Footer && top().flow != Flow::Footer) {
+            GroupState saved = closed;
+            m_stack.push_back(saved);
+            m_sink.finish(Flow::Footer, level(), blockFormat(), charFormat());
+            m_stack.pop_back();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool Parser::controlWord(const Token& token, RtfError& error)
+{
+    (void)error;
+    const ControlWord* word = findControlWord(token.text);
+    GroupState& state = top();
+    const bool star = state.star;
+    state.star = false;
+    if (!word) {
+        // An unknown destination marked with \* is dropped with its content.
+        if (star)
+            state.dest = Dest::Skip;
+        else if (m_skip > 0)
+            --m_skip;
+        return true;
+    }
+    if (state.dest == Dest::Skip)
+        return true;
+    if (word->kind == Kind::Value && word->kw == Kw::U) {
+        if (token.hasParam)
+            unicode(token.param);
+        return true;
+    }
+    if (m_skip > 0) {
+        // A control word in the fallback of \uN counts as one character.
+        --m_skip;
+        return true;
+    }
+    switch (word->kind) {
+    case Kind::Destination:
+        destination(*word);
+        break;
+    case Kind::SkipDest:
+        state.dest = Dest::Skip;
+        break;
+    case Kind::Char:
+        text(QString(QChar(word->ch)));
+        break;
+    default:
+        switch (word->kw) {
+        case Kw::Uc:
+            state.uc = token.hasParam ? qBound(0, token.param, 10) : 1;
+            break;
+        case Kw::Deff:
+            state.tables->defaultFont = token.hasParam ? token.param : 0;
+            ++m_tablesVersion;
+            break;
+        case Kw::Red:
+        case Kw::Green:
+        case Kw::Blue:
+            if (state.dest == Dest::ColorTable) {
+                const int v = qBound(0, token.param, 255);
+                (word->kw == Kw::Red ? m_red : word->kw == Kw::Green ? m_green : m_blue) = v;
+                m_colorGiven = true;
+            }
+            break;
+        case Kw::F:
+            if (state.dest == Dest::FontTable) {
+                if (!m_fontName.trimmed().isEmpty() && m_fontNumber >= 0)
+                    state.tables->fonts.insert(m_fontNumber, m_fontName.trimmed());
+                m_fontName.clear();
+                m_fontNumber = token.hasParam ? token.param : 0;
+                ++m_tablesVersion;
+            } else {
+                charWord(word->kw, token.hasParam, token.param);
+            }
+            break;
+        case Kw::Par: case Kw::Page: case Kw::Sect: case Kw::Cell: case Kw::NestCell: case Kw::Row:
+        case Kw::NestRow: case Kw::ChPgn:
+            breakWord(word->kw);
+            break;
+        case Kw::PaperW: case Kw::PaperH: case Kw::MargL: case Kw::MargR: case Kw::MargT: case Kw::MargB:
+            pageWord(word->kw, token.param);
+            break;
+        case Kw::PngBlip: case Kw::JpegBlip: case Kw::OtherBlip: case Kw::PicW: case Kw::PicH: case Kw::PicWGoal:
+        case Kw::PicHGoal: case Kw::PicScaleX: case Kw::PicScaleY:
+            if (state.dest == Dest::Picture)
+                pictureWord(word->kw, token.param);
+            break;
+        case Kw::TrowD: case Kw::TrBrdr: case Kw::TrGaph: case Kw::TrLeft: case Kw::CellX: case Kw::ClBrdrT:
+        case Kw::ClBrdrB: case Kw::ClBrdrL: case Kw::ClBrdrR: case Kw::ClPadL: case Kw::ClPadT: case Kw::ClPadR:
+        case Kw::ClPadB: case Kw::TrPaddL: case Kw::TrPaddT: case Kw::TrPaddR: case Kw::TrPaddB: case Kw::ClMgf:
+        case Kw::ClMrg: case Kw::ClVmgf: case Kw::ClVmrg: case Kw::ClVertalT: case Kw::ClVertalC: case Kw::ClVertalB:
+        case Kw::ClCbPat:
+            tableWord(word->kw, token.hasParam, token.param);
+            break;
+        case Kw::Plain: case Kw::Fs: case Kw::B: case Kw::I: case Kw::Ul: case Kw::UlNone: case Kw::Strike:
+        case Kw::Super: case Kw::Sub: case Kw::NoSuperSub: case Kw::Cf: case Kw::Cb: case Kw::Highlight:
+            charWord(word->kw, token.hasParam, token.param);
+            break;
+        default:
+            paraWord(word->kw, token.hasParam, token.param);
+            break;
+        }
+    }
+    return true;
+}
+
+void Parser::destination(const ControlWord& word)
+{
+    GroupState& state = top();
+    if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
+        && word.kw != Kw::Rtf) {
+        state.dest = Dest::Skip;
+        return;
+    }
+    switch (word.kw) {
+    case Kw::Rtf:
+        if (m_stack.size() > 1 && state.dest == Dest::Text) {
+            // A whole RTF text pasted inside another: its own tables and formats.
+            state.tables = std::make_shared<Tables>(*state.tables);
+            state.chr = CharState();
+            state.para = ParaState();
+            state.uc = 1;
+        }
+        return;
+    case Kw::FontTbl:
+        state.dest = Dest::FontTable;
+        m_fontNumber = -1;
+        m_fontName.clear();
+        break;
+    case Kw::ColorTbl:
+        state.dest = Dest::ColorTable;
+        m_red = m_green = m_blue = 0;
+        m_colorGiven = false;
+        break;
+    case Kw::Pict:
+        state.dest = Dest::Picture;
+        m_picture = Picture();
+        break;
+    case Kw::ShpPict:
+        return; // the picture inside is read as usual
+    case Kw::Field:
+        m_fields.push_back(Field());
+        state.field = int(m_fields.size()) - 1;
+        state.dest = Dest::FieldGroup;
+        break;
+    case Kw::FldInst:
+        state.dest = state.field >= 0 ? Dest::FieldInst : Dest::Skip;
+        break;
+    case Kw::FldRslt:
+        state.dest = Dest::Text;
+        if (state.field >= 0 && state.field < int(m_fields.size())) {
+            Field& field = m_fields[state.field];
+            if (field.page)
+                state.chr.pageField = true;
+        }
+        break;
+    case Kw::Footer:
+        if (m_footerSeen || state.flow == Flow::Footer) {
+            state.dest = Dest::Skip;
+            return;
+        }
+        m_footerSeen = true;
+        state.flow = Flow::Footer;
+        state.dest = Dest::Text;
+        state.para = ParaState();
+        break;
+    case Kw::NestTableProps:
+        state.dest = Dest::NestProps;
+        break;
+    default:
+        state.dest = Dest::Skip;
+        break;
+    }
+    state.opensDest = true;
+}
+
+void Parser::controlSymbol(char symbol)
+{
+    GroupState& state = top();
+    if (symbol == '*') {
+        state.star = true;
+        return;
+    }
+    state.star = false;
+    if (m_skip > 0) {
+        --m_skip;
+        return;
+    }
+    switch (symbol) {
+    case '~':
+        text(QString(QChar(0x00A0)));
+        break;
+    case '-':
+        text(QString(QChar(0x00AD)));
+        break;
+    case '_':
+        text(QString(QChar(0x2011)));
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::textBytes(QByteArrayView bytes)
+{
+    top().star = false;
+    qsizetype i = 0;
+    while (m_skip > 0 && i < bytes.size()) {
+        --m_skip;
+        ++i;
+    }
+    if (i >= bytes.size())
+        return;
+    QString s;
+    s.reserve(bytes.size() - i);
+    for (; i < bytes.size(); ++i)
+        s.append(cp1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+    text(s);
+}
+
+void Parser::unicode(int value)
+{
+    if (value < 0)
+        value += 65536;
+    if (value >= 0 && value <= 0xFFFF)
+        text(QString(QChar(char16_t(value))));
+    m_skip = top().uc;
+}
+
+namespace {
+
+// Characters that would break the document's own structure (block and frame
+// markers, object characters) or mean nothing in a text.
+bool unwanted(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC;
+}
+
+QString withoutUnwanted(const QString& s)
+{
+    if (std::none_of(s.cbegin(), s.cend(), [](QChar c) { return unwanted(c.unicode()); }))
+        return s;
+    QString clean;
+    for (QChar c : s) {
+        if (!unwanted(c.unicode()))
+            clean.append(c);
+    }
+    return clean;
+}
+
+} // namespace
+
+void Parser::text(const QString& s)
+{
+    GroupState& state = top();
+    switch (state.dest) {
+    case Dest::Text:
+    case Dest::NestProps:
+        if (state.chr.pageField && state.field >= 0 && state.field < int(m_fields.size()))
+            m_fields[state.field].hasResult = true;
+        m_sink.text(state.flow, withoutUnwanted(s), charFormat());
+        break;
+    case Dest::FontTable:
+        for (QChar c : s) {
+            if (c == QLatin1Char(';')) {
+                const QString name = m_fontName.trimmed();
+                if (m_fontNumber >= 0 && !name.isEmpty())
+                    state.tables->fonts.insert(m_fontNumber, name);
+                m_fontName.clear();
+                ++m_tablesVersion;
+            } else {
+                m_fontName.append(c);
+            }
+        }
+        break;
+    case Dest::ColorTable:
+        for (QChar c : s) {
+            if (c != QLatin1Char(';'))
+                continue;
+            state.tables->colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+            m_red = m_green = m_blue = 0;
+            m_colorGiven = false;
+            ++m_tablesVersion;
+        }
+        break;
+    case Dest::Picture:
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            int v = -1;
+            if (u >= '0' && u <= '9')
+                v = u - '0';
+            else if (u >= 'a' && u <= 'f')
+                v = u - 'a' + 10;
+            else if (u >= 'A' && u <= 'F')
+                v = u - 'A' + 10;
+            if (v < 0)
+                continue;
+            if (m_picture.nibble < 0) {
+                m_picture.nibble = v;
+            } else {
+                m_picture.data.append(char(m_picture.nibble * 16 + v));
+                m_picture.nibble = -1;
+            }
+        }
+        break;
+    case Dest::FieldInst:
+        if (state.field >= 0 && state.field < int(m_fields.size()))
+            m_fields[state.field].instruction += s;
+        break;
+    case Dest::FieldGroup:
+    case Dest::Skip:
+        break;
+    }
+}
+
+} // namespace richtext::rtf

@@ -1,0 +1,84 @@
+#pragma once
+// Reads RTF tokens into a Sink: keeps the group state stack, dispatches
+// control words by kind and sends text to the current destination.
+
+#include "RtfControlWords.h"
+#include "RtfSink.h"
+#include "RtfState.h"
+#include "RtfTokenizer.h"
+
+#include <vector>
+
+namespace richtext::rtf {
+
+class Parser {
+public:
+    explicit Parser(Sink& sink);
+    // Reads the whole input; false with the error on malformed input.
+    bool parse(QByteArrayView input, RtfError& error);
+
+private:
+    struct Picture {
+        int kind = 0; // 0 unknown, 1 PNG, 2 JPEG, 3 another format
+        int width = 0, height = 0, goalWidth = 0, goalHeight = 0;
+        int scaleX = 100, scaleY = 100;
+        QByteArray data;
+        int nibble = -1;
+    };
+    struct Field {
+        QString instruction;
+        bool page = false;
+        bool hasResult = false;
+    };
+    struct RowDefBuilder {
+        RowDef def;
+        CellDef next;
+    };
+
+    GroupState& top() { return m_stack.back(); }
+    bool groupOpen(RtfError& error);
+    void groupClose();
+    void destinationEnd(const GroupState& closed);
+    bool controlWord(const Token& token, RtfError& error);
+    void destination(const ControlWord& word);
+    void controlSymbol(char symbol);
+    void textBytes(QByteArrayView bytes);
+    void text(const QString& text);
+    void unicode(int value);
+
+    // RtfParserWords.cpp
+    void charWord(Kw kw, bool hasParam, int param);
+    void paraWord(Kw kw, bool hasParam, int param);
+    void tableWord(Kw kw, bool hasParam, int param);
+    void pictureWord(Kw kw, int param);
+    void pageWord(Kw kw, int param);
+    void breakWord(Kw kw);
+    RowDefBuilder& rowDef();
+    int level() const;
+
+    // RtfParserFormats.cpp
+    const QTextCharFormat& charFormat();
+    QTextBlockFormat blockFormat() const;
+    void pictureEnd();
+
+    Sink& m_sink;
+    std::vector<GroupState> m_stack;
+    bool m_rootClosed = false;
+    int m_skip = 0; // fallback characters still to drop after \uN
+    int m_fontNumber = -1;
+    QString m_fontName;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorGiven = false;
+    int m_tablesVersion = 0;
+    Picture m_picture;
+    std::vector<Field> m_fields;
+    RowDefBuilder m_rowDefs[2][kMaxTableNesting + 1];
+    bool m_footerSeen = false;
+    // The last character format made, for the next run of the same state.
+    CharState m_cachedChar;
+    const Tables* m_cachedTables = nullptr;
+    int m_cachedVersion = -1;
+    QTextCharFormat m_cachedFormat;
+};
+
+} // namespace richtext::rtf

@@ -1,0 +1,133 @@
+// Turning the group state into Qt formats, and finished pictures into runs.
+#include "RtfParser.h"
+
+#include "RichFormat.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImageReader>
+#include <QTextOption>
+
+namespace richtext::rtf {
+
+namespace {
+
+// Pictures larger than this are left out: decoding them would take more
+// memory than a text deserves (64 M pixels, 256 MB as 32-bit colour).
+constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+constexpr int kMaxPictureSide = 32768;
+// Twips per pixel at 96 dots per inch.
+constexpr int kTwipsPerPixel = 15;
+
+} // namespace
+
+const QTextCharFormat& Parser::charFormat()
+{
+    const GroupState& state = m_stack.back();
+    const Tables* tables = state.tables.get();
+    if (m_cachedTables == tables && m_cachedVersion == m_tablesVersion && m_cachedChar == state.chr)
+        return m_cachedFormat;
+    const CharState& c = state.chr;
+    QTextCharFormat f;
+    const int font = c.font >= 0 ? c.font : tables->defaultFont;
+    const auto it = tables->fonts.constFind(font);
+    if (it != tables->fonts.constEnd())
+        f.setFontFamilies(QStringList{it.value()});
+    f.setFontPointSize(c.size / 2.0);
+    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.italic);
+    f.setFontUnderline(c.underline);
+    f.setFontStrikeOut(c.strike);
+    if (c.vertical == 1)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (c.vertical == 2)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (c.foreground > 0 && c.foreground < tables->colors.size() && tables->colors[c.foreground].isValid())
+        f.setForeground(tables->colors[c.foreground]);
+    if (c.background > 0 && c.background < tables->colors.size() && tables->colors[c.background].isValid())
+        f.setBackground(tables->colors[c.background]);
+    if (c.pageField)
+        f.setProperty(PageNumberField, true);
+    m_cachedChar = c;
+    m_cachedTables = tables;
+    m_cachedVersion = m_tablesVersion;
+    m_cachedFormat = f;
+    return m_cachedFormat;
+}
+
+QTextBlockFormat Parser::blockFormat() const
+{
+    const ParaState& p = m_stack.back().para;
+    QTextBlockFormat f;
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    f.setAlignment(kAlign[p.align]);
+    if (p.leftIndent)
+        f.setLeftMargin(twipsToPoints(p.leftIndent));
+    if (p.rightIndent)
+        f.setRightMargin(twipsToPoints(p.rightIndent));
+    if (p.firstIndent)
+        f.setTextIndent(twipsToPoints(p.firstIndent));
+    if (p.spaceBefore)
+        f.setTopMargin(twipsToPoints(p.spaceBefore));
+    if (p.spaceAfter)
+        f.setBottomMargin(twipsToPoints(p.spaceAfter));
+    if (p.lineSpacing < 0)
+        f.setLineHeight(twipsToPoints(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+    else if (p.lineSpacing > 0 && p.lineMultiple)
+        f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (p.lineSpacing > 0)
+        f.setLineHeight(twipsToPoints(p.lineSpacing), QTextBlockFormat::MinimumHeight);
+    if (!p.tabs.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const TabStop& t : p.tabs) {
+            QTextOption::Tab tab;
+            tab.position = twipsToPoints(t.position);
+            switch (t.kind) {
+            case TabKind::Left: tab.type = QTextOption::LeftTab; break;
+            case TabKind::Right: tab.type = QTextOption::RightTab; break;
+            case TabKind::Center: tab.type = QTextOption::CenterTab; break;
+            case TabKind::Decimal:
+                tab.type = QTextOption::DelimiterTab;
+                tab.delimiter = QLatin1Char(',');
+                break;
+            }
+            tabs.append(tab);
+        }
+        f.setTabPositions(tabs);
+    }
+    if (p.pageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (p.borderSides) {
+        f.setProperty(ParagraphBorderSides, p.borderSides);
+        f.setProperty(ParagraphBorderWidth, twipsToPoints(p.borderWidth));
+        f.setProperty(ParagraphBorderSpace, twipsToPoints(p.borderSpace));
+    }
+    return f;
+}
+
+void Parser::pictureEnd()
+{
+    Picture pict = std::move(m_picture);
+    m_picture = Picture();
+    const PictureKind kind = pictureKind(pict.data);
+    if (kind == PictureKind::None || (pict.kind != 1 && pict.kind != 2))
+        return;
+    QBuffer buffer(&pict.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, kind == PictureKind::Png ? "png" : "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
+        || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return;
+    int w = pict.goalWidth > 0 ? pict.goalWidth : (pict.width > 0 ? pict.width : size.width()) * kTwipsPerPixel;
+    int h = pict.goalHeight > 0 ? pict.goalHeight : (pict.height > 0 ? pict.height : size.height()) * kTwipsPerPixel;
+    w = qBound(1, int(qint64(w) * pict.scaleX / 100), 31680);
+    h = qBound(1, int(qint64(h) * pict.scaleY / 100), 31680);
+    QTextImageFormat f;
+    f.setName(pictureResourceName(pict.data));
+    f.setWidth(twipsToPoints(w));
+    f.setHeight(twipsToPoints(h));
+    m_sink.picture(m_stack.back().flow, f, pict.data);
+}
+
+} // namespace richtext::rtf

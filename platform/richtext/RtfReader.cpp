@@ -1,0 +1,104 @@
+// The reader's entry points.
+#include "Rtf.h"
+
+#include "RtfBuilder.h"
+#include "RtfParser.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace richtext {
+
+namespace {
+
+// Larger texts are refused before parsing: far above any document of the
+// program, and every byte may become a character of the document.
+constexpr qsizetype kMaxInput = 256 * 1024 * 1024;
+
+bool parse(const QByteArray& rtf, rtf::Sink& sink, RtfError* error)
+{
+    RtfError e = RtfError::Ok;
+    qsizetype start = 0;
+    while (start < rtf.size() && (rtf[start] == ' ' || rtf[start] == '\r' || rtf[start] == '\n' || rtf[start] == '\t'))
+        ++start;
+    const QByteArrayView input = QByteArrayView(rtf).sliced(start);
+    if (!input.startsWith("{\\rtf"))
+        e = RtfError::NotRtf;
+    else if (input.size() > kMaxInput)
+        e = RtfError::TooLarge;
+    else {
+        rtf::Parser parser(sink);
+        if (!parser.parse(input, e) && e == RtfError::Ok)
+            e = RtfError::UnexpectedEof;
+    }
+    if (error)
+        *error = e;
+    return e == RtfError::Ok;
+}
+
+void fill(QTextDocument* doc, const rtf::Model& model, const QList<rtf::Item>& items)
+{
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    rtf::addPictures(doc, model);
+    QTextCursor cursor(doc);
+    rtf::insertItems(cursor, items, true);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+}
+
+} // namespace
+
+bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error)
+{
+    rtf::Sink sink;
+    if (!parse(rtf, sink, error))
+        return false;
+    const rtf::Model& model = sink.model();
+    fill(doc.body(), model, model.body);
+    fill(doc.footer(), model, model.footer);
+    doc.page = model.page;
+    return true;
+}
+
+bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error)
+{
+    rtf::Sink sink;
+    if (!parse(rtf, sink, error))
+        return false;
+    const rtf::Model& model = sink.model();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    rtf::addPictures(cursor.document(), model);
+    rtf::insertItems(cursor, model.body, false);
+    cursor.endEditBlock();
+    return true;
+}
+
+QString rtfErrorText(RtfError error)
+{
+    switch (error) {
+    case RtfError::Ok:
+        return QString();
+    case RtfError::GroupUnder:
+        return QStringLiteral("Testo RTF non valido: parentesi graffa chiusa senza la sua apertura.");
+    case RtfError::GroupOver:
+        return QStringLiteral("Testo RTF non valido: parentesi graffa aperta e mai chiusa.");
+    case RtfError::UnexpectedEof:
+        return QStringLiteral("Testo RTF non valido: il testo finisce in modo inatteso.");
+    case RtfError::HexInvalid:
+        return QStringLiteral("Testo RTF non valido: carattere esadecimale errato.");
+    case RtfError::NotRtf:
+        return QStringLiteral("Il testo non è in formato RTF.");
+    case RtfError::TooLarge:
+        return QStringLiteral("Il testo RTF è troppo grande.");
+    case RtfError::TooDeep:
+        return QStringLiteral("Testo RTF non valido: troppi gruppi annidati.");
+    case RtfError::BadControlWord:
+        return QStringLiteral("Testo RTF non valido: parola di controllo o numero troppo lungo.");
+    }
+    return QString();
+}
+
+} // namespace richtext

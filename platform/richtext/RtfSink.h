@@ -1,0 +1,62 @@
+#pragma once
+// Gathers what the parser reads into a Model: runs into paragraphs,
+// paragraphs into table cells, cells into rows and rows into tables, nested
+// by level (0 = outside tables).
+
+#include "RtfModel.h"
+#include "RtfState.h"
+
+#include <vector>
+
+namespace richtext::rtf {
+
+// Word's own limits: 63 cells in a row; deeper table nesting than this is
+// garbage and would only make the layout recurse.
+constexpr int kMaxCells = 63;
+constexpr int kMaxTableNesting = 32;
+
+class Sink {
+public:
+    Sink();
+
+    void text(Flow flow, const QString& text, const QTextCharFormat& format);
+    void picture(Flow flow, const QTextImageFormat& format, const QByteArray& bytes);
+    // True when the flow's open paragraph holds something.
+    bool paragraphHasContent(Flow flow) const;
+
+    void paragraphEnd(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
+    // \page: the next paragraph starts a page.
+    void pageBreak(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
+    void cellEnd(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
+    void rowEnd(Flow flow, int level, const RowDef& def, const QTextBlockFormat& format, const QTextCharFormat& mark);
+
+    Model& model() { return m_model; }
+    // Closes what is still open; call once at the end.
+    void finish(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
+
+private:
+    struct OpenTable {
+        std::shared_ptr<Table> table = std::make_shared<Table>();
+        Row row;
+        Cell cell;
+    };
+    struct Builder {
+        QList<Item>* items = nullptr;
+        Paragraph current;
+        std::vector<OpenTable> open;
+        bool breakPending = false;
+    };
+
+    Builder& builder(Flow flow) { return flow == Flow::Body ? m_body : m_footer; }
+    const Builder& builder(Flow flow) const { return flow == Flow::Body ? m_body : m_footer; }
+    void openLevel(Builder& b, int level);
+    QList<Item>& itemsAt(Builder& b);
+    void addParagraph(Builder& b, int level, const QTextBlockFormat& format, const QTextCharFormat& mark, bool terminated);
+    static void closeRow(OpenTable& t, const RowDef& def);
+
+    Model m_model;
+    Builder m_body;
+    Builder m_footer;
+};
+
+} // namespace richtext::rtf

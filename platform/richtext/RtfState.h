@@ -1,0 +1,80 @@
+#pragma once
+// The reader's group state: copied on every '{', dropped on its '}'.
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+namespace richtext::rtf {
+
+struct CharState {
+    int font = -1;  // font number, -1 = the default font
+    int size = 24;  // half points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int vertical = 0; // 0 normal, 1 superscript, 2 subscript
+    int foreground = 0; // colour table index, 0 = automatic
+    int background = 0;
+    bool pageField = false;
+    bool operator==(const CharState&) const = default;
+};
+
+enum class TabKind { Left, Right, Center, Decimal };
+
+struct TabStop {
+    int position = 0; // twips
+    TabKind kind = TabKind::Left;
+    bool operator==(const TabStop&) const = default;
+};
+
+struct ParaState {
+    int align = 0; // 0 left, 1 right, 2 centre, 3 justified
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0; // \sl: > 0 at least, < 0 exactly, 0 single
+    bool lineMultiple = false;
+    QList<TabStop> tabs;
+    TabKind nextTab = TabKind::Left;
+    bool pageBreakBefore = false;
+    int borderSides = 0;
+    int borderWidth = 0;
+    int borderSpace = 0;
+    bool inTable = false;
+    int nesting = 0; // \itap
+};
+
+// Font and colour tables; a nested {\rtf ...} fragment gets its own.
+struct Tables {
+    QMap<int, QString> fonts;
+    QList<QColor> colors; // invalid = automatic
+    int defaultFont = -1;
+};
+
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps };
+enum class Flow { Body, Footer };
+
+// What a \brdrw or \brsp applies to.
+enum class BorderTarget { None, Paragraph, CellLeft, CellTop, CellRight, CellBottom, Row };
+
+struct GroupState {
+    CharState chr;
+    ParaState para;
+    Dest dest = Dest::Text;
+    Flow flow = Flow::Body;
+    int uc = 1;                 // bytes of fallback after \uN
+    bool opensDest = false;     // this group started its destination
+    bool star = false;          // \* seen at the start of this group
+    BorderTarget border = BorderTarget::None;
+    int field = -1;             // index of the field this group belongs to
+    std::shared_ptr<Tables> tables;
+};
+
+} // namespace richtext::rtf

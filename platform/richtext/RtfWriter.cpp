@@ -1,0 +1,123 @@
+// The writer's entry points and its walk over frames and blocks.
+#include "RtfWriter.h"
+
+#include "Rtf.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+namespace richtext {
+
+namespace rtf {
+
+QByteArray Writer::body(const QTextDocument* doc)
+{
+    m_doc = doc;
+    m_out.clear();
+    frame(doc->rootFrame(), 0);
+    return std::exchange(m_out, QByteArray());
+}
+
+QByteArray Writer::footer(const QTextDocument* doc)
+{
+    if (doc->isEmpty())
+        return {};
+    QByteArray lines = body(doc);
+    return "{\\footer" + lines + '}';
+}
+
+QByteArray Writer::document(const QByteArray& footer, const QByteArray& body, bool withPage) const
+{
+    QByteArray out = header(withPage);
+    out += '\n';
+    if (!footer.isEmpty()) {
+        out += footer;
+        out += '\n';
+    }
+    out += body;
+    out += " }";
+    return out;
+}
+
+void Writer::frame(const QTextFrame* f, int depth)
+{
+    bool first = true;
+    for (QTextFrame::iterator it = f->begin(); !it.atEnd(); ++it) {
+        if (!first)
+            line();
+        first = false;
+        if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
+            table(t, depth + 1);
+        else if (it.currentFrame())
+            frame(it.currentFrame(), depth);
+        else
+            block(it.currentBlock(), depth, "\\par");
+    }
+}
+
+void Writer::block(const QTextBlock& b, int depth, const char* end, bool cellStart)
+{
+    m_out += "\\pard";
+    paragraphProperties(b, depth);
+    runs(b, cellStart);
+    m_out += end;
+}
+
+} // namespace rtf
+
+QByteArray rtfEscapeText(const QString& text)
+{
+    QByteArray out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+            continue;
+        rtf::appendEscaped(out, text.mid(start, i - start));
+        if (i < text.size()) {
+            out += "\\par ";
+            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        }
+        start = i + 1;
+    }
+    return out;
+}
+
+QByteArray writeRtf(const RichDocument& doc)
+{
+    rtf::Writer writer(doc.page);
+    const QByteArray footer = writer.footer(doc.footer());
+    const QByteArray body = writer.body(doc.body());
+    return writer.document(footer, body, !(doc.page == PageSetup()));
+}
+
+QByteArray writeRtfRange(const RichDocument& doc, int from, int to)
+{
+    QTextCursor cursor(doc.body());
+    const int end = doc.body()->characterCount() - 1;
+    cursor.setPosition(qBound(0, from, end));
+    cursor.setPosition(qBound(0, to, end), QTextCursor::KeepAnchor);
+    QTextDocument part;
+    part.setDefaultFont(doc.body()->defaultFont());
+    part.setIndentWidth(doc.body()->indentWidth());
+    QTextCursor(&part).insertFragment(cursor.selection());
+    // Pictures travel as resources of their document.
+    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QUrl name(f.toImageFormat().name());
+                part.addResource(QTextDocument::ImageResource, name, doc.body()->resource(QTextDocument::ImageResource, name));
+            }
+        }
+    }
+    rtf::Writer writer(doc.page);
+    const QByteArray body = writer.body(&part);
+    return writer.document(QByteArray(), body, !(doc.page == PageSetup()));
+}
+
+} // namespace richtext

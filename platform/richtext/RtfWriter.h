@@ -1,0 +1,68 @@
+#pragma once
+// The canonical RTF writer. One pass writes footer and body while numbering
+// fonts and colours in the order they are first used; the header with both
+// tables is put in front at the end.
+
+#include "RichDocument.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QStringList>
+
+class QTextBlock;
+class QTextCharFormat;
+class QTextFrame;
+class QTextTable;
+class QTextTableCell;
+
+namespace richtext::rtf {
+
+class Writer {
+public:
+    explicit Writer(const PageSetup& page) : m_page(page) {}
+
+    // The body of a document, one line per paragraph, table row or cell.
+    QByteArray body(const QTextDocument* doc);
+    // The footer group, empty for an empty footer.
+    QByteArray footer(const QTextDocument* doc);
+    // Header + footer + body, ending with " }".
+    QByteArray document(const QByteArray& footer, const QByteArray& body, bool withPage) const;
+
+private:
+    // RtfWriter.cpp
+    void frame(const QTextFrame* frame, int depth);
+    void block(const QTextBlock& block, int depth, const char* end, bool cellStart = false);
+
+    // RtfWriterRuns.cpp
+    void paragraphProperties(const QTextBlock& block, int depth);
+    QByteArray charProperties(const QTextCharFormat& format);
+    void runs(const QTextBlock& block, bool cellStart);
+    void text(const QString& text);
+
+    // RtfWriterHeader.cpp
+    int fontIndex(const QString& family);
+    int colorIndex(const QColor& color);
+    QByteArray header(bool withPage) const;
+
+    // RtfWriterTables.cpp
+    void table(const QTextTable* table, int depth);
+    QByteArray rowDefinition(const QTextTable* table, int row);
+    void cell(const QTextTableCell& cell, int depth);
+
+    // RtfWriterPictures.cpp
+    void picture(const QTextCharFormat& format);
+
+    void line() { m_out += '\n'; }
+
+    const PageSetup m_page;
+    const QTextDocument* m_doc = nullptr;
+    QByteArray m_out;
+    QStringList m_fonts;
+    QList<QColor> m_colors;
+};
+
+// Appends text in RTF: ASCII as is, cp1252 as \'hh, the rest as \uN?.
+void appendEscaped(QByteArray& out, const QString& text);
+
+} // namespace richtext::rtf

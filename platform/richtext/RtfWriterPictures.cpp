@@ -1,0 +1,63 @@
+// Pictures: the original PNG or JPEG bytes as hex on one line.
+#include "RtfWriter.h"
+
+#include "RichFormat.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace richtext::rtf {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QByteArray pictureBytes(const QTextDocument* doc, const QString& name)
+{
+    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.userType() == QMetaType::QByteArray && pictureKind(v.toByteArray()) != PictureKind::None)
+        return v.toByteArray();
+    QImage image;
+    if (v.userType() == QMetaType::QImage)
+        image = v.value<QImage>();
+    else if (v.userType() == QMetaType::QPixmap)
+        image = v.value<QPixmap>().toImage();
+    else if (v.userType() == QMetaType::QByteArray)
+        image.loadFromData(v.toByteArray());
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+void Writer::picture(const QTextCharFormat& format)
+{
+    const QTextImageFormat f = format.toImageFormat();
+    QByteArray bytes = pictureBytes(m_doc, f.name());
+    if (bytes.isEmpty())
+        return;
+    const PictureKind kind = pictureKind(bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize pixels = QImageReader(&buffer, kind == PictureKind::Png ? "png" : "jpeg").size();
+    if (!pixels.isValid())
+        return;
+    const int w = f.width() > 0 ? pointsToTwips(f.width()) : pixels.width() * kTwipsPerPixel;
+    const int h = f.height() > 0 ? pointsToTwips(f.height()) : pixels.height() * kTwipsPerPixel;
+    m_out += kind == PictureKind::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+    m_out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
+    m_out += "\\picwgoal" + QByteArray::number(w) + "\\pichgoal" + QByteArray::number(h) + ' ';
+    m_out += bytes.toHex();
+    m_out += '}';
+}
+
+} // namespace richtext::rtf

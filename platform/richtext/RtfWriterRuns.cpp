@@ -1,0 +1,198 @@
+// Paragraph properties, character runs and text escapes.
+#include "RtfWriter.h"
+
+#include "Cp1252.h"
+#include "RichFormat.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace richtext::rtf {
+
+namespace {
+
+void number(QByteArray& out, const char* word, int value)
+{
+    out += word;
+    out += QByteArray::number(value);
+}
+
+} // namespace
+
+void appendEscaped(QByteArray& out, const QString& text)
+{
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(c);
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c == 0x2028) {
+            out += "\\line ";
+        } else if (c < 0x20) {
+            continue;
+        } else if (c < 0x7F) {
+            out += char(c);
+        } else {
+            const int b = unicodeToCp1252(c);
+            if (b >= 0) {
+                static const char kHex[] = "0123456789abcdef";
+                out += "\\'";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            } else {
+                number(out, "\\u", int(int16_t(c)));
+                out += '?';
+            }
+        }
+    }
+}
+
+void Writer::paragraphProperties(const QTextBlock& b, int depth)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    if (depth >= 1)
+        m_out += "\\intbl";
+    if (depth >= 2)
+        number(m_out, "\\itap", depth);
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        m_out += "\\pagebb";
+    const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignJustify)
+        m_out += "\\qj";
+    else if (align & Qt::AlignHCenter)
+        m_out += "\\qc";
+    else if (align & Qt::AlignRight)
+        m_out += "\\qr";
+    auto length = [&](const char* word, double points) {
+        const int t = pointsToTwips(points);
+        if (t != 0)
+            number(m_out, word, t);
+    };
+    // Indent steps (the editor's "increase indent") count as left indent.
+    length("\\li", f.leftMargin() + f.indent() * m_doc->indentWidth());
+    length("\\ri", f.rightMargin());
+    length("\\fi", f.textIndent());
+    length("\\sb", f.topMargin());
+    length("\\sa", f.bottomMargin());
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::FixedHeight:
+        number(m_out, "\\sl", -pointsToTwips(f.lineHeight()));
+        m_out += "\\slmult0";
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        number(m_out, "\\sl", pointsToTwips(f.lineHeight()));
+        m_out += "\\slmult0";
+        break;
+    case QTextBlockFormat::ProportionalHeight:
+        number(m_out, "\\sl", qRound(f.lineHeight() * 240.0 / 100.0));
+        m_out += "\\slmult1";
+        break;
+    default:
+        break;
+    }
+    const int sides = f.intProperty(ParagraphBorderSides);
+    if (sides & 15) {
+        const int width = pointsToTwips(f.doubleProperty(ParagraphBorderWidth));
+        const int space = pointsToTwips(f.doubleProperty(ParagraphBorderSpace));
+        static const struct { int side; const char* word; } kSides[] = {
+            {BorderTop, "\\brdrt"}, {BorderLeft, "\\brdrl"}, {BorderBottom, "\\brdrb"}, {BorderRight, "\\brdrr"}};
+        for (const auto& s : kSides) {
+            if (!(sides & s.side))
+                continue;
+            m_out += s.word;
+            m_out += "\\brdrs";
+            number(m_out, "\\brdrw", width);
+            if (space > 0)
+                number(m_out, "\\brsp", space);
+        }
+    }
+    for (const QTextOption::Tab& tab : f.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            m_out += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            m_out += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            m_out += "\\tqdec";
+        number(m_out, "\\tx", pointsToTwips(tab.position));
+    }
+}
+
+QByteArray Writer::charProperties(const QTextCharFormat& f)
+{
+    QByteArray out = "\\plain";
+    QString family = f.fontFamilies().toStringList().value(0);
+    if (family.isEmpty())
+        family = f.hasProperty(QTextFormat::FontFamily) ? f.stringProperty(QTextFormat::FontFamily) : m_doc->defaultFont().family();
+    number(out, "\\f", fontIndex(family));
+    double size = f.fontPointSize();
+    if (size <= 0)
+        size = m_doc->defaultFont().pointSizeF();
+    if (size <= 0)
+        size = 12;
+    number(out, "\\fs", qRound(size * 2));
+    if (f.fontWeight() >= QFont::DemiBold)
+        out += "\\b";
+    if (f.fontItalic())
+        out += "\\i";
+    if (f.fontUnderline())
+        out += "\\ul";
+    if (f.fontStrikeOut())
+        out += "\\strike";
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        out += "\\super";
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out += "\\sub";
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        number(out, "\\cf", colorIndex(f.foreground().color()));
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        number(out, "\\highlight", colorIndex(f.background().color()));
+    return out;
+}
+
+void Writer::runs(const QTextBlock& b, bool cellStart)
+{
+    if (b.length() <= 1) {
+        QTextCharFormat mark = b.charFormat();
+        // The first block of a cell shares its format with the cell: the cell's shading is no highlight.
+        if (cellStart)
+            mark.clearProperty(QTextFormat::BackgroundBrush);
+        m_out += charProperties(mark);
+        return;
+    }
+    QByteArray current; // properties of the run being written
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat f = fragment.charFormat();
+        const QString s = fragment.text();
+        if (f.isImageFormat()) {
+            for (int i = 0; i < s.size(); ++i)
+                picture(f);
+            continue;
+        }
+        const QByteArray props = charProperties(f);
+        if (f.boolProperty(PageNumberField)) {
+            m_out += "{\\field{\\*\\fldinst PAGE}{\\fldrslt";
+            m_out += props;
+            m_out += ' ';
+            text(s);
+            m_out += "}}";
+            continue;
+        }
+        if (props != current) {
+            m_out += props;
+            m_out += ' ';
+            current = props;
+        }
+        text(s);
+    }
+}
+
+void Writer::text(const QString& s)
+{
+    appendEscaped(m_out, s);
+}
+
+} // namespace richtext::rtf

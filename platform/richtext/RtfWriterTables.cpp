@@ -1,0 +1,156 @@
+// Tables: a row definition (\trowd ... \cellx) before the cells of each row;
+// nested tables in Word's form (\itapN, \nestcell, \nesttableprops).
+#include "RtfWriter.h"
+
+#include "RichFormat.h"
+
+#include <QTextTable>
+
+namespace richtext::rtf {
+
+namespace {
+
+// Column widths in twips; variable columns share what fixed ones leave.
+QList<int> columnWidths(const QTextTable* table, int textWidth)
+{
+    const int columns = table->columns();
+    QList<QTextLength> constraints = table->format().columnWidthConstraints();
+    QList<int> widths(columns, -1);
+    int used = 0;
+    int variable = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
+        if (l.type() == QTextLength::FixedLength)
+            widths[c] = pointsToTwips(l.rawValue());
+        else if (l.type() == QTextLength::PercentageLength)
+            widths[c] = qRound(textWidth * l.rawValue() / 100.0);
+        if (widths[c] >= 0)
+            used += widths[c];
+        else
+            ++variable;
+    }
+    const int share = variable > 0 ? qMax(1, (textWidth - used) / variable) : 0;
+    for (int& w : widths) {
+        if (w < 0)
+            w = share;
+    }
+    return widths;
+}
+
+} // namespace
+
+QByteArray Writer::rowDefinition(const QTextTable* t, int row)
+{
+    const QTextTableFormat tf = t->format();
+    const bool tableBorder = tf.borderStyle() != QTextFrameFormat::BorderStyle_None && tf.border() > 0;
+    QByteArray out = "\\trowd\\trgaph0";
+    const QList<int> widths = columnWidths(t, m_page.paperWidth - m_page.marginLeft - m_page.marginRight);
+    int right = 0;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (cell.row() == row && cell.rowSpan() > 1)
+            out += "\\clvmgf";
+        if (cell.row() < row)
+            out += "\\clvmrg";
+        if (cell.row() == row && cell.column() == c && cell.columnSpan() > 1)
+            out += "\\clmgf";
+        if (cell.column() < c)
+            out += "\\clmrg";
+        if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
+            out += "\\clvertalc";
+        else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
+            out += "\\clvertalb";
+        struct Side {
+            QTextFormat::Property width;
+            QTextFormat::Property style;
+            QTextFormat::Property padding;
+            const char* border;
+            const char* pad;
+        };
+        static const Side kSides[] = {
+            {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopPadding, "\\clbrdrt", "\\clpadt"},
+            {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftPadding, "\\clbrdrl", "\\clpadl"},
+            {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomPadding, "\\clbrdrb", "\\clpadb"},
+            {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightPadding, "\\clbrdrr", "\\clpadr"},
+        };
+        for (const Side& s : kSides) {
+            double w = 0;
+            if (f.hasProperty(s.width))
+                w = f.intProperty(s.style) == QTextFrameFormat::BorderStyle_None ? 0 : f.doubleProperty(s.width);
+            else if (tableBorder)
+                w = tf.border();
+            const int twips = pointsToTwips(w);
+            if (twips > 0)
+                out += s.border + QByteArray("\\brdrs\\brdrw") + QByteArray::number(twips);
+        }
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+            out += "\\clcbpat" + QByteArray::number(colorIndex(f.background().color()));
+        for (const Side& s : kSides) {
+            const double p = f.hasProperty(s.padding) ? f.doubleProperty(s.padding) : tf.cellPadding();
+            const int twips = pointsToTwips(p);
+            if (twips > 0) {
+                out += s.pad + QByteArray::number(twips);
+                out += QByteArray(s.pad).replace("\\clpad", "\\clpadf") + '3';
+            }
+        }
+        right += widths[c];
+        out += "\\cellx" + QByteArray::number(right);
+    }
+    return out;
+}
+
+void Writer::table(const QTextTable* t, int depth)
+{
+    for (int r = 0; r < t->rows(); ++r) {
+        if (r > 0)
+            line();
+        const QByteArray def = rowDefinition(t, r);
+        if (depth == 1) {
+            m_out += def;
+            line();
+        }
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                // Covered by a spanning cell: written as an empty cell.
+                m_out += "\\pard\\intbl";
+                if (depth >= 2)
+                    m_out += "\\itap" + QByteArray::number(depth);
+                QTextCharFormat mark = cell.format();
+                mark.clearProperty(QTextFormat::BackgroundBrush);
+                m_out += charProperties(mark);
+                m_out += depth >= 2 ? "\\nestcell" : "\\cell";
+            } else {
+                this->cell(cell, depth);
+            }
+            line();
+        }
+        if (depth == 1)
+            m_out += "\\row";
+        else
+            m_out += "{\\*\\nesttableprops" + def + "\\nestrow}{\\nonesttables\\par}";
+    }
+}
+
+void Writer::cell(const QTextTableCell& c, int depth)
+{
+    const char* end = depth >= 2 ? "\\nestcell" : "\\cell";
+    bool first = true;
+    for (QTextFrame::iterator it = c.begin(); !it.atEnd(); ++it) {
+        if (!first)
+            line();
+        first = false;
+        if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame())) {
+            table(t, depth + 1);
+            continue;
+        }
+        if (it.currentFrame())
+            continue;
+        QTextFrame::iterator next = it;
+        ++next;
+        block(it.currentBlock(), depth, next.atEnd() ? end : "\\par", it == c.begin());
+    }
+}
+
+} // namespace richtext::rtf

@@ -1,0 +1,351 @@
+// Tables of the text control, addressed by id, and pictures.
+#include "TextControlModel.h"
+
+#include "ControlFormat.h"
+#include "PageLayout.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace richtext {
+
+
+namespace {
+
+template<class F> void forTables(QTextFrame* frame, F visit)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* t = qobject_cast<QTextTable*>(child))
+            visit(t);
+        forTables(child, visit);
+    }
+}
+
+int idOf(const QTextTable* t) { return t->format().intProperty(control::TableId); }
+
+QString cellPlain(const QTextTableCell& cell)
+{
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    QString s = c.selectedText();
+    for (QChar& ch : s)
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+            ch = QLatin1Char('\n');
+    return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void setBorder(QTextTableCellFormat& f, int attribute, qreal width)
+{
+    const QBrush brush(Qt::black);
+    const auto style = QTextFrameFormat::BorderStyle_Solid;
+    if (attribute == CellBorders || attribute == CellBorderBottom) {
+        f.setBottomBorder(width);
+        f.setBottomBorderStyle(style);
+        f.setBottomBorderBrush(brush);
+    }
+    if (attribute == CellBorders || attribute == CellBorderLeft) {
+        f.setLeftBorder(width);
+        f.setLeftBorderStyle(style);
+        f.setLeftBorderBrush(brush);
+    }
+    if (attribute == CellBorders || attribute == CellBorderTop) {
+        f.setTopBorder(width);
+        f.setTopBorderStyle(style);
+        f.setTopBorderBrush(brush);
+    }
+    if (attribute == CellBorders || attribute == CellBorderRight) {
+        f.setRightBorder(width);
+        f.setRightBorderStyle(style);
+        f.setRightBorderBrush(brush);
+    }
+}
+
+} // namespace
+
+QTextTable* TextControlModel::table(int id) const
+{
+    QTextTable* found = nullptr;
+    if (id <= 0)
+        return nullptr;
+    for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})
+        forTables(doc->rootFrame(), [&](QTextTable* t) {
+            if (!found && idOf(t) == id)
+                found = t;
+        });
+    return found;
+}
+
+int TextControlModel::insertTable(int rows, int columns, int pos, int id)
+{
+    if (rows < 1 || columns < 1 || id < 0 || (id > 0 && table(id)))
+        return 0;
+    if (id == 0) {
+        int top = 0;
+        for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})
+            forTables(doc->rootFrame(), [&](QTextTable* t) { top = std::max(top, idOf(t)); });
+        id = top + 1;
+    }
+    if (pos >= 0)
+        setSelStart(pos);
+    QTextCharFormat cellFormat = inputFormat();
+    cellFormat.clearProperty(control::FieldId);
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(twipsToPoints(60));
+    tf.setMargin(0);
+    tf.setAlignment(Qt::AlignLeft);
+    tf.setProperty(control::TableId, id);
+    const double width = twipsToPoints(PageLayout::contentWidth(m_doc.page)) / columns;
+    tf.setColumnWidthConstraints(QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, width)));
+
+    QTextCursor& c = *m_cur;
+    c.beginEditBlock();
+    c.removeSelectedText();
+    QTextTable* t = c.insertTable(rows, columns, tf);
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < columns; ++col) {
+            QTextCursor cc = t->cellAt(r, col).firstCursorPosition();
+            cc.setBlockCharFormat(cellFormat);
+        }
+    c.endEditBlock();
+    c.setPosition(t->lastPosition() + 1);
+    m_pending.reset();
+    return id;
+}
+
+int TextControlModel::tableColumns(int id) const
+{
+    const QTextTable* t = table(id);
+    return t ? t->columns() : 0;
+}
+
+int TextControlModel::tableRows(int id) const
+{
+    const QTextTable* t = table(id);
+    return t ? t->rows() : 0;
+}
+
+QString TextControlModel::cellText(int id, int row, int column) const
+{
+    const QTextTable* t = table(id);
+    if (!t)
+        return {};
+    const QTextTableCell cell = t->cellAt(row - 1, column - 1);
+    return cell.isValid() ? cellPlain(cell) : QString();
+}
+
+bool TextControlModel::setCellText(int id, int row, int column, const QString& text)
+{
+    QTextTable* t = table(id);
+    if (!t)
+        return false;
+    const QTextTableCell cell = t->cellAt(row - 1, column - 1);
+    if (!cell.isValid())
+        return false;
+    const int first = cell.firstPosition();
+    const int last = cell.lastPosition();
+    QTextCharFormat f;
+    const int caret = m_cur->position();
+    if (m_pending && !m_cur->hasSelection() && m_pendingAt == caret && caret >= first && caret <= last
+        && m_cur->document() == t->document()) {
+        f = *m_pending;
+    } else {
+        QTextCursor probe = cell.firstCursorPosition();
+        if (last > first)
+            probe.setPosition(first + 1);
+        f = last > first ? probe.charFormat() : probe.blockCharFormat();
+    }
+    QTextCursor c = cell.firstCursorPosition();
+    c.beginEditBlock();
+    c.setPosition(last, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    insertPlain(c, text, f);
+    c.endEditBlock();
+    return true;
+}
+
+int TextControlModel::cellStart(int id, int row, int column) const
+{
+    const QTextTable* t = table(id);
+    const QTextTableCell cell = t ? t->cellAt(row - 1, column - 1) : QTextTableCell();
+    return cell.isValid() ? cell.firstPosition() + 1 : 0;
+}
+
+int TextControlModel::cellLength(int id, int row, int column) const
+{
+    const QTextTable* t = table(id);
+    const QTextTableCell cell = t ? t->cellAt(row - 1, column - 1) : QTextTableCell();
+    return cell.isValid() ? cell.lastPosition() - cell.firstPosition() : 0;
+}
+
+bool TextControlModel::setCellAttribute(int id, int row, int column, int attribute, int value)
+{
+    QTextTable* t = table(id);
+    if (!t || row < 0 || column < 0 || row > t->rows() || column > t->columns())
+        return false;
+    const int r0 = row == 0 ? 0 : row - 1, r1 = row == 0 ? t->rows() : row;
+    const int c0 = column == 0 ? 0 : column - 1, c1 = column == 0 ? t->columns() : column;
+    if (attribute == CellWidth) {
+        QTextTableFormat tf = t->format();
+        auto widths = tf.columnWidthConstraints();
+        widths.resize(t->columns(), QTextLength(QTextLength::VariableLength, 0));
+        for (int c = c0; c < c1; ++c)
+            widths[c] = QTextLength(QTextLength::FixedLength, twipsToPoints(value));
+        tf.setColumnWidthConstraints(widths);
+        t->setFormat(tf);
+        return true;
+    }
+    if (attribute != CellBorders && attribute != CellTextDistance
+        && (attribute < CellBorderBottom || attribute > CellBorderRight))
+        return false;
+    QTextCursor edit(t->document());
+    edit.beginEditBlock();
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            QTextTableCell cell = t->cellAt(r, c);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            if (attribute == CellTextDistance) {
+                f.setProperty(control::CellTextDistance, value);
+                f.setTopPadding(twipsToPoints(value));
+                f.setBottomPadding(twipsToPoints(value));
+            } else {
+                setBorder(f, attribute, value);
+            }
+            cell.setFormat(f);
+        }
+    edit.endEditBlock();
+    return true;
+}
+
+int TextControlModel::cellAttribute(int id, int row, int column, int attribute) const
+{
+    const QTextTable* t = table(id);
+    if (!t)
+        return 0;
+    if (attribute == CellWidth) {
+        const auto widths = t->format().columnWidthConstraints();
+        const int c = std::max(column, 1) - 1;
+        return c < widths.size() ? pointsToTwips(widths.at(c).rawValue()) : 0;
+    }
+    const QTextTableCell cell = t->cellAt(std::max(row, 1) - 1, std::max(column, 1) - 1);
+    if (!cell.isValid())
+        return 0;
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    switch (attribute) {
+    case CellTextDistance: return f.intProperty(control::CellTextDistance);
+    case CellBorderBottom: return int(f.bottomBorder());
+    case CellBorderLeft: return int(f.leftBorder());
+    case CellBorderTop: return int(f.topBorder());
+    case CellBorderRight: return int(f.rightBorder());
+    case CellBorders:
+        return f.bottomBorder() == f.leftBorder() && f.leftBorder() == f.topBorder() && f.topBorder() == f.rightBorder()
+            ? int(f.topBorder())
+            : -1;
+    default: return 0;
+    }
+}
+
+int TextControlModel::tableAtInputPosition() const
+{
+    const QTextTable* t = m_cur->currentTable();
+    return t ? idOf(t) : 0;
+}
+
+bool TextControlModel::tableCanInsertLines() const { return m_cur->currentTable() != nullptr; }
+bool TextControlModel::tableCanInsertColumn() const { return m_cur->currentTable() != nullptr; }
+
+bool TextControlModel::tableDeleteLines()
+{
+    QTextCursor start(current());
+    start.setPosition(selStart());
+    QTextTable* t = start.currentTable();
+    if (!t)
+        return false;
+    const int r0 = t->cellAt(selStart()).row();
+    QTextTableCell endCell = t->cellAt(selStart() + selLength());
+    if (!endCell.isValid())
+        endCell = t->cellAt(std::max(selStart(), selStart() + selLength() - 1));
+    const int r1 = endCell.isValid() ? endCell.row() : r0;
+    m_cur->setPosition(selStart());
+    t->removeRows(r0, r1 - r0 + 1);
+    m_pending.reset();
+    return true;
+}
+
+bool TextControlModel::tableInsertLines(int where, int count)
+{
+    QTextTable* t = m_cur->currentTable();
+    if (!t || count < 1 || (where != 1 && where != 2))
+        return false;
+    const int row = t->cellAt(*m_cur).row();
+    t->insertRows(where == 1 ? row : row + 1, count);
+    return true;
+}
+
+bool TextControlModel::tableInsertColumn(int where)
+{
+    QTextTable* t = m_cur->currentTable();
+    if (!t || (where != 1 && where != 2))
+        return false;
+    const int column = t->cellAt(*m_cur).column();
+    QTextTableFormat tf = t->format();
+    auto widths = tf.columnWidthConstraints();
+    const int at = where == 1 ? column : column + 1;
+    t->insertColumns(at, 1);
+    if (!widths.isEmpty()) {
+        widths.resize(t->columns() - 1, widths.last());
+        widths.insert(at, widths.value(column));
+        tf.setColumnWidthConstraints(widths);
+        t->setFormat(tf);
+    }
+    return true;
+}
+
+bool TextControlModel::insertImage(const QString& file, bool asCharacter, int x, int y, int scaleX, int scaleY)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        return false;
+    if (pictureKind(bytes) == PictureKind::None) {
+        // Pictures are kept as PNG or JPEG; anything else becomes PNG.
+        bytes.clear();
+        QBuffer png(&bytes);
+        png.open(QIODevice::WriteOnly);
+        if (!image.save(&png, "PNG"))
+            return false;
+    }
+    const QString name = addPictureResource(current(), bytes);
+    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
+    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(image.width() * 72.0 / dpiX * scaleX / 100.0);
+    f.setHeight(image.height() * 72.0 / dpiY * scaleY / 100.0);
+    if (!asCharacter) {
+        f.setProperty(control::ImageFixedX, x);
+        f.setProperty(control::ImageFixedY, m_scrollPosY + y);
+        f.setProperty(control::ImageFixedWidth, pointsToTwips(f.width()));
+        f.setProperty(control::ImageFixedHeight, pointsToTwips(f.height()));
+        f.setWidth(0);
+        f.setHeight(0);
+    }
+    m_cur->insertImage(f);
+    m_pending.reset();
+    return true;
+}
+
+QString TextControlModel::imageFilters() const { return m_imageFilters; }
+
+} // namespace richtext

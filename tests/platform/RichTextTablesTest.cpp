@@ -1,0 +1,128 @@
+#include "richtext/TextControlModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+// A model with "prima" + a table + "dopo", the table of id 7.
+struct TableFixture : ::testing::Test {
+    TextControlModel m;
+    void SetUp() override
+    {
+        m.setText(QStringLiteral("prima\r\n"));
+        m.setSelStart(6);
+        ASSERT_EQ(m.insertTable(4, 3, -1, 7), 7);
+        m.setSelText(QStringLiteral("dopo"));
+    }
+};
+
+} // namespace
+
+TEST_F(TableFixture, InsertedTableIsFoundByIdAndCaretFollowsIt)
+{
+    EXPECT_EQ(m.tableRows(7), 4);
+    EXPECT_EQ(m.tableColumns(7), 3);
+    EXPECT_EQ(m.tableRows(8), 0);
+    EXPECT_TRUE(m.text().endsWith(QStringLiteral("dopo")));
+    EXPECT_EQ(m.insertTable(2, 2, 0, 7), 0); // the id is taken
+    EXPECT_EQ(m.insertTable(1, 1, 0), 8);    // no id: the next free one
+    EXPECT_EQ(m.insertTable(0, 1, 0), 0);
+}
+
+TEST_F(TableFixture, CellTextStartAndLength)
+{
+    ASSERT_TRUE(m.setCellText(7, 2, 3, QStringLiteral("abc")));
+    ASSERT_TRUE(m.setCellText(7, 1, 1, QStringLiteral("x\r\ny")));
+    EXPECT_EQ(m.cellText(7, 2, 3), QStringLiteral("abc"));
+    EXPECT_EQ(m.cellText(7, 1, 1), QStringLiteral("x\r\ny"));
+    EXPECT_EQ(m.cellLength(7, 2, 3), 3);
+    EXPECT_EQ(m.cellLength(7, 1, 1), 3);
+    // Cell start is 1-based: SelStart := start - 1 puts the caret in the cell.
+    m.setSelStart(m.cellStart(7, 2, 3) - 1);
+    m.setSelLength(m.cellLength(7, 2, 3));
+    EXPECT_EQ(m.selText(), QStringLiteral("abc"));
+    EXPECT_EQ(m.tableAtInputPosition(), 7);
+    EXPECT_FALSE(m.setCellText(7, 5, 1, QStringLiteral("z")));
+    EXPECT_EQ(m.cellStart(7, 5, 1), 0);
+    // Writing again replaces the text.
+    m.setCellText(7, 2, 3, QStringLiteral("d"));
+    EXPECT_EQ(m.cellText(7, 2, 3), QStringLiteral("d"));
+}
+
+TEST_F(TableFixture, CellTextTakesTheFormatChosenAtTheCaretInThatCell)
+{
+    m.setSelStart(m.cellStart(7, 1, 2) - 1);
+    m.setFontBold(1);
+    m.setCellText(7, 1, 2, QStringLiteral("TITOLO"));
+    m.setCellText(7, 2, 2, QStringLiteral("normale"));
+    m.setSelStart(m.cellStart(7, 1, 2) - 1);
+    m.setSelLength(6);
+    EXPECT_EQ(m.fontBold(), 1);
+    m.setSelStart(m.cellStart(7, 2, 2) - 1);
+    m.setSelLength(7);
+    EXPECT_EQ(m.fontBold(), 0);
+}
+
+TEST_F(TableFixture, CellAttributes)
+{
+    EXPECT_TRUE(m.setCellAttribute(7, 0, 2, CellWidth, 8000));
+    EXPECT_EQ(m.cellAttribute(7, 0, 2, CellWidth), 8000);
+    EXPECT_TRUE(m.setCellAttribute(7, 0, 1, CellBorders, 1));
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(m.cellAttribute(7, r, 1, CellBorders), 1) << r;
+    EXPECT_EQ(m.cellAttribute(7, 1, 2, CellBorders), 0);
+    EXPECT_TRUE(m.setCellAttribute(7, 2, 3, CellBorderLeft, 2));
+    EXPECT_TRUE(m.setCellAttribute(7, 2, 3, CellBorderBottom, 3));
+    EXPECT_EQ(m.cellAttribute(7, 2, 3, CellBorderLeft), 2);
+    EXPECT_EQ(m.cellAttribute(7, 2, 3, CellBorderBottom), 3);
+    EXPECT_EQ(m.cellAttribute(7, 2, 3, CellBorderTop), 0);
+    EXPECT_EQ(m.cellAttribute(7, 2, 3, CellBorders), -1);
+    EXPECT_TRUE(m.setCellAttribute(7, 1, 0, CellTextDistance, 150));
+    EXPECT_EQ(m.cellAttribute(7, 1, 3, CellTextDistance), 150);
+    EXPECT_EQ(m.cellAttribute(7, 2, 3, CellTextDistance), 0);
+    EXPECT_FALSE(m.setCellAttribute(7, 5, 1, CellBorders, 1));
+    EXPECT_FALSE(m.setCellAttribute(9, 1, 1, CellBorders, 1));
+    EXPECT_FALSE(m.setCellAttribute(7, 1, 1, 4, 1));
+}
+
+TEST_F(TableFixture, InsertAndDeleteRowsAndColumnsAtTheCaret)
+{
+    m.setCellText(7, 2, 1, QStringLiteral("riga2"));
+    m.setSelStart(m.cellStart(7, 2, 1) - 1);
+    ASSERT_TRUE(m.tableInsertLines(1));
+    EXPECT_EQ(m.tableRows(7), 5);
+    EXPECT_EQ(m.cellText(7, 3, 1), QStringLiteral("riga2"));
+    m.setSelStart(m.cellStart(7, 3, 1) - 1);
+    ASSERT_TRUE(m.tableInsertLines(2));
+    EXPECT_EQ(m.cellText(7, 3, 1), QStringLiteral("riga2"));
+    EXPECT_EQ(m.tableRows(7), 6);
+    ASSERT_TRUE(m.tableInsertColumn(2));
+    EXPECT_EQ(m.tableColumns(7), 4);
+    EXPECT_EQ(m.cellText(7, 3, 1), QStringLiteral("riga2"));
+    ASSERT_TRUE(m.tableInsertColumn(1));
+    EXPECT_EQ(m.tableColumns(7), 5);
+    EXPECT_EQ(m.cellText(7, 3, 2), QStringLiteral("riga2"));
+    // Delete the rows 2-3 that the selection touches.
+    m.setSelStart(m.cellStart(7, 2, 1) - 1);
+    m.setSelLength(m.cellStart(7, 3, 2) - m.cellStart(7, 2, 1));
+    ASSERT_TRUE(m.tableDeleteLines());
+    EXPECT_EQ(m.tableRows(7), 4);
+    EXPECT_NE(m.cellText(7, 2, 2), QStringLiteral("riga2"));
+    // Outside a table nothing happens.
+    m.setSelStart(0);
+    EXPECT_FALSE(m.tableDeleteLines());
+    EXPECT_FALSE(m.tableInsertLines(1));
+    EXPECT_FALSE(m.tableCanInsertLines());
+}
+
+TEST_F(TableFixture, SelectingTheWholeTableAndDeletingItsRowsRemovesIt)
+{
+    const int rows = m.tableRows(7), cols = m.tableColumns(7);
+    m.setSelStart(m.cellStart(7, 1, 1) - 1);
+    m.setSelLength(m.cellStart(7, rows, cols) + m.cellLength(7, rows, cols) - m.cellStart(7, 1, 1));
+    ASSERT_TRUE(m.tableDeleteLines());
+    EXPECT_EQ(m.tableRows(7), 0);
+    EXPECT_EQ(m.text(), QStringLiteral("prima\r\ndopo"));
+}

@@ -1,0 +1,101 @@
+// RTF written by the office suite (made at run time from a small HTML page)
+// is read without losing text, table cells or bold and italic runs.
+#include "richtext/Rtf.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+QString cellText(QTextTable* t, int row, int column)
+{
+    const QTextTableCell cell = t->cellAt(row, column);
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+QTextCharFormat formatOf(QTextDocument* doc, const QString& word)
+{
+    const QTextCursor found = doc->find(word);
+    if (found.isNull())
+        return {};
+    QTextCursor c(doc);
+    c.setPosition(found.selectionStart() + 1);
+    return c.charFormat();
+}
+
+} // namespace
+
+TEST(RtfLibreOffice, ConvertedDocumentKeepsTextTableAndRuns)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString html = dir.filePath(QStringLiteral("capitolato.html"));
+    ASSERT_TRUE(testsupport::writeAll(html, QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"></head><body>"
+        "<h1>Capitolato speciale d'appalto</h1>"
+        "<h2>Art. 1 - Oggetto</h2>"
+        "<p>Testo con <b>grassetto</b> e <i>corsivo</i>, città e perché più €.</p>"
+        "<table border=\"1\"><tr><td>Voce</td><td>Importo</td></tr>"
+        "<tr><td>Scavi</td><td>1.234,56</td></tr></table>"
+        "<p>Fine del documento</p></body></html>").toUtf8()));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                            QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarWriter)"),
+                            QStringLiteral("--convert-to"), QStringLiteral("rtf"), QStringLiteral("--outdir"), dir.path(), html});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QByteArray rtf = testsupport::readAll(dir.filePath(QStringLiteral("capitolato.rtf")));
+    ASSERT_TRUE(rtf.startsWith("{\\rtf")) << process.readAllStandardError().constData();
+
+    RichDocument doc;
+    RtfError error = RtfError::Ok;
+    ASSERT_TRUE(readRtf(rtf, doc, &error)) << qPrintable(rtfErrorText(error));
+    const QString text = doc.body()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Capitolato speciale d'appalto"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Art. 1 - Oggetto")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Testo con grassetto e corsivo, città e perché più €.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fine del documento")));
+
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc.body()->rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable*>(f);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 2);
+    ASSERT_EQ(table->columns(), 2);
+    EXPECT_EQ(cellText(table, 0, 0), QStringLiteral("Voce"));
+    EXPECT_EQ(cellText(table, 0, 1), QStringLiteral("Importo"));
+    EXPECT_EQ(cellText(table, 1, 0), QStringLiteral("Scavi"));
+    EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("1.234,56"));
+
+    EXPECT_GE(formatOf(doc.body(), QStringLiteral("Capitolato")).fontWeight(), int(QFont::DemiBold));
+    EXPECT_GE(formatOf(doc.body(), QStringLiteral("grassetto")).fontWeight(), int(QFont::DemiBold));
+    EXPECT_FALSE(formatOf(doc.body(), QStringLiteral("grassetto")).fontItalic());
+    EXPECT_TRUE(formatOf(doc.body(), QStringLiteral("corsivo")).fontItalic());
+    EXPECT_LT(formatOf(doc.body(), QStringLiteral("corsivo")).fontWeight(), int(QFont::DemiBold));
+    EXPECT_LT(formatOf(doc.body(), QStringLiteral("Testo")).fontWeight(), int(QFont::DemiBold));
+
+    // What we write of it is read back the same way.
+    const QByteArray ours = writeRtf(doc);
+    RichDocument again;
+    ASSERT_TRUE(readRtf(ours, again));
+    EXPECT_EQ(writeRtf(again), ours);
+    EXPECT_EQ(again.body()->toPlainText(), text);
+}

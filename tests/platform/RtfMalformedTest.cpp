@@ -1,0 +1,141 @@
+// Malformed texts are refused with their error and leave the document as it
+// was; the inputs the fuzzer found are read without a crash.
+#include "richtext/Rtf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+struct Bad {
+    const char* name;
+    QByteArray rtf;
+    RtfError error;
+};
+
+std::vector<Bad> badInputs()
+{
+    return {
+        {"empty", "", RtfError::NotRtf},
+        {"plain text", "Testo semplice", RtfError::NotRtf},
+        {"upper case", "{\\RTF1 a}", RtfError::NotRtf},
+        {"unclosed group", "{\\rtf1 a{\\b b}", RtfError::GroupOver},
+        {"unclosed root", "{\\rtf1 a\\par", RtfError::GroupOver},
+        {"extra close", "{\\rtf1 a}}", RtfError::GroupUnder},
+        {"close before open", "{\\rtf1 a}}{", RtfError::GroupUnder},
+        {"open after the end", "{\\rtf1 a}{", RtfError::GroupOver},
+        {"bad hex", "{\\rtf1 \\'zz}", RtfError::HexInvalid},
+        {"half hex at the end", "{\\rtf1 \\'4", RtfError::UnexpectedEof},
+        {"backslash at the end", "{\\rtf1 a\\", RtfError::UnexpectedEof},
+        {"binary beyond the end", "{\\rtf1 {\\pict\\bin99999 abc}}", RtfError::UnexpectedEof},
+        {"negative binary", "{\\rtf1 {\\pict\\bin-5 abc}}", RtfError::UnexpectedEof},
+        {"word too long", "{\\rtf1 \\" + QByteArray(33, 'a') + " x}", RtfError::BadControlWord},
+        {"number too long", "{\\rtf1 \\fs12345678901 x}", RtfError::BadControlWord},
+        {"number too large", "{\\rtf1 \\fs9999999999 x}", RtfError::BadControlWord},
+        {"too deep", "{\\rtf1 " + QByteArray(1000, '{') + QByteArray(1000, '}') + "}", RtfError::TooDeep},
+    };
+}
+
+void fill(RichDocument& doc)
+{
+    ASSERT_TRUE(readRtf("{\\rtf1\\paperw10000{\\footer piede\\par}{\\b corpo}\\par}", doc));
+}
+
+} // namespace
+
+TEST(RtfMalformed, RefusedWithTheirErrorLeavingTheDocumentUnchanged)
+{
+    for (const Bad& bad : badInputs()) {
+        SCOPED_TRACE(bad.name);
+        RichDocument doc;
+        fill(doc);
+        const QByteArray before = writeRtf(doc);
+        RtfError error = RtfError::Ok;
+        EXPECT_FALSE(readRtf(bad.rtf, doc, &error));
+        EXPECT_EQ(int(error), int(bad.error));
+        EXPECT_EQ(writeRtf(doc), before);
+    }
+}
+
+TEST(RtfMalformed, DeepButBoundedNestingIsRead)
+{
+    RichDocument doc;
+    const QByteArray rtf = "{\\rtf1 " + QByteArray(998, '{') + "x" + QByteArray(998, '}') + "}";
+    ASSERT_TRUE(readRtf(rtf, doc));
+    EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("x"));
+}
+
+TEST(RtfMalformed, OddButReadableInputs)
+{
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {"  \r\n{\\rtf1 lead}", QStringLiteral("lead")},
+        {"{\\rtf1 a}\r\n\0 ", QStringLiteral("a")},
+        {"{\\rtf1 a}{\\rtf1 b}", QStringLiteral("a")},
+        {"{\\rtf1 a\\- b\\~c\\_d}", QStringLiteral("a\u00ad b\u00a0c\u2011d")},
+        {"{\\rtf1 \\'0d\\'0a a\\u13?\\u8233?\\uc0\\u65532 b}", QStringLiteral(" ab")},
+        {"{\\rtf1 \\cell x\\row y}", QString()},
+        {"{\\rtf1 \\intbl a\\par}", QString()},
+        {"{\\rtf1 \\nestrow\\nestcell\\itap5 z}", QString()},
+        {"{\\rtf1 \\f99 sconosciuto\\cf42 colore\\par}", QStringLiteral("sconosciutocolore")},
+        {"{\\rtf1 {\\field{\\fldrslt solo risultato}}}", QStringLiteral("solo risultato")},
+        {"{\\rtf1 {\\*\\fldinst PAGE} fuori}", QStringLiteral(" fuori")},
+    };
+    for (const auto& [rtf, expected] : cases) {
+        SCOPED_TRACE(rtf.toStdString());
+        RichDocument doc;
+        RtfError error = RtfError::Ok;
+        ASSERT_TRUE(readRtf(rtf, doc, &error)) << int(error);
+        if (!expected.isNull()) {
+            EXPECT_EQ(doc.body()->toRawText(), expected);
+        }
+        // Whatever was read can be written and read again the same way.
+        const QByteArray once = writeRtf(doc);
+        RichDocument again;
+        ASSERT_TRUE(readRtf(once, again));
+        EXPECT_EQ(writeRtf(again), once);
+    }
+}
+
+// tests/fuzz/rtf/regressions.txt: one input per line, with \xHH, \\, \n and \r escapes.
+TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
+{
+    // Found beside this source file, so the test needs no environment.
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fuzz/rtf/regressions.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int count = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().chopped(0).trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        QByteArray input;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] != '\\' || i + 1 >= line.size()) {
+                input += line[i];
+            } else if (line[i + 1] == 'x' && i + 3 < line.size()) {
+                input += char(line.mid(i + 2, 2).toInt(nullptr, 16));
+                i += 3;
+            } else {
+                const char c = line[++i];
+                input += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+            }
+        }
+        RichDocument doc;
+        RtfError error = RtfError::Ok;
+        if (readRtf(input, doc, &error)) {
+            const QByteArray once = writeRtf(doc);
+            RichDocument again;
+            EXPECT_TRUE(readRtf(once, again)) << line.constData();
+            EXPECT_EQ(writeRtf(again), once) << line.constData();
+        } else {
+            EXPECT_NE(error, RtfError::Ok);
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
