@@ -1,3 +1,4 @@
+#include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "MainForm.h"
 #include "ui/DateCompletion.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CollegaComandiDocumento();
     TMainForm form;
     // Maximised also where no window manager does it.
     if (const QScreen* schermo = QGuiApplication::primaryScreen())

@@ -1,0 +1,76 @@
+#include "CollegaDocumenti.h"
+
+#include "ComandiDocumento.h"
+#include "InterfacceDocumento.h"
+#include "MainForm.h"
+
+#include <QMdiSubWindow>
+
+namespace {
+
+// The roads' view of the main window, over its own fields.
+class Adattatore : public QObject, public FinestraDocumenti {
+public:
+    explicit Adattatore(TMainForm& form)
+        : QObject(&form)
+        , m_form(form)
+    {
+        setObjectName(QStringLiteral("FinestraDocumenti"));
+    }
+
+    QWidget* finestra() override { return &m_form; }
+    QMdiArea* areaDocumenti() override { return m_form.mdiArea(); }
+    TListaRecenti& recenti() override { return m_form.btnMRUItem; }
+    void RecentiCambiati() override { m_form.AggiornaGalleriaRecenti(); }
+    void NascondiPanel(bool visibile) override { m_form.NascondiPanel(visibile); }
+    void AggiornaAzioni() override { m_form.AggiornaAzioni(); }
+    void RegistraDocumento(QMdiSubWindow* finestra) override { m_form.RegistraDocumento(finestra); }
+    QString& ParametroApertura() override { return m_form.ParametroApertura; }
+    bool& AperturaRiuscita() override { return m_form.AperturaRiuscita; }
+    bool& SalvataggioRiuscito() override { return m_form.SalvataggioRiuscito; }
+    QString& CartellaFTP() override { return m_form.CartellaFTP; }
+    QString& CartellaCloudAperta() override { return m_form.CartellaCloudAperta; }
+    QString& ServizioCloudAperto() override { return m_form.ServizioCloudAperto; }
+    QString& DescrizioneDAMODELLO() override { return m_form.DescrizioneDAMODELLO; }
+    QString& CartellaApertura() override { return m_form.CartellaApertura; }
+
+private:
+    TMainForm& m_form;
+};
+
+} // namespace
+
+FinestraDocumenti& FinestraDocumentiDi(TMainForm& form)
+{
+    if (auto* a = form.findChild<Adattatore*>(QStringLiteral("FinestraDocumenti"), Qt::FindDirectChildrenOnly))
+        return *a;
+    return *new Adattatore(form);
+}
+
+void CollegaComandiDocumento()
+{
+    namespace C = ComandiEsterni;
+    C::NuovoDocumento = [](TMainForm& f) { return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::Nuovo); };
+    C::ApriDocumento = [](TMainForm& f, OrigineApertura origine, const QString& percorso) {
+        const Mittente m = origine == OrigineApertura::Recenti      ? Mittente::Recenti
+                           : origine == OrigineApertura::RigaComando ? Mittente::TimerOpen
+                                                                     : Mittente::Apri;
+        return ::ApriDocumento(FinestraDocumentiDi(f), m, percorso);
+    };
+    C::SalvaDocumento = [](TMainForm& f, bool conNome) {
+        return ::SalvaDocumento(FinestraDocumentiDi(f), conNome ? AzioneSalvataggio::SalvaConNome
+                                                                : AzioneSalvataggio::Salva);
+    };
+    // The variants whose dialogs come from later parts stay off until those are set.
+    if (InterfacceDocumento::EseguiWizardCSA) {
+        C::DaModello = [](TMainForm& f) { return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::DaModello); };
+        C::DaComputo = [](TMainForm& f) { return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::DaComputo); };
+        C::Autocomposizione = [](TMainForm& f, int modo) {
+            return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::Autocomposizione, modo);
+        };
+    }
+    if (InterfacceDocumento::EseguiApriDocumentoDaWeb) {
+        C::ApriDaWeb = [](TMainForm& f) { return ApriDocumentoDaWeb(FinestraDocumentiDi(f)); };
+        C::SalvaSuWeb = [](TMainForm& f) { return SalvaDocumentoSuWeb(FinestraDocumentiDi(f)); };
+    }
+}

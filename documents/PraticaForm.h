@@ -1,0 +1,167 @@
+#pragma once
+// The document window: an MDI child that owns the document's working folder
+// and its open tables. Page 0 holds the data pages behind a navigation bar,
+// page 1 the article tree with the text and notes of the current article.
+
+#include "DocumentoAttivo.h"
+#include "richtext/TextControlModel.h"
+#include "tables/Table.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class FinestraDocumenti;
+class QComboBox;
+class QCheckBox;
+class QMenu;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QLabel;
+class TTitoloPanelVramt;
+
+class TPraticaForm : public QWidget, public DocumentoAttivo {
+    Q_OBJECT
+public:
+    explicit TPraticaForm(FinestraDocumenti* principale = nullptr, QWidget* parent = nullptr);
+    ~TPraticaForm() override;
+
+    // --- what the main window asks
+    void EseguiComando(int codice) override;
+    bool Modificato() const override { return m_modificato; }
+    int PaginaPrincipale() const override;
+    int PaginaDati() const override;
+    Controllo ControlloAttivo() const override;
+    QString CartellaDocumento() const override { return m_cartellaDocumento; }
+    QString FileDocumento() const override { return m_fileDocumento; }
+
+    // --- set by the open and save roads
+    void ImpostaCartellaDocumento(const QString& cartella); // the window owns it from now on
+    void ImpostaFileDocumento(const QString& file) { m_fileDocumento = file; }
+    void ImpostaModificato(bool modificato);
+    bool DaWeb = false;
+    bool DaCloud = false;
+    QString CartellaCloud;
+    int ServizioCloud = 0; // 0 none, 1 Google Drive, 2 OneDrive, 3 Dropbox
+    FinestraDocumenti* principale() const { return m_principale; }
+
+    // Opens the tables and prepares the window; false (with the reason) when
+    // the document's tables cannot be used.
+    bool CaricaDocumento(QString* errore = nullptr);
+    // Around the packing of the working folder.
+    void ChiudiTabelle();
+    bool RiapriTabelle(QString* errore = nullptr);
+    // Posts pending edits of every table and writes them to their files.
+    void PostaTabelle();
+
+    // --- the current article
+    void CaricaArticolo();     // the tree's focused node changed
+    void TXTextControl1Exit(); // writes the text back to INDICE
+    richtext::TextControlModel& TXTextControl1() { return m_tx; }
+    QWidget* vistaTesto() const { return m_vistaTesto; }
+    QString TitoloPannello() const;
+    // The tree's row of an article key (the tree follows INDICE).
+    bool VaiArticolo(int idUnico);
+    int ArticoloCorrente() const;
+    void VaiArgomento(bool successivo); // 22, 23
+    void RiempiAlbero();
+    QTreeWidget* albero() const { return m_albero; }
+    void ImpostaStato(int stato); // "Contrassegna voce (stato)"
+
+    // --- searches and checks
+    struct OpzioniRicerca {
+        QString testo;
+        bool giu = true;
+        bool maiuscole = false;
+        bool paroleIntere = false;
+    };
+    OpzioniRicerca FindDialog1;
+    void FindDialog1Find();
+    void TrovaDatiMancanti(); // 21
+    void TrovaNote();         // 25
+    void VerificaVariabili(); // 26
+    bool VerificaRiferimenti();
+    void ComponiDocumento(bool stampa); // 16, 28
+    void ComponiDocumentoDebug();       // 27
+
+    // --- data pages
+    void dxNavBar1LinkClick(const QString& link);
+    void PrelevaDaAltroCapitolato();
+
+    // --- text pop-up menu
+    QMenu* TXPopupMenu() const { return m_popupTesto; }
+    void PreparaPopupTesto();
+    void CambiaStile(int quale); // 0 bold, 1 italic, 2 underline
+    void CambiaAllineamento(int allineamento);
+    void InserisciVariabile(const QString& chiave);
+
+    tables::Table TableINDICE;
+    tables::Table TableDATI;
+    tables::Table TableVARIABILI;
+    tables::Table TableQUADRO;
+    tables::Table TableDOMANDE;
+    tables::Table TableCATDPR207;
+    tables::Table TableCATDETFIS;
+
+signals:
+    void ModificatoCambiato(bool modificato);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void CreaControlli();
+    void CreaPaginaDati(QWidget* pagina);
+    void CreaPaginaStruttura(QWidget* pagina);
+    void CreaPopupTesto();
+    void CreaPopupAlbero();
+    void FormShow();
+    void FineComposizione();
+    void FormDestroy();
+    bool ApriTabelle(QString* errore);
+    bool PreparaDomande(QString* errore);
+    void CollegaModificato();
+    void ColoraNodo(QTreeWidgetItem* nodo, int stato);
+    void AggiornaImmagini(QTreeWidgetItem* nodo);
+    void AggiornaNodoCorrente();
+    bool RigaCorrispondente(const OpzioniRicerca& o) const;
+    bool SalvaDaChiusura(); // runs the save command for this window
+    void MostraTitolo(const QString& titolo);
+    QTreeWidgetItem* nodoDi(int idUnico) const { return m_nodi.value(idUnico); }
+
+    FinestraDocumenti* m_principale = nullptr;
+    QString m_cartellaDocumento;
+    QString m_fileDocumento;
+    bool m_modificato = false;
+    bool m_tabelleAperte = false;
+    bool m_distrutta = false;
+    bool m_mostrata = false;
+    int m_idCaricato = 0;   // the article whose text the control holds (0 none)
+    bool m_seguiAlbero = true; // the focused-node handler is attached
+    QList<tables::Bookmark> m_segnalibri;
+    QHash<int, QTreeWidgetItem*> m_nodi;
+
+    richtext::TextControlModel m_tx;
+    QTabWidget* m_paginaPrincipale = nullptr;
+    QStackedWidget* m_pagineDati = nullptr;
+    QTreeWidget* m_navBar = nullptr;
+    TTitoloPanelVramt* m_titoloPagine = nullptr;
+    QTreeWidget* m_albero = nullptr;
+    QLabel* m_titolo = nullptr;
+    QComboBox* m_stato = nullptr;
+    QCheckBox* m_modificatoArticolo = nullptr;
+    QWidget* m_vistaTesto = nullptr;
+    QPlainTextEdit* m_note = nullptr;
+    QMenu* m_popupTesto = nullptr;
+    QMenu* m_variabiliLibere = nullptr;
+    QMenu* m_popupAlbero = nullptr;
+    QWidget* m_tabDPR207 = nullptr;
+    QWidget* m_tabCATDETFIS = nullptr;
+    QTabWidget* m_tabEconomici = nullptr;
+};

@@ -1,0 +1,213 @@
+// The article tree: filled from INDICE, its images, state colours and menu.
+#include "PraticaForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace {
+
+constexpr int RuoloId = Qt::UserRole;
+constexpr int RuoloStato = Qt::UserRole + 1;
+
+struct ColoriStato {
+    QColor sfondo;
+    QColor selezionato;
+    bool testoBianco;
+};
+
+const ColoriStato* coloriDi(int stato)
+{
+    static const ColoriStato colori[] = {
+        {QColor(249, 251, 67), QColor(249, 228, 39), false},
+        {QColor(6, 223, 213), QColor(6, 180, 213), true},
+        {QColor(255, 25, 25), QColor(180, 25, 25), true},
+    };
+    return stato >= 1 && stato <= 3 ? &colori[stato - 1] : nullptr;
+}
+
+// Cells painted by the article's state.
+class DelegatoStato : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ColoriStato* c = coloriDi(index.data(RuoloStato).toInt());
+        if (!c) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const bool selezionato = o.state.testFlag(QStyle::State_Selected);
+        painter->fillRect(o.rect, selezionato ? c->selezionato : c->sfondo);
+        o.state.setFlag(QStyle::State_Selected, false);
+        o.backgroundBrush = Qt::NoBrush;
+        o.palette.setColor(QPalette::Text, selezionato && c->testoBianco ? Qt::white : Qt::black);
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+    }
+};
+
+QIcon immagine(int n)
+{
+    static const QStyle::StandardPixmap icone[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon,
+                                                   QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon};
+    return QApplication::style()->standardIcon(icone[n]);
+}
+
+} // namespace
+
+void TPraticaForm::RiempiAlbero()
+{
+    const bool segui = m_seguiAlbero;
+    m_seguiAlbero = false;
+    m_albero->setItemDelegate(new DelegatoStato(m_albero));
+    m_albero->clear();
+    m_nodi.clear();
+    if (!TableINDICE.isOpen()) {
+        m_seguiAlbero = segui;
+        return;
+    }
+    const tables::Bookmark posizione = TableINDICE.bookmark();
+    struct Riga {
+        int id;
+        int padre;
+        QTreeWidgetItem* nodo;
+    };
+    std::vector<Riga> righe;
+    righe.reserve(TableINDICE.recordCount());
+    TableINDICE.disableControls();
+    tables::Field& id = TableINDICE.fieldByName(QStringLiteral("IDUNICO"));
+    tables::Field& padre = TableINDICE.fieldByName(QStringLiteral("PADRE"));
+    tables::Field& titolo = TableINDICE.fieldByName(QStringLiteral("TITOLO"));
+    tables::Field* stato = TableINDICE.findField(QStringLiteral("STATO"));
+    for (TableINDICE.first(); !TableINDICE.eof(); TableINDICE.next()) {
+        auto* nodo = new QTreeWidgetItem(QStringList{titolo.asString()});
+        const int chiave = id.asInteger();
+        nodo->setData(0, RuoloId, chiave);
+        nodo->setData(0, RuoloStato, stato ? stato->asInteger() : 0);
+        if (m_nodi.contains(chiave)) { // a repeated key is shown once
+            delete nodo;
+            continue;
+        }
+        m_nodi.insert(chiave, nodo);
+        righe.push_back({chiave, padre.isNull() ? -1 : padre.asInteger(), nodo});
+    }
+    TableINDICE.gotoBookmark(posizione);
+    TableINDICE.enableControls();
+
+    // Rows in index order keep siblings in order. A row whose parent is not
+    // found, or whose parents lead back to itself, is shown at the top level.
+    QList<QTreeWidgetItem*> radici;
+    for (const Riga& r : righe) {
+        QTreeWidgetItem* genitore = m_nodi.value(r.padre);
+        for (QTreeWidgetItem* p = genitore; p; p = p->parent())
+            if (p == r.nodo) {
+                genitore = nullptr;
+                break;
+            }
+        if (genitore)
+            genitore->addChild(r.nodo);
+        else
+            radici.append(r.nodo);
+    }
+    m_albero->addTopLevelItems(radici);
+    for (const Riga& r : righe) {
+        ColoraNodo(r.nodo, r.nodo->data(0, RuoloStato).toInt());
+        AggiornaImmagini(r.nodo);
+    }
+    if (m_albero->topLevelItemCount() > 0)
+        m_albero->topLevelItem(0)->setExpanded(true);
+    m_seguiAlbero = segui;
+    QTreeWidgetItem* corrente = m_nodi.value(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
+    if (!corrente && m_albero->topLevelItemCount() > 0)
+        corrente = m_albero->topLevelItem(0);
+    if (corrente) {
+        const QSignalBlocker blocco(m_albero);
+        m_albero->setCurrentItem(corrente);
+    }
+}
+
+void TPraticaForm::ColoraNodo(QTreeWidgetItem* nodo, int stato)
+{
+    nodo->setData(0, RuoloStato, stato);
+    if (const ColoriStato* c = coloriDi(stato))
+        nodo->setBackground(0, c->sfondo);
+    else
+        nodo->setBackground(0, QBrush());
+}
+
+void TPraticaForm::AggiornaImmagini(QTreeWidgetItem* nodo)
+{
+    int n;
+    if (!nodo->parent())
+        n = 0;
+    else if (nodo->childCount() == 0)
+        n = 3;
+    else
+        n = nodo->isExpanded() ? 2 : 1;
+    nodo->setIcon(0, immagine(n));
+}
+
+bool TPraticaForm::VaiArticolo(int idUnico)
+{
+    QTreeWidgetItem* nodo = m_nodi.value(idUnico);
+    if (!nodo)
+        return false;
+    for (QTreeWidgetItem* p = nodo->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    if (m_albero->currentItem() == nodo)
+        CaricaArticolo();
+    else
+        m_albero->setCurrentItem(nodo);
+    m_albero->scrollToItem(nodo);
+    return true;
+}
+
+void TPraticaForm::AggiornaNodoCorrente()
+{
+    // The tree follows INDICE after a search moved it.
+    if (!TableINDICE.isOpen() || TableINDICE.eof() && TableINDICE.bof())
+        return;
+    VaiArticolo(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
+}
+
+void TPraticaForm::ImpostaStato(int stato)
+{
+    if (!TableINDICE.isOpen() || m_idCaricato == 0)
+        return;
+    TXTextControl1Exit();
+    if (!TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato}) || !TableINDICE.findField(QStringLiteral("STATO")))
+        return;
+    TableINDICE.edit();
+    TableINDICE.fieldByName(QStringLiteral("STATO")).setInteger(stato);
+    TableINDICE.post();
+    if (QTreeWidgetItem* nodo = m_nodi.value(m_idCaricato)) {
+        ColoraNodo(nodo, stato);
+        m_albero->viewport()->update();
+    }
+    const QSignalBlocker blocco(m_stato);
+    m_stato->setCurrentIndex(qBound(0, stato, 3));
+}
+
+void TPraticaForm::CreaPopupAlbero()
+{
+    m_popupAlbero = new QMenu(this);
+    m_popupAlbero->setObjectName(QStringLiteral("PopupMenuINDICE"));
+    QMenu* stato = m_popupAlbero->addMenu(QStringLiteral("Contrassegna voce (stato)"));
+    const char* const stati[] = {"Completata", "Da completare", "Da controllare", "Da aggiornare"};
+    for (int i = 0; i < 4; ++i)
+        connect(stato->addAction(QString::fromLatin1(stati[i])), &QAction::triggered, this,
+                [this, i] { ImpostaStato(i); });
+    m_popupAlbero->addSeparator();
+    connect(m_popupAlbero->addAction(QStringLiteral("Espandi tutto")), &QAction::triggered, m_albero,
+            &QTreeWidget::expandAll);
+    connect(m_popupAlbero->addAction(QStringLiteral("Chiudi tutto")), &QAction::triggered, m_albero,
+            &QTreeWidget::collapseAll);
+}

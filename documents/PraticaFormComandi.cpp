@@ -1,0 +1,210 @@
+// The document window's commands by number, and the composition.
+#include "PraticaForm.h"
+
+#include "ApriFileAssociato.h"
+#include "InterfacceDocumento.h"
+#include "Messaggi.h"
+#include "RiferimentiArticoli.h"
+#include "RoutineTesto.h"
+#include "SalvaTesto.h"
+#include "Settaggi.h"
+#include "VistaTesto.h"
+#include "richtext/TextControlModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The find dialog: text, direction, case and whole word.
+bool MostraDialogoRicerca(QWidget* parent, TPraticaForm::OpzioniRicerca& opzioni)
+{
+    QDialog dialogo(parent);
+    dialogo.setObjectName(QStringLiteral("FindDialog1"));
+    dialogo.setWindowTitle(QStringLiteral("Trova"));
+    auto* layout = new QVBoxLayout(&dialogo);
+    auto* testo = new QLineEdit(opzioni.testo, &dialogo);
+    auto* maiuscole = new QCheckBox(QStringLiteral("Maiuscole/minuscole"), &dialogo);
+    auto* intere = new QCheckBox(QStringLiteral("Solo parole intere"), &dialogo);
+    auto* su = new QRadioButton(QStringLiteral("Su"), &dialogo);
+    auto* giu = new QRadioButton(QStringLiteral("Giù"), &dialogo);
+    maiuscole->setChecked(opzioni.maiuscole);
+    intere->setChecked(opzioni.paroleIntere);
+    (opzioni.giu ? giu : su)->setChecked(true);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Trova successivo"));
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    for (QWidget* w : std::initializer_list<QWidget*>{testo, maiuscole, intere, su, giu, pulsanti})
+        layout->addWidget(w);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    opzioni.testo = testo->text();
+    opzioni.maiuscole = maiuscole->isChecked();
+    opzioni.paroleIntere = intere->isChecked();
+    opzioni.giu = giu->isChecked();
+    return true;
+}
+
+// The composed document, in the word processor or the associated application.
+void ApriComposto(const QString& uscita, bool conWordProcessor)
+{
+    if (conWordProcessor)
+        AvviaQuillet(Settaggi::QuilletBinPath, QStringLiteral("\"") + uscita + QStringLiteral("\""), QStringLiteral(" "),
+                     QString());
+    else
+        ApriFileAssociato(uscita);
+}
+
+} // namespace
+
+void TPraticaForm::EseguiComando(int codice)
+{
+    const Controllo controllo = ControlloAttivo();
+    QWidget* focus = QApplication::focusWidget();
+    switch (codice) {
+    case 1:
+    case 2:
+    case 3:
+        if (controllo == Controllo::TestoRicco) {
+            m_tx.clip(codice);
+            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+            return;
+        }
+        if (controllo == Controllo::Editor && focus) {
+            const char* metodo = codice == 1 ? "cut" : codice == 2 ? "copy" : "paste";
+            QMetaObject::invokeMethod(focus, metodo);
+            return;
+        }
+        break; // the tree's subtree clipboard
+    case 12:
+        if (controllo == Controllo::TestoRicco) {
+            m_tx.undo();
+            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+        }
+        return;
+    case 13:
+        if (controllo == Controllo::TestoRicco) {
+            m_tx.setSelStart(0);
+            m_tx.setSelLength(-1);
+            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+        }
+        return;
+    case 14:
+        if (InterfacceDocumento::EseguiEditorEsteso) {
+            m_tx.setSelLength(0);
+            QByteArray risultato;
+            InterfacceDocumento::EseguiEditorEsteso(TitoloPannello(), m_tx.rtfSelText(), m_cartellaDocumento, false,
+                                                    risultato);
+            if (risultato != "{NONSALVARE}")
+                ScriviRTF(m_tx, risultato, false);
+            m_vistaTesto->update();
+            TXTextControl1Exit();
+        }
+        return;
+    case 16: ComponiDocumento(false); return;
+    case 28: ComponiDocumento(true); return;
+    case 27: ComponiDocumentoDebug(); return;
+    case 17:
+        if (PaginaPrincipale() == 1 && MostraDialogoRicerca(this, FindDialog1)) {
+            m_albero->setFocus();
+            FindDialog1Find();
+        }
+        return;
+    case 18:
+        if (PaginaPrincipale() == 1) {
+            m_albero->setFocus();
+            FindDialog1Find();
+        }
+        return;
+    case 19:
+        if (PaginaPrincipale() == 1 && !FindDialog1.testo.isEmpty()) {
+            m_tx.find(FindDialog1.testo);
+            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+        }
+        return;
+    case 21:
+        if (PaginaPrincipale() == 1)
+            TrovaDatiMancanti();
+        return;
+    case 22:
+    case 23: VaiArgomento(codice == 23); return;
+    case 25: TrovaNote(); return;
+    case 26: VerificaVariabili(); return;
+    default: break;
+    }
+    // Tree editing, data pages, checks and dialogs live elsewhere.
+    if (InterfacceDocumento::ComandoEsteso && InterfacceDocumento::ComandoEsteso(*this, codice))
+        return;
+}
+
+void TPraticaForm::ComponiDocumento(bool stampa)
+{
+    PostaTabelle();
+    QString uscita;
+    if (VerificaRiferimenti()) {
+        if (!ConfermaSiNo(QStringLiteral("Il capitolato creato risulta incompleto a causa della mancanza di alcuni "
+                                         "dati. Proseguire ugualmente (premendo NO verrà visualizzato in dettaglio "
+                                         "l'esito della composizione)?"),
+                          QStringLiteral("NO"))) {
+            ApriFileAssociato(FileCapitoliEliminati());
+            return;
+        }
+    } else {
+        QFile::remove(FileCapitoliEliminati());
+    }
+    if (InterfacceDocumento::ControllaDomande)
+        InterfacceDocumento::ControllaDomande(*this);
+    if (InterfacceDocumento::ControllaDatiMancanti && !InterfacceDocumento::ControllaDatiMancanti(*this))
+        return;
+    if (!InterfacceDocumento::EseguiComponiDocumento)
+        return;
+    InterfacceDocumento::EseguiComponiDocumento(m_cartellaDocumento, m_fileDocumento, uscita, false, stampa);
+    if (!uscita.isEmpty()) {
+        const QFileInfo info(uscita);
+        if (ConfermaSiNo(QStringLiteral("Il documento è stato salvato nel file \"") + info.fileName()
+                             + QStringLiteral("\" all'interno della cartella ") + QDir::toNativeSeparators(info.path())
+                             + QStringLiteral("\r\n\r\nSi desidera aprirlo con l'applicazione associata?"),
+                         QStringLiteral("NO"))) {
+            ApriComposto(uscita, Settaggi::TipoWP == 0 && !stampa);
+        }
+    }
+    FineComposizione();
+}
+
+void TPraticaForm::ComponiDocumentoDebug()
+{
+    PostaTabelle();
+    if (!InterfacceDocumento::EseguiComponiDocumento)
+        return;
+    QString uscita;
+    InterfacceDocumento::EseguiComponiDocumento(m_cartellaDocumento, m_fileDocumento, uscita, true, false);
+    if (!uscita.isEmpty())
+        ApriComposto(uscita, Settaggi::TipoWP == 0);
+    FineComposizione();
+}
+
+void TPraticaForm::FineComposizione()
+{
+    if (!Settaggi::BinPath.isEmpty())
+        QDir::setCurrent(Settaggi::BinPath);
+    TableINDICE.refresh();
+}
+
+bool TPraticaForm::VerificaRiferimenti()
+{
+    TXTextControl1Exit();
+    PostaTabelle();
+    return ::VerificaRiferimenti(m_cartellaDocumento);
+}

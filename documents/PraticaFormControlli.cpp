@@ -1,0 +1,230 @@
+// The document window's controls, built once.
+#include "PraticaForm.h"
+
+#include "Ambiente.h"
+#include "TitoloPanelVramt.h"
+#include "VistaTesto.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* paginaVuota(const QString& nome, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(nome);
+    return w;
+}
+
+} // namespace
+
+void TPraticaForm::CreaControlli()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_paginaPrincipale = new QTabWidget(this);
+    m_paginaPrincipale->setObjectName(QStringLiteral("cxPageControlMAIN"));
+    auto* pagina0 = new QWidget(m_paginaPrincipale);
+    auto* pagina1 = new QWidget(m_paginaPrincipale);
+    m_paginaPrincipale->addTab(pagina0, QStringLiteral("Indice del documento "));
+    m_paginaPrincipale->addTab(pagina1, QStringLiteral("Struttura del documento"));
+    layout->addWidget(m_paginaPrincipale);
+    CreaPaginaDati(pagina0);
+    CreaPaginaStruttura(pagina1);
+    CreaPopupTesto();
+    CreaPopupAlbero();
+    m_paginaPrincipale->setCurrentIndex(1);
+}
+
+void TPraticaForm::CreaPaginaDati(QWidget* pagina)
+{
+    auto* layout = new QHBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navBar = new QTreeWidget(pagina);
+    m_navBar->setObjectName(QStringLiteral("dxNavBar1"));
+    m_navBar->setHeaderHidden(true);
+    m_navBar->setRootIsDecorated(false);
+    m_navBar->setMaximumWidth(220);
+    const struct {
+        const char* gruppo;
+        QStringList link;
+    } gruppi[] = {
+        {"Dati generali",
+         {QStringLiteral("Dati dell'opera"), QStringLiteral("Dati economici"), QStringLiteral("Altri dati (parte prima)"),
+          QStringLiteral("Campi liberi"), QStringLiteral("Variabili libere")}},
+        {"Capitolato d'appalto", {QStringLiteral("Struttura del documento")}},
+    };
+    for (const auto& g : gruppi) {
+        auto* gruppo = new QTreeWidgetItem(m_navBar, {QString::fromUtf8(g.gruppo)});
+        QFont f = gruppo->font(0);
+        f.setBold(true);
+        gruppo->setFont(0, f);
+        gruppo->setFlags(Qt::ItemIsEnabled);
+        for (const QString& l : g.link)
+            new QTreeWidgetItem(gruppo, {l});
+    }
+    m_navBar->expandAll();
+    connect(m_navBar, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* voce) {
+        if (voce->parent())
+            dxNavBar1LinkClick(voce->text(0));
+    });
+    layout->addWidget(m_navBar);
+
+    auto* destra = new QWidget(pagina);
+    auto* colonna = new QVBoxLayout(destra);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    m_titoloPagine = new TTitoloPanelVramt(QStringLiteral(" Dati dell'opera"), destra);
+    m_titoloPagine->setObjectName(QStringLiteral("TitoloPanelVramtPAGINE"));
+    colonna->addWidget(m_titoloPagine);
+    m_pagineDati = new QStackedWidget(destra);
+    m_pagineDati->setObjectName(QStringLiteral("cxPageControlDATIGENERALI"));
+    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetDATIGENERALI"), m_pagineDati));
+    auto* economici = paginaVuota(QStringLiteral("cxTabSheetDATIECONOMICI"), m_pagineDati);
+    auto* colonnaEconomici = new QVBoxLayout(economici);
+    m_tabEconomici = new QTabWidget(economici);
+    m_tabEconomici->setObjectName(QStringLiteral("cxPageControlCATEGORIE"));
+    const char* const schede[][2] = {
+        {"cxTabSheetLAVORIMISURA", "Lavori a misura"},
+        {"cxTabSheetLAVORICORPO", "Lavori a corpo"},
+        {"cxTabSheetLAVORIECONOMIA", "Lavori in economia"},
+        {"cxTabSheetVOCIART21", "Voci più significative (75%)"},
+        {"cxTabSheetDPR207", "Categorie All. A - DPR 207/2010"},
+        {"cxTabSheetCATDETFIS", "Tipologie interventi superbonus "},
+    };
+    for (const auto& s : schede)
+        m_tabEconomici->addTab(paginaVuota(QString::fromLatin1(s[0]), m_tabEconomici), QString::fromUtf8(s[1]));
+    m_tabDPR207 = m_tabEconomici->widget(4);
+    m_tabCATDETFIS = m_tabEconomici->widget(5);
+    m_tabEconomici->setTabVisible(3, false);
+    connect(m_tabEconomici, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (TableQUADRO.isOpen())
+            TableQUADRO.setRange({indice + 1}, {indice + 1});
+    });
+    colonnaEconomici->addWidget(m_tabEconomici);
+    m_pagineDati->addWidget(economici);
+    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetCAMPILIBERI"), m_pagineDati));
+    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetVARIABILI"), m_pagineDati));
+    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetDOMANDE"), m_pagineDati));
+    colonna->addWidget(m_pagineDati, 1);
+    layout->addWidget(destra, 1);
+}
+
+void TPraticaForm::CreaPaginaStruttura(QWidget* pagina)
+{
+    auto* layout = new QHBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* divisore = new QSplitter(Qt::Horizontal, pagina);
+    divisore->setObjectName(QStringLiteral("cxSplitter1"));
+
+    auto* sinistra = new QWidget(divisore);
+    auto* colonnaSinistra = new QVBoxLayout(sinistra);
+    colonnaSinistra->setContentsMargins(0, 0, 0, 0);
+    colonnaSinistra->addWidget(new TTitoloPanelVramt(QStringLiteral("Sommario degli argomenti   "), sinistra));
+    m_albero = new QTreeWidget(sinistra);
+    m_albero->setObjectName(QStringLiteral("cxDBTreeListINDICE"));
+    m_albero->setHeaderHidden(true);
+    m_albero->setColumnCount(1);
+    m_albero->setSortingEnabled(false);
+    m_albero->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_albero->installEventFilter(this);
+    connect(m_albero, &QTreeWidget::currentItemChanged, this, [this] {
+        if (m_seguiAlbero)
+            CaricaArticolo();
+    });
+    connect(m_albero, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { AggiornaImmagini(n); });
+    connect(m_albero, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { AggiornaImmagini(n); });
+    connect(m_albero, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_popupAlbero->popup(m_albero->viewport()->mapToGlobal(p)); });
+    colonnaSinistra->addWidget(m_albero, 1);
+
+    auto* destra = new QSplitter(Qt::Vertical, divisore);
+    auto* testo = new QWidget(destra);
+    auto* colonnaTesto = new QVBoxLayout(testo);
+    colonnaTesto->setContentsMargins(0, 0, 0, 0);
+    auto* strisciaTitolo = new TTitoloPanelVramt(testo);
+    strisciaTitolo->setObjectName(QStringLiteral("PanelTitoloStriscia"));
+    auto* rigaTitolo = new QHBoxLayout(strisciaTitolo);
+    rigaTitolo->setContentsMargins(4, 2, 4, 2);
+    m_titolo = new QLabel(QStringLiteral("Titolo dell'indice"), strisciaTitolo);
+    m_titolo->setObjectName(QStringLiteral("PanelTitolo"));
+    m_titolo->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    rigaTitolo->addWidget(m_titolo, 1);
+    m_stato = new QComboBox(strisciaTitolo);
+    m_stato->setObjectName(QStringLiteral("cxImageComboBoxSTATO"));
+    m_stato->addItems({QString(), QStringLiteral("Argomento da completare"), QStringLiteral("Argomento da controllare"),
+                       QStringLiteral("Argomento da aggiornare")});
+    connect(m_stato, &QComboBox::activated, this, [this](int stato) { ImpostaStato(stato); });
+    rigaTitolo->addWidget(m_stato);
+    m_modificatoArticolo = new QCheckBox(QStringLiteral("Modificato"), strisciaTitolo);
+    m_modificatoArticolo->setObjectName(QStringLiteral("cxDBCheckBoxMODIFICATO"));
+    m_modificatoArticolo->setVisible(false);
+    connect(m_modificatoArticolo, &QCheckBox::clicked, this, [this](bool acceso) {
+        if (!TableINDICE.isOpen() || !TableINDICE.findField(QStringLiteral("MODIFICATO")))
+            return;
+        TableINDICE.edit();
+        TableINDICE.fieldByName(QStringLiteral("MODIFICATO")).setBoolean(acceso);
+        TableINDICE.post();
+    });
+    rigaTitolo->addWidget(m_modificatoArticolo);
+    strisciaTitolo->setMinimumHeight(28);
+    colonnaTesto->addWidget(strisciaTitolo);
+    m_vistaTesto = VistaTesto::Crea(m_tx, testo);
+    m_vistaTesto->setObjectName(QStringLiteral("TXTextControl1"));
+    m_vistaTesto->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_vistaTesto->installEventFilter(this);
+    connect(m_vistaTesto, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PreparaPopupTesto();
+        m_popupTesto->popup(m_vistaTesto->mapToGlobal(p));
+    });
+    colonnaTesto->addWidget(m_vistaTesto, 1);
+
+    auto* note = new QWidget(destra);
+    auto* colonnaNote = new QVBoxLayout(note);
+    colonnaNote->setContentsMargins(0, 0, 0, 0);
+    colonnaNote->addWidget(new TTitoloPanelVramt(QStringLiteral(" Note all'argomento:"), note));
+    m_note = new QPlainTextEdit(note);
+    m_note->setObjectName(QStringLiteral("DBMemoNOTE"));
+    m_note->installEventFilter(this);
+    colonnaNote->addWidget(m_note, 1);
+    destra->setStretchFactor(0, 4);
+    destra->setStretchFactor(1, 1);
+    divisore->setStretchFactor(0, 1);
+    divisore->setStretchFactor(1, 3);
+    layout->addWidget(divisore);
+}
+
+void TPraticaForm::FormShow()
+{
+    m_pagineDati->setCurrentIndex(0);
+    m_paginaPrincipale->setCurrentIndex(1);
+    m_modificatoArticolo->setVisible(AmbienteSviluppoAttivo());
+}
+
+void TPraticaForm::dxNavBar1LinkClick(const QString& link)
+{
+    m_titoloPagine->setText(QStringLiteral(" ") + link);
+    if (link == QLatin1String("Struttura del documento")) {
+        m_paginaPrincipale->setCurrentIndex(1);
+        return;
+    }
+    static const QStringList pagine = {QStringLiteral("Dati dell'opera"), QStringLiteral("Dati economici"),
+                                       QStringLiteral("Campi liberi"), QStringLiteral("Variabili libere"),
+                                       QStringLiteral("Altri dati (parte prima)")};
+    const int indice = pagine.indexOf(link);
+    if (indice < 0)
+        return;
+    m_paginaPrincipale->setCurrentIndex(0);
+    m_pagineDati->setCurrentIndex(indice);
+    m_pagineDati->currentWidget()->setFocus();
+}

@@ -1,0 +1,270 @@
+// Searches over the articles, the references check and the data taken from
+// another document.
+#include "PraticaForm.h"
+
+#include "ContenitoreDocumento.h"
+#include "CursoreAttesa.h"
+#include "Messaggi.h"
+#include "RiferimentiArticoli.h"
+#include "RoutineFile.h"
+#include "VistaTesto.h"
+#include "tables/Table.h"
+#include "ui/Dialogs.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// A whole word: the text stands between word boundaries.
+bool ContieneParola(const QString& testo, const QString& parola, bool maiuscole)
+{
+    const QRegularExpression re(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(parola)
+                                    + QStringLiteral("(?!\\w)"),
+                                maiuscole ? QRegularExpression::UseUnicodePropertiesOption
+                                          : QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(testo).hasMatch();
+}
+
+// Every field of the source row copied into the target row by name, except
+// auto-increment fields.
+void CopiaRecord(tables::Table& sorgente, tables::Table& destinazione)
+{
+    for (int i = 0; i < sorgente.fieldCount(); ++i) {
+        tables::Field& da = sorgente.field(i);
+        tables::Field* a = destinazione.findField(da.name());
+        if (a && a->type() != tables::FieldType::AutoInc && da.type() != tables::FieldType::AutoInc)
+            a->setValue(da.value());
+    }
+}
+
+} // namespace
+
+bool TPraticaForm::RigaCorrispondente(const OpzioniRicerca& o) const
+{
+    auto& indice = const_cast<tables::Table&>(TableINDICE);
+    const QString testo = TestoSemplice(indice.fieldByName(QStringLiteral("TESTO")).asBytes());
+    if (o.paroleIntere)
+        return ContieneParola(testo, o.testo, o.maiuscole);
+    return testo.contains(o.testo, o.maiuscole ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+void TPraticaForm::FindDialog1Find()
+{
+    if (FindDialog1.testo.isEmpty() || !TableINDICE.isOpen())
+        return;
+    TXTextControl1Exit();
+    bool trovato = false;
+    {
+        auto attesa = std::make_unique<CursoreAttesa>();
+        TableINDICE.disableControls();
+        const bool giu = FindDialog1.giu;
+        for (;;) {
+            giu ? TableINDICE.next() : TableINDICE.prior();
+            while (!(giu ? TableINDICE.eof() : TableINDICE.bof())) {
+                if (RigaCorrispondente(FindDialog1)) {
+                    trovato = true;
+                    break;
+                }
+                giu ? TableINDICE.next() : TableINDICE.prior();
+            }
+            if (trovato)
+                break;
+            attesa.reset();
+            if (!ConfermaOkAnnulla(QStringLiteral("Il testo non è stato trovato. Ricominciare la ricerca?"),
+                                   QStringLiteral("CANCEL")))
+                break;
+            attesa = std::make_unique<CursoreAttesa>();
+            // The search steps one row before testing, so that end row is not tested.
+            giu ? TableINDICE.first() : TableINDICE.last();
+        }
+        TableINDICE.enableControls();
+    }
+    if (TableINDICE.eof() && TableINDICE.recordCount() > 0)
+        TableINDICE.last();
+    if (TableINDICE.bof() && TableINDICE.recordCount() > 0 && !trovato)
+        TableINDICE.first();
+    if (!trovato) {
+        // The tree stays on the article it showed.
+        if (m_idCaricato)
+            TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato});
+        return;
+    }
+    AggiornaNodoCorrente();
+    m_tx.setSelStart(0);
+    m_tx.find(FindDialog1.testo);
+    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    m_vistaTesto->setFocus();
+}
+
+void TPraticaForm::TrovaDatiMancanti()
+{
+    static const QString marcatore = QStringLiteral("#DATI-MANCANTI#");
+    m_albero->expandAll();
+    m_vistaTesto->setFocus();
+    TXTextControl1Exit();
+    int inizio = -1;
+    bool ripresa = false;
+    // Each node is visited at most twice: once from here, once after the restart.
+    for (int giri = 0; giri <= 2 * (m_nodi.size() + 1); ++giri) {
+        if (m_tx.find(marcatore, inizio, richtext::FindNoMessageBox) >= 0) {
+            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+            return;
+        }
+        inizio = 0;
+        QTreeWidgetItem* nodo = m_albero->currentItem();
+        QTreeWidgetItem* prossimo = nodo ? m_albero->itemBelow(nodo) : nullptr;
+        if (prossimo) {
+            m_albero->setCurrentItem(prossimo);
+            continue;
+        }
+        if (ripresa) {
+            MessaggioInformazione(QStringLiteral("Non ci sono #DATI-MANCANTI# all'interno del documento"));
+            return;
+        }
+        if (!ConfermaSiNo(
+                QStringLiteral("Identificativo #DATI-MANCANTI# non trovato. Riprendere la ricerca dall'inizio?"),
+                QStringLiteral("NO")))
+            return;
+        ripresa = true;
+        if (m_albero->topLevelItemCount() > 0)
+            m_albero->setCurrentItem(m_albero->topLevelItem(0));
+    }
+}
+
+void TPraticaForm::TrovaNote()
+{
+    if (!TableINDICE.isOpen())
+        return;
+    TXTextControl1Exit();
+    TableINDICE.disableControls();
+    bool trovato = false;
+    for (int giri = 0; giri < 2 && !trovato;) {
+        while (!TableINDICE.eof()) {
+            if (!TableINDICE.fieldByName(QStringLiteral("NOTE")).asString().isEmpty()) {
+                trovato = true;
+                break;
+            }
+            TableINDICE.next();
+        }
+        if (trovato)
+            break;
+        if (!ConfermaSiNo(QStringLiteral("Si è giunti alla fine del documento. Si desidera riprendere la ricerca "
+                                         "dall'inizio?"),
+                          QStringLiteral("NO")))
+            break;
+        TableINDICE.first();
+        // A document without notes asks again at the end of every pass.
+        if (TableINDICE.isEmpty())
+            break;
+    }
+    TableINDICE.enableControls();
+    if (!trovato) {
+        if (m_idCaricato)
+            TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato});
+        return;
+    }
+    AggiornaNodoCorrente();
+}
+
+void TPraticaForm::VerificaVariabili()
+{
+    if (!TableINDICE.isOpen())
+        return;
+    TXTextControl1Exit();
+    PostaTabelle();
+    const bool segui = m_seguiAlbero;
+    m_seguiAlbero = false;
+    QSet<QString> titoli;
+    QString rapporto;
+    struct Articolo {
+        QString titolo;
+        QByteArray testo;
+    };
+    QList<Articolo> articoli;
+    const tables::Bookmark posizione = TableINDICE.bookmark();
+    TableINDICE.disableControls();
+    for (TableINDICE.first(); !TableINDICE.eof(); TableINDICE.next()) {
+        titoli.insert(TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString());
+        articoli.append({TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString(),
+                         TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes()});
+    }
+    TableINDICE.gotoBookmark(posizione);
+    TableINDICE.enableControls();
+    for (const Articolo& a : articoli) {
+        const QString testo = TestoSemplice(a.testo);
+        static const QString chiave = QStringLiteral("$Articolo");
+        for (int c = testo.indexOf(chiave); c >= 0; c = testo.indexOf(chiave, c + chiave.size())) {
+            const int e = testo.indexOf(QStringLiteral(")$"), c + chiave.size());
+            const QString titolo = e < 0 ? QString() : testo.mid(c + chiave.size() + 1, e - c - chiave.size() - 1);
+            if (!titoli.contains(titolo))
+                rapporto += QStringLiteral("Art. \"") + a.titolo + QStringLiteral("\" variabile: \"") + titolo
+                            + QStringLiteral("\"\r\n");
+        }
+    }
+    m_seguiAlbero = segui;
+    if (!rapporto.isEmpty())
+        MessaggioInformazione(rapporto);
+}
+
+void TPraticaForm::PrelevaDaAltroCapitolato()
+{
+    ui::FileRequest richiesta;
+    richiesta.caption = QStringLiteral("Apri");
+    richiesta.filter = QStringLiteral("Orvilo Tarvesi (*.qk5 *.QK5 *.Qk5 *.qK5)");
+    const QString file = ui::dialogs().openFileName(richiesta);
+    if (file.isEmpty() || !QFileInfo(file).isFile()
+        || !ConfermaOkAnnulla(QStringLiteral("Prelevare i dati generali dalla pratica selezionata?"),
+                              QStringLiteral("CANCEL")))
+        return;
+    CursoreAttesa attesa;
+    repaint();
+    QString cartella, errore;
+    if (!ApriDocumentoZip(file, false, cartella, &errore)) {
+        if (!cartella.isEmpty())
+            EliminaCartella(cartella);
+        MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + file + QStringLiteral("\r\n") + errore);
+        return;
+    }
+    {
+        tables::Table dati, quadro;
+        dati.setDatabaseName(cartella);
+        dati.setTableName(QStringLiteral("DATI"));
+        quadro.setDatabaseName(cartella);
+        quadro.setTableName(QStringLiteral("QUADRO"));
+        if (dati.open(&errore) && !dati.isEmpty() && TableDATI.isOpen()) {
+            if (TableDATI.isEmpty())
+                TableDATI.append();
+            else
+                TableDATI.edit();
+            CopiaRecord(dati, TableDATI);
+            TableDATI.post();
+        }
+        if (quadro.open() && !quadro.isEmpty() && TableQUADRO.isOpen()) {
+            const QString tabella = TableQUADRO.databaseName();
+            const int tipo = m_tabEconomici ? m_tabEconomici->currentIndex() + 1 : 1;
+            TableQUADRO.cancelRange();
+            TableQUADRO.disableControls();
+            while (!TableQUADRO.isEmpty()) {
+                TableQUADRO.first();
+                if (!TableQUADRO.deleteRecord())
+                    break;
+            }
+            for (quadro.first(); !quadro.eof(); quadro.next()) {
+                TableQUADRO.append();
+                CopiaRecord(quadro, TableQUADRO);
+                TableQUADRO.post();
+            }
+            TableQUADRO.enableControls();
+            TableQUADRO.setRange({tipo}, {tipo});
+            (void)tabella;
+        }
+    }
+    EliminaCartella(cartella);
+    TableQUADRO.refresh();
+    PostaTabelle();
+}

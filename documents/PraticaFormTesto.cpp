@@ -1,0 +1,278 @@
+// The current article's text and notes, and the text pop-up menu.
+#include "PraticaForm.h"
+
+#include "InterfacceDocumento.h"
+#include "RoutineTesto.h"
+#include "VistaTesto.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+// Keyword menus: caption, then the keyword it inserts.
+struct Voce {
+    const char* caption;
+    const char* chiave;
+};
+
+const Voce VociDatiGenerali[] = {
+    {"Comune", "$COMUNE$"},
+    {"Provincia", "$PROVINCIA$"},
+    {"Codice identificativo di gara (CIG)", "$CIG$"},
+    {"Codice unico di progetto (CUP)", "$CUP$"},
+    {"Oggetto dell'opera", "$OGGETTO$"},
+    {"Committente", "$COMMITTENTE$"},
+    {"Data di inizio lavori", "$DATA-INIZIO-LAVORI$"},
+    {"Numero di giorni previsti", "$NUMERO-GIORNI-ULTIMAZIONE$"},
+    {"Numero di giorni previsti in lettere", "$NUMERO-GIORNI-ULTIMAZIONE-LETTERE$"},
+    {"Penale giornaliera", "$PENALE-GIORNALIERA$"},
+    {"Penale giornaliera in lettere", "$PENALE-GIORNALIERA-LETTERE$"},
+    {"Elenco delle opere", "$ELENCO-OPERE$"},
+    {"Elenco tavole di progetto", "$ELENCO-TAVOLE-PROGETTO$"},
+    {"Note", "$NOTE$"},
+};
+
+const Voce VociDatiEconomici[] = {
+    {"Importo complessivo lavori", "$IMPORTO-LORDO-LAVORI$"},
+    {"Importo complessivo lavori in lettere", "$IMPORTO-LORDO-LAVORI-LETTERE$"},
+    {"Importo lavori a misura", "$IMPORTO-LAVORI-MISURA$"},
+    {"Importo lavori a corpo", "$IMPORTO-LAVORI-CORPO$"},
+    {"Importo oneri sicurezza indiretti non soggetti a ribasso", "$IMPORTO-ONERI-SICUREZZA$"},
+    {"Importo lavori al netto degli oneri della sicurezza", "$IMPORTO-ALNETTO-ONERISIC$"},
+    {"Importo lavori al netto degli oneri della sicurezza in lettere", "$IMPORTO-ALNETTO-ONERISIC-LETTERE$"},
+    {"Importo lavori al netto della manodopera", "$IMPORTO-ALNETTO-MANODOPERA$"},
+    {"Importo lavori al netto della manodopera in lettere", "$IMPORTO-ALNETTO-MANODOPERA-LETTERE$"},
+    {"Somme a disposizione", "$SOMMA-AMMINISTRAZIONE$"},
+    {"Incidenza penale giornaliera su importo dei lavori (per mille)", "$PENALE-GIORNALIERA-PERMILLE$"},
+};
+
+constexpr int LunghezzaTitolo = 72;
+
+} // namespace
+
+QString TPraticaForm::TitoloPannello() const { return m_titolo->text(); }
+
+void TPraticaForm::MostraTitolo(const QString& titolo)
+{
+    m_titolo->setText(titolo.size() > LunghezzaTitolo ? titolo.left(LunghezzaTitolo) + QStringLiteral("...") : titolo);
+}
+
+int TPraticaForm::ArticoloCorrente() const
+{
+    const QTreeWidgetItem* nodo = m_albero->currentItem();
+    return nodo ? nodo->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void TPraticaForm::CaricaArticolo()
+{
+    // What the control holds belongs to the article loaded before.
+    TXTextControl1Exit();
+    if (!TableINDICE.isOpen())
+        return;
+    const int id = ArticoloCorrente();
+    if (id != 0 && TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger() != id)
+        TableINDICE.locate({QStringLiteral("IDUNICO")}, {id});
+    PostaTabelle();
+    if (TableINDICE.eof() && TableINDICE.bof()) {
+        m_idCaricato = 0;
+        return;
+    }
+    MostraTitolo(TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString());
+    const QByteArray testo = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
+    if (testo.isEmpty() || !ScriviRTF(m_tx, testo, false))
+        m_tx.setText(QString());
+    m_tx.setSelStart(0);
+    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    m_idCaricato = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
+    {
+        const QSignalBlocker blocco(m_note);
+        m_note->setPlainText(TableINDICE.fieldByName(QStringLiteral("NOTE")).asString());
+    }
+    {
+        const QSignalBlocker blocco(m_stato);
+        m_stato->setCurrentIndex(qBound(0, TableINDICE.fieldByName(QStringLiteral("STATO")).asInteger(), 3));
+    }
+    if (tables::Field* f = TableINDICE.findField(QStringLiteral("MODIFICATO")))
+        m_modificatoArticolo->setChecked(f->asBoolean());
+    m_vistaTesto->update();
+}
+
+void TPraticaForm::TXTextControl1Exit()
+{
+    if (!TableINDICE.isOpen() || m_idCaricato == 0)
+        return;
+    // The text goes back to the article it was loaded from.
+    if (TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger() != m_idCaricato
+        && !TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato}))
+        return;
+    const QByteArray memorizzato = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
+    bool cambiato = false;
+    if (!(memorizzato.isEmpty() && m_tx.text().isEmpty())) {
+        QByteArray rtf;
+        if (LeggiRTF(m_tx, rtf) && rtf != memorizzato) {
+            TableINDICE.edit();
+            TableINDICE.fieldByName(QStringLiteral("TESTO")).setBytes(rtf);
+            cambiato = true;
+        }
+    }
+    const QString note = m_note->toPlainText();
+    if (note != TableINDICE.fieldByName(QStringLiteral("NOTE")).asString()
+        && !(note.isEmpty() && TableINDICE.fieldByName(QStringLiteral("NOTE")).isNull())) {
+        TableINDICE.edit();
+        TableINDICE.fieldByName(QStringLiteral("NOTE")).setString(note);
+        cambiato = true;
+    }
+    if (cambiato)
+        TableINDICE.post();
+}
+
+void TPraticaForm::VaiArgomento(bool successivo)
+{
+    TXTextControl1Exit();
+    QTreeWidgetItem* nodo = m_albero->currentItem();
+    if (!nodo)
+        return;
+    QTreeWidgetItem* altro = successivo ? m_albero->itemBelow(nodo) : m_albero->itemAbove(nodo);
+    if (altro)
+        m_albero->setCurrentItem(altro);
+}
+
+bool TPraticaForm::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if ((oggetto == m_vistaTesto || oggetto == m_note) && evento->type() == QEvent::FocusOut)
+        TXTextControl1Exit();
+    if (oggetto == m_vistaTesto && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (tasto->modifiers().testFlag(Qt::ControlModifier)) {
+            if (tasto->key() == Qt::Key_PageUp || tasto->key() == Qt::Key_PageDown) {
+                EseguiComando(tasto->key() == Qt::Key_PageUp ? 22 : 23);
+                return true;
+            }
+            if (tasto->key() == Qt::Key_Clear && tasto->modifiers().testFlag(Qt::KeypadModifier)) {
+                EseguiComando(13);
+                return true;
+            }
+        }
+    }
+    if (oggetto == m_albero && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        QTreeWidgetItem* nodo = m_albero->currentItem();
+        if (nodo && (tasto->key() == Qt::Key_Right || tasto->key() == Qt::Key_Plus)) {
+            nodo->setExpanded(true);
+            return true;
+        }
+        if (nodo && (tasto->key() == Qt::Key_Left || tasto->key() == Qt::Key_Minus)) {
+            nodo->setExpanded(false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+// --- pop-up menu of the text
+
+void TPraticaForm::CreaPopupTesto()
+{
+    m_popupTesto = new QMenu(this);
+    m_popupTesto->setObjectName(QStringLiteral("TXPopupMenu"));
+    const auto comando = [this](QMenu* menu, const QString& caption, int codice) {
+        connect(menu->addAction(caption), &QAction::triggered, this, [this, codice] { EseguiComando(codice); });
+    };
+    comando(m_popupTesto, QStringLiteral("Annulla"), 12);
+    m_popupTesto->addSeparator();
+    comando(m_popupTesto, QStringLiteral("Taglia"), 1);
+    comando(m_popupTesto, QStringLiteral("Copia"), 2);
+    comando(m_popupTesto, QStringLiteral("Incolla"), 3);
+    comando(m_popupTesto, QStringLiteral("Seleziona tutto"), 13);
+    m_popupTesto->addSeparator();
+    const char* const stili[] = {"Grassetto", "Italico", "Sottolineato"};
+    const char* const tasti[] = {"Ctrl+G", "Ctrl+I", "Ctrl+S"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = m_popupTesto->addAction(QString::fromLatin1(stili[i]));
+        a->setShortcut(QKeySequence(QString::fromLatin1(tasti[i])));
+        connect(a, &QAction::triggered, this, [this, i] { CambiaStile(i); });
+    }
+    QMenu* allineamento = m_popupTesto->addMenu(QStringLiteral("Allineamento"));
+    const char* const allineamenti[] = {"Sinistra", "Destra", "Centrato", "Giustificato"};
+    for (int i = 0; i < 4; ++i)
+        connect(allineamento->addAction(QString::fromLatin1(allineamenti[i])), &QAction::triggered, this,
+                [this, i] { CambiaAllineamento(i); });
+    QMenu* variabili = m_popupTesto->addMenu(QStringLiteral("Variabili"));
+    const auto voce = [this](QMenu* menu, const QString& caption, const QString& chiave) {
+        QAction* a = menu->addAction(caption);
+        a->setToolTip(chiave);
+        a->setStatusTip(chiave);
+        connect(a, &QAction::triggered, this, [this, chiave] { InserisciVariabile(chiave); });
+    };
+    voce(variabili, QStringLiteral("Titolo argomento"), QStringLiteral("$ARGOMENTO.TITOLO$"));
+    voce(variabili, QStringLiteral("Numero argomento"), QStringLiteral("$ARGOMENTO.NUMERO$"));
+    QMenu* generali = variabili->addMenu(QStringLiteral("Dati generali"));
+    for (const Voce& v : VociDatiGenerali)
+        voce(generali, QString::fromUtf8(v.caption), QString::fromLatin1(v.chiave));
+    QMenu* economici = variabili->addMenu(QStringLiteral("Dati economici"));
+    for (const Voce& v : VociDatiEconomici)
+        voce(economici, QString::fromUtf8(v.caption), QString::fromLatin1(v.chiave));
+    QMenu* liberi = variabili->addMenu(QStringLiteral("Campi liberi"));
+    for (int i = 1; i <= 20; ++i)
+        voce(liberi, QStringLiteral("Campo Libero %1").arg(i), QStringLiteral("$TESTO%1$").arg(i));
+    m_variabiliLibere = variabili->addMenu(QStringLiteral("Variabili libere"));
+    m_popupTesto->addSeparator();
+    comando(m_popupTesto, QStringLiteral("Visualizza editor ..."), 14);
+}
+
+void TPraticaForm::PreparaPopupTesto()
+{
+    m_variabiliLibere->clear();
+    const bool vuota = !TableVARIABILI.isOpen() || TableVARIABILI.isEmpty();
+    m_variabiliLibere->menuAction()->setVisible(!vuota);
+    if (!vuota) {
+        const tables::Bookmark posizione = TableVARIABILI.bookmark();
+        TableVARIABILI.disableControls();
+        for (TableVARIABILI.first(); !TableVARIABILI.eof(); TableVARIABILI.next()) {
+            const QString nome = TableVARIABILI.fieldByName(QStringLiteral("NOME")).asString();
+            QAction* a = m_variabiliLibere->addAction(nome);
+            a->setToolTip(nome);
+            connect(a, &QAction::triggered, this, [this, nome] { InserisciVariabile(nome); });
+        }
+        TableVARIABILI.gotoBookmark(posizione);
+        TableVARIABILI.enableControls();
+    }
+    m_vistaTesto->setFocus();
+}
+
+void TPraticaForm::CambiaStile(int quale)
+{
+    const bool prima = m_tx.formatSelection();
+    m_tx.setFormatSelection(true);
+    const int valore = quale == 0 ? m_tx.fontBold() : quale == 1 ? m_tx.fontItalic() : m_tx.fontUnderline();
+    const int nuovo = valore == 1 ? 0 : 1; // 0 -> 1, 1 -> 0, mixed -> 1
+    if (quale == 0)
+        m_tx.setFontBold(nuovo);
+    else if (quale == 1)
+        m_tx.setFontItalic(nuovo);
+    else
+        m_tx.setFontUnderline(nuovo);
+    m_tx.setFormatSelection(prima);
+    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+}
+
+void TPraticaForm::CambiaAllineamento(int allineamento)
+{
+    const bool prima = m_tx.formatSelection();
+    m_tx.setFormatSelection(true);
+    m_tx.setAlignment(allineamento);
+    m_tx.setFormatSelection(prima);
+}
+
+void TPraticaForm::InserisciVariabile(const QString& chiave)
+{
+    m_tx.setSelText(chiave);
+    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+}
