@@ -1,5 +1,6 @@
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
+#include "ComponiDocumentoForm.h"
 #include "MainForm.h"
 #include "ui/DateCompletion.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CollegaComandiDocumento();
+    CollegaComposizione();
     TMainForm form;
     // Maximised also where no window manager does it.
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
