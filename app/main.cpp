@@ -1,5 +1,6 @@
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
+#include "ComponiDocumentoForm.h"
 #include "MainForm.h"
 #include "ui/DateCompletion.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CollegaComandiDocumento();
+    CollegaComposizione();
     // The window moves to the program folder: a document named on the command
     // line is taken from where the program was started.
     const QStringList argomenti = QCoreApplication::arguments();
