@@ -251,3 +251,13 @@ TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
     EXPECT_EQ(chiamate.size(), 2);
     InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
 }
+
+TEST_F(Pratica, SenzaQuestionarioDiSistemaIlDocumentoSiApreComunque)
+{
+    ASSERT_TRUE(QFile::remove(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018/DOMANDE.DAT"))));
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->TableDOMANDE.isOpen());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    EXPECT_FALSE(p->Modificato());
+}

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace praticatest;
@@ -297,4 +298,47 @@ TEST_F(Pratica, PrelevaIDatiDaUnAltroCapitolato)
     EXPECT_TRUE(p->TableQUADRO.locate({QStringLiteral("DESCRIZIONE")}, {QStringLiteral("SCAVI")}));
     EXPECT_TRUE(p->Modificato());
     EXPECT_EQ(cartelleLavoro().size(), cartelle);
+}
+
+TEST_F(Pratica, TrovaDatiMancantiPassaDaUnArticoloAllAltro)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    const int a = aggiungiArticolo(*p, 1, QStringLiteral("A"), rtfDi(QStringLiteral("completo")));
+    const int b = aggiungiArticolo(*p, 1, QStringLiteral("B"), rtfDi(QStringLiteral("Importo: #DATI-MANCANTI# euro")));
+    p->VaiArticolo(a);
+    p->EseguiComando(21);
+    EXPECT_EQ(p->ArticoloCorrente(), b);
+    EXPECT_EQ(p->TXTextControl1().selText(), QStringLiteral("#DATI-MANCANTI#"));
+    // None after it: asked; Yes starts again from the first article and finds it.
+    dialoghi->setNextAnswer(ui::Button::Yes);
+    p->EseguiComando(21);
+    EXPECT_EQ(dialoghi->lastText(),
+              QStringLiteral("Identificativo #DATI-MANCANTI# non trovato. Riprendere la ricerca dall'inizio?"));
+    EXPECT_EQ(p->ArticoloCorrente(), b);
+    EXPECT_EQ(p->TXTextControl1().selText(), QStringLiteral("#DATI-MANCANTI#"));
+
+    // A document without markers says so after the restart.
+    p->TXTextControl1().setText(QStringLiteral("completato"));
+    p->VaiArticolo(a);
+    dialoghi->clear();
+    dialoghi->setNextAnswer(ui::Button::Yes);
+    p->EseguiComando(21);
+    EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Non ci sono #DATI-MANCANTI# all'interno del documento."));
+}
+
+TEST_F(Pratica, ITastiDiStileValgonoNelTesto)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    aggiungiArticolo(*p, 1, QStringLiteral("A"));
+    richtext::TextControlModel& tx = p->TXTextControl1();
+    tx.setText(QStringLiteral("parola"));
+    tx.setSelStart(0);
+    tx.setSelLength(6);
+    QTest::keyClick(p->vistaTesto(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(tx.fontUnderline(), 1);
+    QTest::keyClick(p->vistaTesto(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(tx.fontBold(), 1);
+    EXPECT_EQ(tx.text(), QStringLiteral("parola"));
 }
