@@ -8,7 +8,7 @@
 #include "RoutineTesto.h"
 #include "SalvaTesto.h"
 #include "Settaggi.h"
-#include "richtext/TextControlModel.h"
+#include "richtext/TextControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,8 +77,7 @@ void TPraticaForm::EseguiComando(int codice)
     case 2:
     case 3:
         if (controllo == Controllo::TestoRicco) {
-            m_tx->clip(codice);
-            MostraSelezione();
+            m_controllo->clip(codice);
             return;
         }
         if (controllo == Controllo::Editor && focus) {
@@ -88,16 +87,15 @@ void TPraticaForm::EseguiComando(int codice)
         }
         break; // the tree's subtree clipboard
     case 12:
-        if (controllo == Controllo::TestoRicco) {
-            m_tx->undo();
-            MostraSelezione();
-        }
+        if (controllo == Controllo::TestoRicco)
+            m_controllo->undo();
         return;
     case 13:
         if (controllo == Controllo::TestoRicco) {
-            m_tx->setSelStart(0);
-            m_tx->setSelLength(-1);
-            MostraSelezione();
+            const int puntatore = m_controllo->mousePointer();
+            m_controllo->setMousePointer(11);
+            m_controllo->selectAll();
+            m_controllo->setMousePointer(puntatore);
         }
         return;
     case 14:

@@ -31,6 +31,7 @@ TTXTextControl::TTXTextControl(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
+    setScrollBars(m_model.scrollBars);
     for (QTextDocument* doc : {m_model.document().body(), m_model.document().footer()})
         connect(doc, &QTextDocument::contentsChanged, this, [this] {
             updateScrollBars();
@@ -65,6 +66,13 @@ void TTXTextControl::setControlChars(int on)
 {
     m_model.controlChars = on;
     viewport()->update();
+}
+
+void TTXTextControl::setScrollBars(int bars)
+{
+    m_model.scrollBars = bars;
+    setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TTXTextControl::setMousePointer(int pointer)
@@ -363,6 +371,9 @@ void TTXTextControl::resizeEvent(QResizeEvent* event)
 
 void TTXTextControl::scrollContentsBy(int, int)
 {
+    const Hit top = hitAt(QPointF(0, 0));
+    if (!top.footer)
+        m_model.setScrollPosY(int(top.point.y()));
     viewport()->update();
     emit viewChanged();
 }

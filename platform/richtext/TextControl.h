@@ -37,6 +37,8 @@ public:
     bool readOnly() const { return m_model.editMode == 2; }
     int controlChars() const { return m_model.controlChars; }
     void setControlChars(int on);
+    int scrollBars() const { return m_model.scrollBars; }
+    void setScrollBars(int bars); // 0 none, 1 horizontal, 2 vertical, 3 both
     int mousePointer() const { return m_model.mousePointer; }
     void setMousePointer(int pointer); // 11: hourglass
     bool overwrite() const { return m_overwrite; }

@@ -1,6 +1,7 @@
 // The document window's tree, text, searches, references and menus.
 #include "PraticaFixture.h"
 
+#include "InterfacceDocumento.h"
 #include "RiferimentiArticoli.h"
 #include "RoutineTesto.h"
 #include "Settaggi.h"
@@ -9,11 +10,13 @@
 #include "tables/Table.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -341,4 +344,111 @@ TEST_F(Pratica, ITastiDiStileValgonoNelTesto)
     QTest::keyClick(p->vistaTesto(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(tx.fontBold(), 1);
     EXPECT_EQ(tx.text(), QStringLiteral("parola"));
+}
+
+TEST_F(Pratica, SelezionaTuttoEAnnullaSoloNelTesto)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    aggiungiArticolo(*p, 1, QStringLiteral("A"));
+    richtext::TextControlModel& tx = p->TXTextControl1();
+    QApplication::setActiveWindow(&finestra->principale);
+    p->albero()->setFocus();
+    if (QApplication::focusWidget() != p->albero())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    tx.setText(QStringLiteral("testo"));
+    p->EseguiComando(13); // the tree has the focus: nothing happens
+    EXPECT_EQ(tx.selLength(), 0);
+    p->vistaTesto()->setFocus();
+    EXPECT_EQ(p->ControlloAttivo(), DocumentoAttivo::Controllo::TestoRicco);
+    p->EseguiComando(13);
+    EXPECT_EQ(tx.selText(), QStringLiteral("testo"));
+    QTest::keyClicks(p->vistaTesto(), QStringLiteral("x"));
+    EXPECT_EQ(tx.text(), QStringLiteral("x"));
+    p->EseguiComando(12);
+    EXPECT_EQ(tx.text(), QStringLiteral("testo"));
+}
+
+TEST_F(Pratica, LaBarraDiNavigazioneSceglieLaPagina)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    auto* titolo = p->findChild<QLabel*>(QStringLiteral("TitoloPanelVramtPAGINE"));
+    ASSERT_TRUE(titolo);
+    EXPECT_EQ(p->PaginaPrincipale(), 1);
+    const struct {
+        const char* link;
+        int pagina;
+        int dati;
+    } casi[] = {{"Dati dell'opera", 0, 0},      {"Dati economici", 0, 1},        {"Campi liberi", 0, 2},
+                {"Variabili libere", 0, 3},     {"Altri dati (parte prima)", 0, 4}, {"Struttura del documento", 1, 4}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.link);
+        p->dxNavBar1LinkClick(QString::fromUtf8(c.link));
+        EXPECT_EQ(p->PaginaPrincipale(), c.pagina);
+        EXPECT_EQ(p->PaginaDati(), c.dati);
+        EXPECT_EQ(titolo->text(), QStringLiteral(" ") + QString::fromUtf8(c.link));
+    }
+}
+
+TEST_F(Pratica, LaCompostaPassaPerIControlli)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    QStringList passi;
+    InterfacceDocumento::ControllaDomande = [&](TPraticaForm&) { passi << QStringLiteral("domande"); };
+    bool datiCompleti = false;
+    InterfacceDocumento::ControllaDatiMancanti = [&](TPraticaForm&) {
+        passi << QStringLiteral("dati");
+        return datiCompleti;
+    };
+    InterfacceDocumento::EseguiComponiDocumento = [&](const QString& cartella, const QString&, QString& uscita,
+                                                      bool debug, bool stampa) {
+        passi << QStringLiteral("componi %1 %2").arg(debug).arg(stampa);
+        EXPECT_EQ(cartella, p->CartellaDocumento());
+        uscita.clear();
+    };
+    p->EseguiComando(16);
+    EXPECT_EQ(passi, (QStringList{QStringLiteral("domande"), QStringLiteral("dati")}));
+    EXPECT_FALSE(QFileInfo::exists(FileCapitoliEliminati()));
+    passi.clear();
+    datiCompleti = true;
+    p->EseguiComando(28);
+    EXPECT_EQ(passi, (QStringList{QStringLiteral("domande"), QStringLiteral("dati"), QStringLiteral("componi 0 1")}));
+    passi.clear();
+    p->EseguiComando(27); // no checks
+    EXPECT_EQ(passi, (QStringList{QStringLiteral("componi 1 0")}));
+
+    // A missing reference asks first; Yes goes on.
+    passi.clear();
+    aggiungiArticolo(*p, 1, QStringLiteral("A"), rtfDi(QStringLiteral("$Articolo(NESSUNO)$")));
+    dialoghi->clear();
+    dialoghi->setNextAnswer(ui::Button::Yes);
+    p->EseguiComando(16);
+    EXPECT_TRUE(dialoghi->lastText().startsWith(QStringLiteral("Il capitolato creato risulta incompleto")));
+    EXPECT_EQ(passi.size(), 3);
+    InterfacceDocumento::ControllaDomande = nullptr;
+    InterfacceDocumento::ControllaDatiMancanti = nullptr;
+    InterfacceDocumento::EseguiComponiDocumento = nullptr;
+}
+
+TEST_F(Pratica, IDocumentiSuperbonusMostranoLeLoroCategorie)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    auto* schede = p->findChild<QTabWidget*>(QStringLiteral("cxPageControlCATEGORIE"));
+    ASSERT_TRUE(schede);
+    EXPECT_TRUE(schede->isTabVisible(4));
+    EXPECT_FALSE(schede->isTabVisible(5));
+    p->TableDATI.first();
+    p->TableDATI.edit();
+    p->TableDATI.fieldByName(QStringLiteral("SUPERBONUS")).setBoolean(true);
+    ASSERT_TRUE(p->TableDATI.post());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Privati.qk5")));
+    chiudiTutto();
+    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Privati.qk5"))));
+    schede = attiva()->findChild<QTabWidget*>(QStringLiteral("cxPageControlCATEGORIE"));
+    EXPECT_FALSE(schede->isTabVisible(4));
+    EXPECT_TRUE(schede->isTabVisible(5));
+    EXPECT_FALSE(schede->isTabVisible(3));
 }

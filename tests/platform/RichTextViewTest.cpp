@@ -244,6 +244,12 @@ TEST_F(RichTextView, ClickPlacesTheCaretAndZoomKeepsItsPlace)
         QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, QPoint(int(control->textLeft() + 1), int(y)));
         EXPECT_EQ(model().selStart(), 0) << zoom;
     }
+    control->setScrollBars(3);
+    model().setText(QString(QStringLiteral("riga\r\n")).repeated(200) + QStringLiteral("fine"));
+    control->verticalScrollBar()->setValue(control->verticalScrollBar()->maximum());
+    EXPECT_GT(model().scrollPosY(), 1440); // the top of the window, in twips of the text
+    control->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(model().scrollPosY(), 0);
     control->setViewMode(1);
     model().setSelStart(5);
     control->setControlChars(1);
@@ -286,4 +292,37 @@ TEST_F(RichTextView, RulerDragMovesTheLeftIndent)
     QTest::mouseMove(ruler, QPoint(to, ruler->height() - 3));
     QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(to, ruler->height() - 3));
     EXPECT_NEAR(richtext::paragraphIndents(model()).left, 1134, 60);
+}
+
+TEST_F(RichTextView, AnyPastedOrLoadedContentLeavesTheControlUsable)
+{
+    const QByteArray inputs[] = {
+        QByteArray(),
+        QByteArray("{"),
+        QByteArray("}"),
+        QByteArray("{\\rtf1"),
+        QByteArray("{\\rtf1 \\bin99999999 x}"),
+        QByteArray(2000, '{') + QByteArray(2000, '}'),
+        QByteArray("{\\rtf1 {\\footer piede}{\\*\\ignoto x}\\trowd\\cellx100 a\\cell}"),
+        QByteArray("\x00\x01\x02\xff\xfe garbage", 17),
+    };
+    QSignalSpy keys(control, &richtext::TTXTextControl::OnKeyDown);
+    int typed = 0;
+    for (const QByteArray& input : inputs) {
+        model().loadRtf(input, false);
+        control->refresh();
+        model().loadRtf(input, true);
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("text/rtf"), input);
+        mime->setText(QString::fromLatin1(input.left(50)) + QStringLiteral("\f\t\r\n"));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_End, Qt::ControlModifier);
+        type(QStringLiteral("ok"));
+        typed += 6; // QTest presses Control before each of the two shortcuts
+        EXPECT_TRUE(model().text().endsWith(QStringLiteral("ok"))) << input.left(20).toStdString();
+        EXPECT_FALSE(control->grab().isNull());
+    }
+    EXPECT_EQ(keys.count(), typed);
+    EXPECT_EQ(keys.last().at(0).toInt(), int(Qt::Key_K));
 }

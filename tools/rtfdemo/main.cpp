@@ -63,6 +63,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    control->setScrollBars(3);
     control->setViewMode(parser.value(QStringLiteral("view")).toInt());
     control->setZoomFactor(parser.value(QStringLiteral("zoom")).toInt());
     control->setControlChars(parser.isSet(QStringLiteral("chars")) ? 1 : 0);
