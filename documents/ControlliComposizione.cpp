@@ -6,9 +6,9 @@
 #include "PraticaForm.h"
 #include "ProgressDomande.h"
 #include "RoutineTesto.h"
+#include "richtext/TextControl.h"
 #include "DatiMancanti.h"
 #include "VerificaDomande.h"
-#include "VistaTesto.h"
 
 #include <QTreeWidget>
 
@@ -24,10 +24,8 @@ void RicaricaArticolo(TPraticaForm& pratica)
     if (testo.isEmpty() || !ScriviRTF(tx, testo, false))
         tx.setText(QString());
     tx.setSelStart(0);
-    if (QWidget* vista = pratica.vistaTesto()) {
-        VistaTesto::MostraSelezione(vista, tx);
-        vista->update();
-    }
+    if (auto* controllo = qobject_cast<richtext::TTXTextControl*>(pratica.vistaTesto()))
+        controllo->refresh();
 }
 
 bool ControllaDatiMancanti(TPraticaForm& pratica)

@@ -3,22 +3,16 @@
 #include "DatiMancanti.h"
 #include "Messaggi.h"
 #include "RoutineTesto.h"
-#include "VistaTesto.h"
 #include "tables/Tables.h"
+#include "ui/TreeFromTable.h"
 
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int RuoloId = Qt::UserRole;
-}
 
 TModificaDatiMancantiForm::TModificaDatiMancantiForm(const QString& cartella, QWidget* parent)
     : QDialog(parent)
@@ -41,10 +35,10 @@ TModificaDatiMancantiForm::TModificaDatiMancantiForm(const QString& cartella, QW
     m_pannello->setObjectName(QStringLiteral("PanelTesto"));
     auto* pannello = new QVBoxLayout(m_pannello);
     pannello->setContentsMargins(0, 0, 0, 0);
-    m_vista = VistaTesto::Crea(m_tx, m_pannello);
-    m_vista->setObjectName(QStringLiteral("TXTextControl1"));
-    m_vista->installEventFilter(this);
-    pannello->addWidget(m_vista);
+    m_controllo = new richtext::TTXTextControl(m_pannello);
+    m_controllo->setObjectName(QStringLiteral("TXTextControl1"));
+    connect(m_controllo, &richtext::TTXTextControl::OnExit, this, &TModificaDatiMancantiForm::TXTextControl1Exit);
+    pannello->addWidget(m_controllo);
     divisore->setStretchFactor(1, 3);
     layout->addWidget(divisore, 1);
     auto* pulsanti = new QDialogButtonBox(this);
@@ -84,42 +78,22 @@ void TModificaDatiMancantiForm::FormShow()
         MessaggioErrore(QStringLiteral("Impossibile aprire l'elenco dei #DATI-MANCANTI#: ") + errore);
         return;
     }
-    ImpostaPaginaDatiMancanti(m_tx);
-    m_tx.viewMode = 0;
-    m_tx.scrollBars = 3;
+    richtext::TextControlModel& tx = m_controllo->model();
+    ImpostaPaginaDatiMancanti(tx);
+    m_controllo->setViewMode(0);
+    tx.scrollBars = 3;
     RiempiAlbero();
 }
 
 void TModificaDatiMancantiForm::RiempiAlbero()
 {
     const QSignalBlocker blocco(m_albero);
-    m_albero->clear();
-    m_nodi.clear();
-    QHash<int, int> padri;
-    for (m_memoria.first(); !m_memoria.eof(); m_memoria.next()) {
-        const int id = m_memoria.fieldByName(QStringLiteral("IDUNICO")).asInteger();
-        auto* nodo = new QTreeWidgetItem({m_memoria.fieldByName(QStringLiteral("TITOLO")).asString()});
-        nodo->setData(0, RuoloId, id);
-        m_nodi.insert(id, nodo);
-        padri.insert(id, m_memoria.fieldByName(QStringLiteral("PADRE")).asInteger());
-    }
-    // Children in the order of the document (PADRE, ORDINE) as the rows came.
+    // Siblings in the document's order (PADRE, ORDINE).
     tables::Table ordine;
     ordine.setDatabaseName(tables::kMemoryDatabase);
     ordine.setTableName(QStringLiteral("INDICE"));
-    QList<int> sequenza;
     if (ordine.open())
-        for (ordine.first(); !ordine.eof(); ordine.next())
-            sequenza << ordine.fieldByName(QStringLiteral("IDUNICO")).asInteger();
-    for (int id : std::as_const(sequenza)) {
-        QTreeWidgetItem* nodo = m_nodi.value(id);
-        // A row whose parent is not there stands at the top.
-        QTreeWidgetItem* padre = m_nodi.value(padri.value(id));
-        if (padre && padre != nodo)
-            padre->addChild(nodo);
-        else
-            m_albero->addTopLevelItem(nodo);
-    }
+        m_nodi = ui::fillTree(*m_albero, ordine, {QStringLiteral("IDUNICO"), QStringLiteral("PADRE"), QStringLiteral("TITOLO"), {}});
     m_albero->expandAll();
     if (m_albero->topLevelItemCount() > 0)
         m_albero->setCurrentItem(m_albero->topLevelItem(0));
@@ -142,16 +116,18 @@ void TModificaDatiMancantiForm::FocusedNodeChanged()
     TXTextControl1Exit();
     m_idCaricato = 0;
     QTreeWidgetItem* nodo = m_albero->currentItem();
-    const bool segnato = nodo && m_memoria.findKey({nodo->data(0, RuoloId).toInt()})
+    const int id = nodo ? nodo->data(0, ui::TreeKeyRole).toInt() : 0;
+    const bool segnato = nodo && m_memoria.findKey({id})
                          && m_memoria.fieldByName(QStringLiteral("DATIMANCANTI")).asBoolean();
     m_pannello->setHidden(!segnato);
     const QByteArray testo = segnato ? m_memoria.fieldByName(QStringLiteral("TESTO")).asBytes() : QByteArray();
-    if (testo.isEmpty() || !ScriviRTF(m_tx, testo, false))
-        m_tx.setText(QString());
-    m_tx.setSelStart(0);
-    VistaTesto::MostraSelezione(m_vista, m_tx);
+    richtext::TextControlModel& tx = m_controllo->model();
+    if (testo.isEmpty() || !ScriviRTF(tx, testo, false))
+        tx.setText(QString());
+    tx.setSelStart(0);
+    m_controllo->refresh();
     if (segnato)
-        m_idCaricato = nodo->data(0, RuoloId).toInt();
+        m_idCaricato = id;
 }
 
 void TModificaDatiMancantiForm::TXTextControl1Exit()
@@ -159,10 +135,11 @@ void TModificaDatiMancantiForm::TXTextControl1Exit()
     if (m_idCaricato == 0 || !m_memoria.isOpen() || !m_memoria.findKey({m_idCaricato}))
         return;
     const QByteArray memorizzato = m_memoria.fieldByName(QStringLiteral("TESTO")).asBytes();
-    if (memorizzato.isEmpty() && m_tx.text().isEmpty())
+    const richtext::TextControlModel& tx = m_controllo->model();
+    if (memorizzato.isEmpty() && tx.text().isEmpty())
         return;
     QByteArray rtf;
-    if (!LeggiRTF(m_tx, rtf) || rtf == memorizzato)
+    if (!LeggiRTF(tx, rtf) || rtf == memorizzato)
         return;
     m_memoria.edit();
     m_memoria.fieldByName(QStringLiteral("TESTO")).setBytes(rtf);
@@ -179,13 +156,6 @@ void TModificaDatiMancantiForm::SalvaEStampa()
     }
     m_risultato = true;
     accept();
-}
-
-bool TModificaDatiMancantiForm::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    if (oggetto == m_vista && evento->type() == QEvent::FocusOut)
-        TXTextControl1Exit();
-    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TModificaDatiMancantiForm::done(int r)

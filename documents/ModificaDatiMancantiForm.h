@@ -3,7 +3,7 @@
 // read-only tree with their ancestors; the flagged ones are edited beside it
 // and written back into the document by "Salva e &stampa".
 
-#include "richtext/TextControlModel.h"
+#include "richtext/TextControl.h"
 #include "tables/Table.h"
 
 #include <QDialog>
@@ -22,7 +22,7 @@ public:
     bool Risultato() const { return m_risultato; }
 
     QTreeWidget* albero() const { return m_albero; }
-    richtext::TextControlModel& TXTextControl1() { return m_tx; }
+    richtext::TextControlModel& TXTextControl1() { return m_controllo->model(); }
     bool TestoVisibile() const;
     // Makes the row of the key the focused one (as a click on the tree does).
     bool VaiArticolo(int idUnico);
@@ -32,7 +32,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int r) override;
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void FormShow();
@@ -41,11 +40,10 @@ private:
 
     QString m_cartella;
     tables::Table m_memoria;
-    richtext::TextControlModel m_tx;
     QTreeWidget* m_albero;
     QWidget* m_pannello;
-    QWidget* m_vista;
-    QHash<int, QTreeWidgetItem*> m_nodi;
+    richtext::TTXTextControl* m_controllo;
+    QHash<qint64, QTreeWidgetItem*> m_nodi;
     int m_idCaricato = 0;
     bool m_mostrato = false;
     bool m_risultato = false;
