@@ -2,11 +2,13 @@
 
 #include "DatiMancanti.h"
 #include "Messaggi.h"
+#include "MethodsGenerali.h"
 #include "RoutineTesto.h"
 #include "tables/Tables.h"
 #include "ui/TreeFromTable.h"
 
 #include <QDialogButtonBox>
+#include <QWheelEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,7 @@ TModificaDatiMancantiForm::TModificaDatiMancantiForm(const QString& cartella, QW
     m_albero->setObjectName(QStringLiteral("cxDBTreeList1"));
     m_albero->setHeaderHidden(true);
     m_albero->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_albero->viewport()->installEventFilter(this);
     m_pannello = new QWidget(divisore);
     m_pannello->setObjectName(QStringLiteral("PanelTesto"));
     auto* pannello = new QVBoxLayout(m_pannello);
@@ -158,6 +161,14 @@ void TModificaDatiMancantiForm::SalvaEStampa()
     accept();
 }
 
+bool TModificaDatiMancantiForm::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // The wheel moves the focus from node to node.
+    if (oggetto == m_albero->viewport() && evento->type() == QEvent::Wheel)
+        return MouseWheelAlbero(oggetto, static_cast<QWheelEvent*>(evento)->angleDelta().y());
+    return QDialog::eventFilter(oggetto, evento);
+}
+
 void TModificaDatiMancantiForm::done(int r)
 {
     m_memoria.close();
@@ -167,6 +178,9 @@ void TModificaDatiMancantiForm::done(int r)
 
 bool EseguiModificaDatiMancanti(const QString& cartella)
 {
+    // Nothing to edit when the verification failed.
+    if (!tables::tableExists(tables::kMemoryDatabase, QStringLiteral("INDICE")))
+        return false;
     TModificaDatiMancantiForm form(cartella);
     form.exec();
     return form.Risultato();

@@ -32,6 +32,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int r) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void FormShow();
