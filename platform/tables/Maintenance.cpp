@@ -44,10 +44,18 @@ TableLocation exclusive(const QString& database, const QString& name, QString* e
 QString copyExpression(const FieldDef& to, const FieldDef& from)
 {
     const QString col = quoted(from.name);
-    if (storageOf(to.type) != storageOf(from.type))
+    if (storageOf(to.type) != storageOf(from.type) && to.type != FieldType::BCD)
         return QStringLiteral("CAST(%1 AS %2)").arg(col, sqlType(to.type));
     if (to.type == FieldType::String && to.size > 0)
         return QStringLiteral("substr(%1, 1, %2)").arg(col).arg(to.size);
+    if (to.type == FieldType::BCD && from.type == FieldType::BCD && to.decimals != from.decimals) {
+        // Amounts are kept scaled by their decimals.
+        if (to.decimals > from.decimals)
+            return QStringLiteral("(%1 * %2)").arg(col).arg(pow10(to.decimals - from.decimals));
+        return QStringLiteral("(%1 / %2)").arg(col).arg(pow10(from.decimals - to.decimals));
+    }
+    if (to.type == FieldType::BCD && from.type != FieldType::BCD)
+        return QStringLiteral("CAST(round(%1 * %2) AS INTEGER)").arg(col).arg(pow10(to.decimals));
     return col;
 }
 

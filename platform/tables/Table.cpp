@@ -24,6 +24,7 @@ Table::Table() = default;
 
 Table::~Table()
 {
+    m_observers.clear();
     close();
 }
 
@@ -486,6 +487,7 @@ bool Table::setValueAt(int index, const Value& value)
         return fail(QStringLiteral("La tabella %1 non è in modifica").arg(m_tableName));
     m_buffer[size_t(index)] = value;
     m_changed[size_t(index)] = true;
+    notify(Change::RecordChanged);
     return true;
 }
 

@@ -67,7 +67,7 @@ public:
     const IndexDef* currentIndex() const;
 
     bool open(QString* error = nullptr);
-    void close();
+    void close(); // an edit not yet posted is discarded
     bool isOpen() const { return m_data != nullptr; }
     bool exists() const;
     QString lastError() const { return m_error; }
@@ -98,7 +98,9 @@ public:
     Field* findField(const QString& name);
     Field& field(int index);
 
-    // Searches. On success the row found becomes current.
+    // Searches. On success the row found becomes current; on failure the
+    // cursor stays where it was. Values as Field::setValue takes them
+    // (amounts as qint64 hundredths, dates as QDate, Booleans as bool).
     bool locate(const QStringList& fields, const QVariantList& values, int options = 0);
     // Like locate, among the rows after the current one.
     bool locateNext(const QStringList& fields, const QVariantList& values, int options = 0);

@@ -38,7 +38,8 @@ bool Table::edit()
         return fail(QStringLiteral("La tabella %1 non è aperta").arg(m_tableName));
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return true;
-    ensureList();
+    if (m_current == 0)
+        ensureList();
     if (m_current == 0)
         return fail(QStringLiteral("La tabella %1 non ha un record corrente").arg(m_tableName));
     m_rowLoaded = false;

@@ -220,3 +220,31 @@ TEST(TablesMaintenance, RepairCopiesTheRowsOfADamagedFile)
     EXPECT_EQ(t.recordCount(), 30);
     EXPECT_EQ(addRow(t, 3, 1, QStringLiteral("dopo")), 31);
 }
+
+TEST(TablesMaintenance, RestructureKeepsAmountsWhenDecimalsChange)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+    {
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.setTableName(QStringLiteral("ELENCO"));
+        ASSERT_TRUE(t.open());
+        t.append();
+        t.fieldByName(QStringLiteral("IMPORTO")).setAmount(123456);
+        t.fieldByName(QStringLiteral("ORDINE")).setInteger(7);
+        ASSERT_TRUE(t.post());
+    }
+    TableDef def = elencoDef();
+    def.fields[def.fieldIndex(QStringLiteral("IMPORTO"))] = makeField(QStringLiteral("IMPORTO"), FieldType::BCD, 4);
+    def.fields[def.fieldIndex(QStringLiteral("ORDINE"))] = makeField(QStringLiteral("ORDINE"), FieldType::BCD, 2);
+    QString error;
+    ASSERT_TRUE(restructureTable(dir.path(), QStringLiteral("ELENCO"), def, &error)) << error.toStdString();
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 123456);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).decimals(), 4);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ORDINE")).asAmount(), 700);
+}
