@@ -34,14 +34,14 @@ void drawFrames(QPainter* p, QTextDocument* doc, double top, double bottom)
         if (style == 0 || r.bottom() < top)
             continue;
         const double d = pointsToTwips(f.doubleProperty(ParagraphBorderSpace));
-        const double w = std::max(1, pointsToTwips(f.doubleProperty(ParagraphBorderWidth)));
+        const double w = std::max(10, pointsToTwips(f.doubleProperty(ParagraphBorderWidth)));
         const QRectF box = r.adjusted(-d, -d, d, d);
         p->save();
         p->setPen(QPen(Qt::black, w));
-        if (style & 1) p->drawLine(box.topLeft(), box.bottomLeft());
-        if (style & 2) p->drawLine(box.topLeft(), box.topRight());
-        if (style & 4) p->drawLine(box.topRight(), box.bottomRight());
-        if (style & 8) p->drawLine(box.bottomLeft(), box.bottomRight());
+        if (style & BorderLeft) p->drawLine(box.topLeft(), box.bottomLeft());
+        if (style & BorderTop) p->drawLine(box.topLeft(), box.topRight());
+        if (style & BorderRight) p->drawLine(box.topRight(), box.bottomRight());
+        if (style & BorderBottom) p->drawLine(box.bottomLeft(), box.bottomRight());
         p->restore();
     }
 }

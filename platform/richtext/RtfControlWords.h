@@ -14,27 +14,49 @@ enum class Kind {
     Char,        // stands for one character
 };
 
+// Grouped by area; areaOf() relies on the order.
 enum class Kw {
     None,
     // destinations
     Rtf, FontTbl, ColorTbl, Pict, ShpPict, Field, FldInst, FldRslt, Footer, NestTableProps,
+    // tables of the header, Unicode
+    Red, Green, Blue, Deff, Uc, U,
     // character format
     Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight,
-    // paragraph format
+    // paragraph format, paragraph borders, table level
     Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, PageBb,
     BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrStyle, BrdrNone, BrdrW, BrSp, InTbl, Itap,
-    Red, Green, Blue,
-    // tables
+    // table rows and cells
     TrowD, TrBrdr, TrGaph, TrLeft, CellX, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR, ClPadL, ClPadT, ClPadR, ClPadB,
-    TrPaddL, TrPaddT, TrPaddR, TrPaddB, ClMgf, ClMrg, ClVmgf, ClVmrg, ClVertalT, ClVertalC, ClVertalB,
-    ClCbPat, Cell, NestCell, Row, NestRow,
+    TrPaddL, TrPaddT, TrPaddR, TrPaddB, ClMgf, ClMrg, ClVmgf, ClVmrg, ClVertalT, ClVertalC, ClVertalB, ClCbPat,
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
-    // text and breaks
-    Par, Line, Tab, Page, Sect, ChPgn, U, Uc, Deff,
+    // ends of paragraphs, cells and rows; the page number
+    Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn,
     // page
     PaperW, PaperH, MargL, MargR, MargT, MargB,
+    // characters
+    Line, Tab,
 };
+
+enum class Area { Other, Char, Para, Table, Picture, Break, Page };
+
+constexpr Area areaOf(Kw kw)
+{
+    if (kw >= Kw::Plain && kw <= Kw::Highlight)
+        return Area::Char;
+    if (kw >= Kw::Pard && kw <= Kw::Itap)
+        return Area::Para;
+    if (kw >= Kw::TrowD && kw <= Kw::ClCbPat)
+        return Area::Table;
+    if (kw >= Kw::PngBlip && kw <= Kw::Bin)
+        return Area::Picture;
+    if (kw >= Kw::Par && kw <= Kw::ChPgn)
+        return Area::Break;
+    if (kw >= Kw::PaperW && kw <= Kw::MargB)
+        return Area::Page;
+    return Area::Other;
+}
 
 struct ControlWord {
     const char* name;

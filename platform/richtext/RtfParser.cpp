@@ -55,8 +55,7 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
                     m_picture.data.append(data.data(), data.size());
                 break;
             }
-            if (!controlWord(token, error))
-                return false;
+            controlWord(token);
             break;
         case TokenType::ControlSymbol:
             if (!m_stack.empty())
@@ -111,13 +110,9 @@ void Parser::groupClose()
     }
     const GroupState closed = std::move(m_stack.back());
     m_stack.pop_back();
-    if (closed.dest == Dest::FontTable && !m_fontName.isEmpty()) {
-        const QString name = m_fontName.trimmed();
-        if (m_fontNumber >= 0 && !name.isEmpty())
-            closed.tables->fonts.insert(m_fontNumber, name);
-        m_fontName.clear();
-        ++m_tablesVersion;
-    }
+    // The tables are shared with the enclosing group (or the name is lost with the root).
+    if (closed.dest == Dest::FontTable && !m_fontName.isEmpty() && !m_stack.empty())
+        storeFont();
     if (closed.opensDest && !m_stack.empty())
         destinationEnd(closed);
     if (m_stack.empty())
@@ -165,9 +160,8 @@ void Parser::destinationEnd(const GroupState& closed)
     }
 }
 
-bool Parser::controlWord(const Token& token, RtfError& error)
+void Parser::controlWord(const Token& token)
 {
-    (void)error;
     const ControlWord* word = findControlWord(token.text);
     GroupState& state = top();
     const bool star = state.star;
@@ -178,19 +172,19 @@ bool Parser::controlWord(const Token& token, RtfError& error)
             state.dest = Dest::Skip;
         else if (m_skip > 0)
             --m_skip;
-        return true;
+        return;
     }
     if (state.dest == Dest::Skip)
-        return true;
+        return;
     if (word->kind == Kind::Value && word->kw == Kw::U) {
         if (token.hasParam)
             unicode(token.param);
-        return true;
+        return;
     }
     if (m_skip > 0) {
         // A control word in the fallback of \uN counts as one character.
         --m_skip;
-        return true;
+        return;
     }
     switch (word->kind) {
     case Kind::Destination:
@@ -203,63 +197,74 @@ bool Parser::controlWord(const Token& token, RtfError& error)
         text(QString(QChar(word->ch)));
         break;
     default:
-        switch (word->kw) {
-        case Kw::Uc:
-            state.uc = token.hasParam ? qBound(0, token.param, 10) : 1;
-            break;
-        case Kw::Deff:
-            state.tables->defaultFont = token.hasParam ? token.param : 0;
-            ++m_tablesVersion;
-            break;
-        case Kw::Red:
-        case Kw::Green:
-        case Kw::Blue:
-            if (state.dest == Dest::ColorTable) {
-                const int v = qBound(0, token.param, 255);
-                (word->kw == Kw::Red ? m_red : word->kw == Kw::Green ? m_green : m_blue) = v;
-                m_colorGiven = true;
-            }
-            break;
-        case Kw::F:
-            if (state.dest == Dest::FontTable) {
-                if (!m_fontName.trimmed().isEmpty() && m_fontNumber >= 0)
-                    state.tables->fonts.insert(m_fontNumber, m_fontName.trimmed());
-                m_fontName.clear();
-                m_fontNumber = token.hasParam ? token.param : 0;
-                ++m_tablesVersion;
-            } else {
+        switch (areaOf(word->kw)) {
+        case Area::Char:
+            if (word->kw == Kw::F && state.dest == Dest::FontTable)
+                fontNumber(token.hasParam ? token.param : 0);
+            else
                 charWord(word->kw, token.hasParam, token.param);
-            }
             break;
-        case Kw::Par: case Kw::Page: case Kw::Sect: case Kw::Cell: case Kw::NestCell: case Kw::Row:
-        case Kw::NestRow: case Kw::ChPgn:
-            breakWord(word->kw);
+        case Area::Para:
+            paraWord(word->kw, token.hasParam, token.param);
             break;
-        case Kw::PaperW: case Kw::PaperH: case Kw::MargL: case Kw::MargR: case Kw::MargT: case Kw::MargB:
-            pageWord(word->kw, token.param);
+        case Area::Table:
+            tableWord(word->kw, token.hasParam, token.param);
             break;
-        case Kw::PngBlip: case Kw::JpegBlip: case Kw::OtherBlip: case Kw::PicW: case Kw::PicH: case Kw::PicWGoal:
-        case Kw::PicHGoal: case Kw::PicScaleX: case Kw::PicScaleY:
+        case Area::Picture:
             if (state.dest == Dest::Picture)
                 pictureWord(word->kw, token.param);
             break;
-        case Kw::TrowD: case Kw::TrBrdr: case Kw::TrGaph: case Kw::TrLeft: case Kw::CellX: case Kw::ClBrdrT:
-        case Kw::ClBrdrB: case Kw::ClBrdrL: case Kw::ClBrdrR: case Kw::ClPadL: case Kw::ClPadT: case Kw::ClPadR:
-        case Kw::ClPadB: case Kw::TrPaddL: case Kw::TrPaddT: case Kw::TrPaddR: case Kw::TrPaddB: case Kw::ClMgf:
-        case Kw::ClMrg: case Kw::ClVmgf: case Kw::ClVmrg: case Kw::ClVertalT: case Kw::ClVertalC: case Kw::ClVertalB:
-        case Kw::ClCbPat:
-            tableWord(word->kw, token.hasParam, token.param);
+        case Area::Break:
+            breakWord(word->kw);
             break;
-        case Kw::Plain: case Kw::Fs: case Kw::B: case Kw::I: case Kw::Ul: case Kw::UlNone: case Kw::Strike:
-        case Kw::Super: case Kw::Sub: case Kw::NoSuperSub: case Kw::Cf: case Kw::Cb: case Kw::Highlight:
-            charWord(word->kw, token.hasParam, token.param);
+        case Area::Page:
+            pageWord(word->kw, token.param);
             break;
-        default:
-            paraWord(word->kw, token.hasParam, token.param);
+        case Area::Other:
+            settingWord(word->kw, token.hasParam, token.param);
             break;
         }
     }
-    return true;
+}
+
+void Parser::settingWord(Kw kw, bool hasParam, int param)
+{
+    GroupState& state = top();
+    switch (kw) {
+    case Kw::Uc:
+        state.uc = hasParam ? qBound(0, param, 10) : 1;
+        break;
+    case Kw::Deff:
+        state.tables->defaultFont = hasParam ? param : 0;
+        ++m_tablesVersion;
+        break;
+    case Kw::Red:
+    case Kw::Green:
+    case Kw::Blue:
+        if (state.dest == Dest::ColorTable) {
+            (kw == Kw::Red ? m_red : kw == Kw::Green ? m_green : m_blue) = qBound(0, param, 255);
+            m_colorGiven = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// \fN inside the font table: the entry read so far is complete.
+void Parser::fontNumber(int number)
+{
+    storeFont();
+    m_fontNumber = number;
+}
+
+void Parser::storeFont()
+{
+    const QString name = cleanFontName(m_fontName);
+    if (m_fontNumber >= 0 && !name.isEmpty())
+        top().tables->fonts.insert(m_fontNumber, name);
+    m_fontName.clear();
+    ++m_tablesVersion;
 }
 
 void Parser::destination(const ControlWord& word)
@@ -421,11 +426,7 @@ void Parser::text(const QString& s)
     case Dest::FontTable:
         for (QChar c : s) {
             if (c == QLatin1Char(';')) {
-                const QString name = m_fontName.trimmed();
-                if (m_fontNumber >= 0 && !name.isEmpty())
-                    state.tables->fonts.insert(m_fontNumber, name);
-                m_fontName.clear();
-                ++m_tablesVersion;
+                storeFont();
             } else {
                 m_fontName.append(c);
             }

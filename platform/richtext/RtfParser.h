@@ -39,12 +39,15 @@ private:
     bool groupOpen(RtfError& error);
     void groupClose();
     void destinationEnd(const GroupState& closed);
-    bool controlWord(const Token& token, RtfError& error);
+    void controlWord(const Token& token);
     void destination(const ControlWord& word);
     void controlSymbol(char symbol);
     void textBytes(QByteArrayView bytes);
     void text(const QString& text);
     void unicode(int value);
+    void settingWord(Kw kw, bool hasParam, int param);
+    void fontNumber(int number);
+    void storeFont();
 
     // RtfParserWords.cpp
     void charWord(Kw kw, bool hasParam, int param);

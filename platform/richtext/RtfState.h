@@ -51,6 +51,18 @@ struct ParaState {
     int nesting = 0; // \itap
 };
 
+// A font name as both reader and writer keep it: no control characters, no
+// ';' (it ends a name in the font table), no surrounding blanks.
+inline QString cleanFontName(const QString& name)
+{
+    QString clean;
+    for (QChar c : name) {
+        if (c.unicode() >= 0x20 && c != QLatin1Char(';'))
+            clean.append(c);
+    }
+    return clean.trimmed();
+}
+
 // Font and colour tables; a nested {\rtf ...} fragment gets its own.
 struct Tables {
     QMap<int, QString> fonts;

@@ -1,12 +1,13 @@
 // The header: font and colour tables in order of first use, page setup.
 #include "RtfWriter.h"
 
+#include "RtfState.h"
+
 namespace richtext::rtf {
 
 int Writer::fontIndex(const QString& family)
 {
-    QString name = family;
-    name.remove(QLatin1Char(';'));
+    const QString name = cleanFontName(family);
     int i = int(m_fonts.indexOf(name));
     if (i < 0) {
         i = int(m_fonts.size());

@@ -3,6 +3,7 @@
 
 #include "Cp1252.h"
 #include "RichFormat.h"
+#include "RtfState.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -123,9 +124,14 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
 QByteArray Writer::charProperties(const QTextCharFormat& f)
 {
     QByteArray out = "\\plain";
-    QString family = f.fontFamilies().toStringList().value(0);
+    // The first usable name of: the format's families, its family, the document's font.
+    QString family = cleanFontName(f.fontFamilies().toStringList().value(0));
     if (family.isEmpty())
-        family = f.hasProperty(QTextFormat::FontFamily) ? f.stringProperty(QTextFormat::FontFamily) : m_doc->defaultFont().family();
+        family = cleanFontName(f.stringProperty(QTextFormat::FontFamily));
+    if (family.isEmpty())
+        family = cleanFontName(m_doc->defaultFont().family());
+    if (family.isEmpty())
+        family = QStringLiteral("Arial");
     number(out, "\\f", fontIndex(family));
     double size = f.fontPointSize();
     if (size <= 0)

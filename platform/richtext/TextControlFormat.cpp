@@ -315,15 +315,35 @@ void TextControlModel::setTabType(int type)
     });
 }
 
+namespace {
+
+// Frame style bits of the control and the border sides they stand for.
+constexpr struct {
+    int style;
+    int side;
+} kFrameSides[] = {{1, BorderLeft}, {2, BorderRight}, {4, BorderTop}, {8, BorderBottom}};
+constexpr int kFrameBox = 16;
+
+} // namespace
+
 int TextControlModel::frameStyle() const
 {
-    return current()->findBlock(formatRange().from).blockFormat().intProperty(ParagraphBorderSides);
+    const int sides = current()->findBlock(formatRange().from).blockFormat().intProperty(ParagraphBorderSides);
+    int style = 0;
+    for (const auto& fs : kFrameSides)
+        if (sides & fs.side)
+            style |= fs.style;
+    return style;
 }
 
 void TextControlModel::setFrameStyle(int style)
 {
+    int sides = 0;
+    for (const auto& fs : kFrameSides)
+        if ((style & fs.style) || (style & kFrameBox))
+            sides |= fs.side;
     QTextBlockFormat f;
-    f.setProperty(ParagraphBorderSides, style);
+    f.setProperty(ParagraphBorderSides, sides);
     mergeBlock(f);
 }
 

@@ -167,7 +167,7 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
         constexpr qsizetype kLongText = 256 * 1024;
         if (rtf.size() > kLongText)
             current()->setDocumentLayout(nullptr);
-        ok = insertRtf(rtf, *m_cur, &e);
+        ok = insertRtfKeepingPageBreak(rtf, &e);
         if (rtf.size() > kLongText && !m_editingFooter)
             PageLayout::apply(m_doc.body(), m_doc.page);
         // Nothing inserted: the input format chosen at the caret still holds.
@@ -192,6 +192,34 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
         *error = rtfErrorText(e);
     m_pending.reset();
     return ok;
+}
+
+bool TextControlModel::insertRtfKeepingPageBreak(const QByteArray& rtf, RtfError* error)
+{
+    // The paragraph the text goes into may start a new page; the paragraph
+    // format that comes with the RTF must not take that away.
+    const int start = m_cur->selectionStart();
+    const bool newPage = current()->findBlock(start).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    if (!insertRtf(rtf, *m_cur, error))
+        return false;
+    if (!newPage)
+        return true;
+    // The paragraph that held the caret now follows the inserted text and
+    // took the page break with it: the break goes back to the first one.
+    const QTextBlock first = current()->findBlock(start);
+    const QTextBlock last = current()->findBlock(m_cur->position());
+    QTextCursor c(first);
+    c.joinPreviousEditBlock();
+    if (last != first) {
+        QTextBlockFormat f = last.blockFormat();
+        f.setPageBreakPolicy(f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(last).setBlockFormat(f);
+    }
+    QTextBlockFormat f = first.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(f);
+    c.endEditBlock();
+    return true;
 }
 
 int TextControlModel::find(const QString& what, int start, int flags)
@@ -340,7 +368,7 @@ bool TextControlModel::clip(int operation)
         const QMimeData* mime = clipboard->mimeData();
         if (!mime)
             return false;
-        if (mime->hasFormat(kRtfMime) && insertRtf(mime->data(kRtfMime), *m_cur)) {
+        if (mime->hasFormat(kRtfMime) && insertRtfKeepingPageBreak(mime->data(kRtfMime), nullptr)) {
             // Our RTF ends every paragraph with a break; a copy that ended
             // inside a paragraph must not bring one.
             const QString plain = mime->text();

@@ -6,6 +6,7 @@
 // Tri-state character properties read 0 (off), 1 (on) or 2 (mixed).
 
 #include "RichDocument.h"
+#include "Rtf.h"
 
 #include <QByteArray>
 #include <QString>
@@ -115,8 +116,8 @@ public:
     void setTabPos(int twips);
     int tabType() const;
     void setTabType(int type);
-    // Paragraph frame: lines around the paragraph. Style bits: 1 left, 2 top,
-    // 4 right, 8 bottom; width and distance in twips.
+    // Paragraph frame: lines around the paragraph. Style bits: 1 left, 2 right,
+    // 4 top, 8 bottom, 16 all four; width and distance in twips.
     int frameStyle() const;
     void setFrameStyle(int style);
     int frameLineWidth() const;
@@ -156,7 +157,8 @@ public:
     bool setFieldType(int id, int type);
 
     // --- tables, addressed by id (rows and columns from 1)
-    // Inserts at pos (-1: the caret); id 0 picks a free one. Returns the id, 0 on failure.
+    // Inserts at pos (-1: the caret); id 0 picks a free one, an id already in
+    // use passes to the new table. Returns the id, 0 on failure.
     int insertTable(int rows, int columns, int pos = -1, int id = 0);
     int tableColumns(int id) const; // 0 when there is no such table
     int tableRows(int id) const;
@@ -223,6 +225,7 @@ private:
     template<class F> int charTri(F test) const;
     QTextTable* table(int id) const;
     void insertPlain(QTextCursor& c, const QString& text, const QTextCharFormat& f);
+    bool insertRtfKeepingPageBreak(const QByteArray& rtf, RtfError* error);
     void resetCursors();
 
     RichDocument m_doc;

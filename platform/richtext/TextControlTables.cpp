@@ -83,8 +83,14 @@ QTextTable* TextControlModel::table(int id) const
 
 int TextControlModel::insertTable(int rows, int columns, int pos, int id)
 {
-    if (rows < 1 || columns < 1 || id < 0 || (id > 0 && table(id)))
+    if (rows < 1 || columns < 1 || id < 0)
         return 0;
+    // An id given again names the new table from now on.
+    if (QTextTable* old = table(id)) {
+        QTextTableFormat f = old->format();
+        f.clearProperty(control::TableId);
+        old->setFormat(f);
+    }
     if (id == 0) {
         int top = 0;
         for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})

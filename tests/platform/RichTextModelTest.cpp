@@ -1,3 +1,4 @@
+#include "richtext/RichFormat.h"
 #include "richtext/TextControlModel.h"
 
 #include <QTextBlock>
@@ -278,6 +279,8 @@ TEST(RichTextModel, ParagraphFrame)
     m.setFrameLineWidth(20);
     m.setFrameDistance(50);
     EXPECT_EQ(m.frameStyle(), 4);
+    EXPECT_EQ(m.document().body()->begin().blockFormat().intProperty(richtext::ParagraphBorderSides),
+              richtext::BorderTop);
     EXPECT_EQ(m.frameLineWidth(), 20);
     EXPECT_EQ(m.frameDistance(), 50);
 }

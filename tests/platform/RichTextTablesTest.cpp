@@ -26,9 +26,12 @@ TEST_F(TableFixture, InsertedTableIsFoundByIdAndCaretFollowsIt)
     EXPECT_EQ(m.tableColumns(7), 3);
     EXPECT_EQ(m.tableRows(8), 0);
     EXPECT_TRUE(m.text().endsWith(QStringLiteral("dopo")));
-    EXPECT_EQ(m.insertTable(2, 2, 0, 7), 0); // the id is taken
-    EXPECT_EQ(m.insertTable(1, 1, 0), 8);    // no id: the next free one
+    EXPECT_EQ(m.insertTable(1, 1, 0), 8); // no id: the next free one
     EXPECT_EQ(m.insertTable(0, 1, 0), 0);
+    // An id used again names the newer table.
+    EXPECT_EQ(m.insertTable(2, 5, 0, 7), 7);
+    EXPECT_EQ(m.tableColumns(7), 5);
+    EXPECT_EQ(m.insertTable(1, 1, 0), 9);
 }
 
 TEST_F(TableFixture, CellTextStartAndLength)

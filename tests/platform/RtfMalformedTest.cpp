@@ -125,6 +125,9 @@ TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
                 input += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
             }
         }
+        // As the fuzzer does: bytes that are no RTF get the header.
+        if (!input.startsWith("{\\rtf"))
+            input.prepend("{\\rtf1 ");
         RichDocument doc;
         RtfError error = RtfError::Ok;
         if (readRtf(input, doc, &error)) {

@@ -264,6 +264,51 @@ TEST(RtfReader, TextSplicedAfterParAndNestedFragments)
     EXPECT_LT(formatAt(doc.body(), 8).fontWeight(), int(QFont::DemiBold));
 }
 
+TEST(RtfReader, WordProcessorHabits)
+{
+    // Header groups, revision ids, list numbers and a table whose row is
+    // defined again inside a group just before \row.
+    RichDocument doc;
+    ASSERT_TRUE(readRtf(
+        "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff0\\deff0\\stshfdbch0"
+        "{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman{\\*\\falt Times};}"
+        "{\\f1\\fbidi \\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204}Arial;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;}{\\*\\defchp \\fs22}{\\stylesheet{\\ql \\fs24 \\snext0 Normal;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext \\'01\\u-3913 ?;}{\\levelnumbers;}}}}"
+        "{\\*\\rsidtbl \\rsid123}{\\*\\generator Word 16;}{\\info{\\title Titolo}{\\author Autore}}"
+        "{\\*\\xmlnstbl {\\xmlns1 http://x}}\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1417\\margb1134"
+        "\\sectd \\ltrsect\\linex0\\sectdefaultcl\\sftnbj "
+        "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
+        "\\rtlch\\fcs1 \\af0\\afs24\\alang1025 \\ltrch\\fcs0 \\fs24\\lang1040\\langfe1033\\cgrid\\langnp1040\\langfenp1033 "
+        "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\b\\insrsid123 Titolo}{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid123 \\par }"
+        "{\\listtext\\pard\\plain\\ltrpar \\f3\\insrsid123 \\loch\\af3\\dbch\\af0\\hich\\f3 \\'b7\\tab}"
+        "\\pard \\ltrpar\\ql \\fi-360\\li720\\ri0\\ls1\\ilvl0\\itap0 {\\hich\\af1\\dbch\\af31505\\loch\\f1 voce}{\\par }"
+        "\\trowd \\irow0\\irowband0\\lastrow \\ltrrow\\ts11\\trgaph108\\trleft-108\\trbrdrt\\brdrs\\brdrw10 \\trbrdrl\\brdrs\\brdrw10 "
+        "\\trftsWidth1\\tblind0\\tblindtype3 \\clvertalt\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 "
+        "\\clbrdrr\\brdrs\\brdrw10 \\cltxlrtb\\clftsWidth3\\clwWidth4788\\clshdrawnil \\cellx4680\\clvertalt\\clbrdrt\\brdrs\\brdrw10 "
+        "\\cltxlrtb\\clftsWidth3\\clwWidth4788\\clshdrawnil \\cellx9468"
+        "\\pard \\ltrpar\\ql \\li0\\ri0\\widctlpar\\intbl\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0 "
+        "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid123 A\\cell B\\cell }"
+        "\\pard \\ltrpar\\ql \\li0\\ri0\\sa200\\sl276\\slmult1\\widctlpar\\intbl\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0 "
+        "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid123 \\trowd \\irow0\\irowband0\\lastrow \\ltrrow\\ts11\\trgaph108\\trleft-108"
+        "\\clbrdrt\\brdrs\\brdrw10 \\cellx4680\\clbrdrt\\brdrs\\brdrw10 \\cellx9468\\row }"
+        "\\pard \\ltrpar\\ql \\li0\\ri0\\sa200\\itap0 {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid123 Fine\\par }"
+        "{\\*\\themedata 504b0304}{\\*\\datastore 0105}}",
+        doc));
+    EXPECT_EQ(text(doc), QStringLiteral("Titolo\n\u00b7\tvoce\nA\nB\nFine"));
+    EXPECT_EQ(formatAt(doc.body(), 0).fontWeight(), int(QFont::Bold));
+    EXPECT_EQ(formatAt(doc.body(), 0).fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(formatAt(doc.body(), 9).fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(doc.body()->begin().next().blockFormat().leftMargin(), 36.0);
+    QTextTable* t = firstTable(doc.body());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 1);
+    EXPECT_EQ(t->columns(), 2);
+    EXPECT_DOUBLE_EQ(t->format().columnWidthConstraints().value(0).rawValue(), 239.4);
+    EXPECT_DOUBLE_EQ(t->cellAt(0, 1).format().toTableCellFormat().topBorder(), 0.5);
+    EXPECT_EQ(doc.page.marginTop, 1417);
+}
+
 TEST(RtfReader, LoadedDocumentIsUnmodifiedWithoutUndo)
 {
     RichDocument doc;
