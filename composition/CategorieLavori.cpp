@@ -41,7 +41,7 @@ void TabellaCategorie(richtext::TextControlModel& tx, const QList<RigaQuadro>& r
 }
 
 // The keyword is deleted and the text behind it cut; false when it is not there.
-bool Prepara(ComposizioneDocumento& c, const char* parola, QString* coda)
+bool Prepara(ComposizioneDocumento& c, const char* parola, QByteArray* coda)
 {
     const int p = TogliParolaChiave(c.TX(), QLatin1String(parola));
     if (p < 0)
@@ -73,7 +73,7 @@ int CategoriaPrevalente(const QList<RigaQuadro>& righe)
 
 void InserisciCategoriaPrevalente(ComposizioneDocumento& c)
 {
-    QString coda;
+    QByteArray coda;
     if (!Prepara(c, "$CATEGORIA-PREVALENTE$", &coda))
         return;
     const QList<RigaQuadro> righe = RigheQuadro(c.QUADRO(), 5);
@@ -90,7 +90,7 @@ void InserisciCategoriaPrevalente(ComposizioneDocumento& c)
 
 void InserisciCategorieScorporabili(ComposizioneDocumento& c)
 {
-    QString coda;
+    QByteArray coda;
     if (!Prepara(c, "$CATEGORIE-DPR207-SCORPORABILI$", &coda))
         return;
     const QList<RigaQuadro> scorporabili = Scorporabili(RigheQuadro(c.QUADRO(), 5));
@@ -103,7 +103,7 @@ void InserisciCategorieScorporabili(ComposizioneDocumento& c)
 
 void InserisciImportoCategoriaPrevalente(ComposizioneDocumento& c)
 {
-    QString coda;
+    QByteArray coda;
     if (!Prepara(c, "$CATEGORIA-PREVALENTE-IMPORTO$", &coda))
         return;
     Importo valore = 0;
@@ -119,7 +119,7 @@ void InserisciImportoCategoriaPrevalente(ComposizioneDocumento& c)
 
 void InserisciCategorieLavori(ComposizioneDocumento& c)
 {
-    QString coda;
+    QByteArray coda;
     if (!Prepara(c, "$CATEGORIE-DEI-LAVORI$", &coda))
         return;
     richtext::TextControlModel& tx = c.TX();

@@ -80,6 +80,8 @@ bool ComposizioneDocumento::Prepara()
     m_tx.setPageMarginB(1020);
     m_tx.viewMode = 1;
     m_tx.setFormatSelection(true);
+    // Nothing of the composition is ever undone.
+    m_tx.document().body()->setUndoRedoEnabled(false);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "RoutineTesto.h"
 #include "Settaggi.h"
 
+#include <QAbstractTextDocumentLayout>
+
 namespace {
 
 const QString Titolo = QStringLiteral("INDICE DEL DOCUMENTO");
@@ -29,6 +31,9 @@ QList<ComposizioneDocumento::VoceIndice> ComposizioneDocumento::VociIndice()
 
 void ComposizioneDocumento::ScriviIndice()
 {
+    // The pages are known: the text is laid out again once, when the page
+    // count is next asked for, not after every cell of the table.
+    m_tx.document().body()->setDocumentLayout(nullptr);
     m_posizione = InserisciTesto(m_tx, QString(QChar(12)), m_posizione);
     VaiAllaFine(m_tx);
     m_tx.setFontBold(0);

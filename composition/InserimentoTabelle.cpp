@@ -15,21 +15,24 @@ int TogliParolaChiave(richtext::TextControlModel& tx, const QString& parola)
     return p;
 }
 
-QString TagliaCoda(richtext::TextControlModel& tx, int da)
+QByteArray TagliaCoda(richtext::TextControlModel& tx, int da)
 {
     tx.setSelStart(std::min(da, tx.textLength()));
     tx.setSelLength(-1);
-    const QString coda = tx.selText();
-    tx.setSelText(QString());
+    QByteArray coda;
+    if (tx.selLength() > 0) {
+        coda = tx.rtfSelText();
+        tx.setSelText(QString());
+    }
     VaiAllaFine(tx);
     return coda;
 }
 
-void RimettiCoda(richtext::TextControlModel& tx, const QString& coda)
+void RimettiCoda(richtext::TextControlModel& tx, const QByteArray& coda)
 {
     VaiAllaFine(tx);
     if (!coda.isEmpty())
-        InserisciTesto(tx, coda, -1);
+        ScriviRTF(tx, coda, true);
 }
 
 void VaiAllaFine(richtext::TextControlModel& tx) { tx.setSelStart(tx.textLength()); }

@@ -4,6 +4,7 @@
 
 #include "Importo.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -18,11 +19,11 @@ class Table;
 // deletes it and returns its position; -1 when it is not there.
 int TogliParolaChiave(richtext::TextControlModel& tx, const QString& parola);
 
-// The text from the position to the end, cut out as plain text (all of it);
-// the caret is left at the end of the text.
-QString TagliaCoda(richtext::TextControlModel& tx, int da);
-// Puts the cut text back at the end, as plain text.
-void RimettiCoda(richtext::TextControlModel& tx, const QString& coda);
+// The text from the position to the end, all of it, cut out as RTF so that
+// its formatting and tables survive; the caret is left at the end of the text.
+QByteArray TagliaCoda(richtext::TextControlModel& tx, int da);
+// Puts the cut text back at the end.
+void RimettiCoda(richtext::TextControlModel& tx, const QByteArray& coda);
 void VaiAllaFine(richtext::TextControlModel& tx);
 
 // A title in bold and underlined at the end of the text, then bold and

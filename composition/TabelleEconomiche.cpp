@@ -66,7 +66,7 @@ void InserisciDatiEconomici(ComposizioneDocumento& c)
     const int p = TogliParolaChiave(tx, QStringLiteral("$DATI-ECONOMICI$"));
     if (p < 0)
         return;
-    const QString coda = TagliaCoda(tx, p + 1);
+    const QByteArray coda = TagliaCoda(tx, p + 1);
     for (int tipo = 1; tipo <= 6; ++tipo) {
         const QList<RigaQuadro> righe = RigheQuadro(c.QUADRO(), tipo);
         if (righe.isEmpty())

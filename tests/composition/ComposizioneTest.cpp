@@ -1,5 +1,6 @@
 #include "ComposizioneDocumento.h"
 #include "NumerazioneArticoli.h"
+#include "TestoRtf.h"
 #include "ProvaComposizione.h"
 #include "richtext/OfficeConverter.h"
 #include "tables/Table.h"
@@ -219,6 +220,70 @@ TEST_F(ComposizioneTest, FormatiApertiDaLibreOffice)
                                    "generali <OG1> Edifici civili", "Sono previsti ponteggi."})
             EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << tipo << " " << atteso;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChiudiTestoRtfTest, CasiDellaCoda)
+{
+    const struct {
+        const char* testo;
+        const char* atteso;
+    } casi[] = {
+        {"{\\rtf1 a\\par }", "{\\rtf1 a\\par\\pard\\itap0 }"},
+        {"{\\rtf1 a\\par\\par }", "{\\rtf1 a\\par\\pard\\itap0 }"},
+        {"{\\rtf1 a\\par\\pard\\itap0 }", "{\\rtf1 a\\par\\pard\\itap0 }"},
+        {"{\\rtf1 abc}", "{\\rtf1 abc\\par\\pard\\itap0 }"},
+        {"{\\rtf1 a\\par }\r\n", "{\\rtf1 a\\par\\pard\\itap0 }"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(ChiudiTestoRtf(QLatin1String(c.testo), true), QLatin1String(c.atteso)) << c.testo;
+    EXPECT_EQ(ChiudiTestoRtf(QStringLiteral("testo\\par }"), false), QStringLiteral("testo\\par }"));
+}
+
+TEST_F(ComposizioneTest, SaltoPaginaSenzaTestoEPiePaginaSpento)
+{
+    const int capitolo = doc->nodo(1, QStringLiteral("Capitolo"));
+    doc->nodo(capitolo, QStringLiteral("Primo"), Rtf({QStringLiteral("primo")}));
+    const int vuoto = doc->nodo(capitolo, QStringLiteral("Vuoto"), QByteArray("\r\n"), true);
+    const int dopo = doc->nodo(capitolo, QStringLiteral("Dopo"), Rtf({QStringLiteral("dopo")}));
+    Settaggi::FooterActivated = 2;
+    Settaggi::FooterText = QStringLiteral("Piede");
+    Settaggi::TipoWP = 0;
+    const QString file = componi(false);
+    EXPECT_TRUE(file.endsWith(QStringLiteral("Scuola.VRAMT")));
+    EXPECT_TRUE(campo(vuoto, "PAGINA").isNull());
+    EXPECT_EQ(campo(dopo, "PAGINA").toInt(), 2);
+    EXPECT_TRUE(m_engine->TX().document().footer()->isEmpty());
+    // Three columns with pages for the word processor's own format.
+    EXPECT_TRUE(m_engine->TX().text().contains(QStringLiteral("Pag. 2"))) << m_engine->TX().text().toStdString();
+}
+
+} // namespace
+
+#include "ComponiDocumentoForm.h"
+#include "InterfacceDocumento.h"
+
+namespace {
+
+TEST_F(ComposizioneTest, ComposizioneDallaFinestraDelDocumento)
+{
+    doc->nodo(1, QStringLiteral("Uno"), Rtf({QStringLiteral("uno")}));
+    CollegaComposizione();
+    ASSERT_TRUE(bool(InterfacceDocumento::EseguiComponiDocumento));
+    QString uscita = QStringLiteral("ignorato");
+    InterfacceDocumento::EseguiComponiDocumento(doc->cartella(), QStringLiteral("/x/Prova.qk5"), uscita, false, true);
+    InterfacceDocumento::EseguiComponiDocumento = nullptr;
+    EXPECT_EQ(QFileInfo(uscita).fileName(), QStringLiteral("Prova.PDF"));
+    EXPECT_TRUE(QFileInfo::exists(uscita));
+    // A folder without the document's tables composes nothing.
+    uscita = QStringLiteral("ignorato");
+    EseguiComponiDocumento(QDir(dir.path()).filePath(QStringLiteral("temp")), QStringLiteral("Prova.qk5"), uscita,
+                           false, false);
+    EXPECT_TRUE(uscita.isEmpty());
+    EXPECT_FALSE(dialoghi->messages().isEmpty());
 }
 
 } // namespace
