@@ -226,8 +226,10 @@ void PaginaDatiEconomici::CollegaDescrizione()
 
 void PaginaDatiEconomici::DescrizioneChange(tables::Field& campo)
 {
+    // Only the user's edit of a stored row: rows being appended (copies,
+    // imports) bring their own ID.
     const int indice = m_schede->currentIndex();
-    if (indice != kSchedaDpr207 && indice != kSchedaDetFis)
+    if ((indice != kSchedaDpr207 && indice != kSchedaDetFis) || m_quadro.state() != tables::DataSetState::Edit)
         return;
     tables::Table& tabella = indice == kSchedaDpr207 ? m_catDpr207 : m_catDetFis;
     if (!tabella.isOpen() || !tabella.locate({QStringLiteral("DESCRIZIONE")}, {campo.asString()}))

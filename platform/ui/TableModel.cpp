@@ -186,7 +186,9 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
             return false;
         }
     }
-    if (f->value() == stored && f->isNull() == stored.isNull())
+    // An empty text stands for an empty field.
+    const bool empty = stored.isNull() || (stored.typeId() == QMetaType::QString && stored.toString().isEmpty());
+    if (f->isNull() ? empty : f->value() == stored)
         return true;
     if (!writeFieldValue(*m_table, c.field, stored))
         return false;

@@ -206,7 +206,7 @@ TEST_F(MethodsGeneraliTest, EliminaRigheGrigliaAsksByTheSizeOfTheSelection)
     EXPECT_EQ(quadro.fieldByName("ORDINE").asInteger(), 4);
 }
 
-class ControlliTest : public ::testing::Test {
+class GestoriControlliTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     Table dati;
@@ -242,7 +242,7 @@ protected:
     }
 };
 
-TEST_F(ControlliTest, PointTypesTheDecimalSeparatorOnlyInDecimalFields)
+TEST_F(GestoriControlliTest, PointTypesTheDecimalSeparatorOnlyInDecimalFields)
 {
     importo->setFocus();
     QTest::keyClicks(importo, "12.5");
@@ -260,7 +260,7 @@ TEST_F(ControlliTest, PointTypesTheDecimalSeparatorOnlyInDecimalFields)
     EXPECT_DOUBLE_EQ(spin->value(), 3.25);
 }
 
-TEST_F(ControlliTest, EnterGivesTheFocusToTheNextControl)
+TEST_F(GestoriControlliTest, EnterGivesTheFocusToTheNextControl)
 {
     importo->setFocus();
     QTest::keyClick(importo, Qt::Key_Return);
@@ -337,6 +337,32 @@ TEST(StileNavBarTest, GroupsBecomeBoldHeaders)
     EXPECT_TRUE(gruppo->font(0).bold());
     EXPECT_FALSE(gruppo->child(0)->font(0).bold());
     StileNavBar(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GestoriControlliTest, CellEditorsOfGridsGetTheHandlersToo)
+{
+    ui::GridColumn colonna;
+    colonna.field = "IMPORTO-LAVORI-CORPO";
+    auto* griglia = new ui::DbGrid(&form);
+    griglia->setTableModel(new ui::TableModel(&dati, {colonna}, griglia));
+    form.layout()->addWidget(griglia);
+    griglia->show();
+    CollegaEventiControlli(&form);
+    griglia->setFocus();
+    griglia->setCurrentIndex(griglia->model()->index(0, 0));
+    griglia->edit(griglia->currentIndex());
+    auto* editor = griglia->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "7.25");
+    EXPECT_EQ(editor->text(), "7,25");
+    QTest::keyClick(editor, Qt::Key_Return); // commits in the grid, not to the next control
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dati.fieldByName("IMPORTO-LAVORI-CORPO").asAmount(), 725);
+    EXPECT_TRUE(griglia->hasFocus());
 }
 
 } // namespace
