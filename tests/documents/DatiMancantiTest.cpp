@@ -206,6 +206,16 @@ QString TestoPdf(const QString& file, int pagina = 0)
 
 int PaginePdf(const QString& file) { return TestoPdf(file).count(u'\f'); }
 
+// For a look at the pages: with TAVRIN_REPORT_PNG naming a folder, the pages
+// are rendered there as images.
+void Anteprima(const QString& file, const QString& nome)
+{
+    const QByteArray cartella = qgetenv("TAVRIN_REPORT_PNG");
+    if (!cartella.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                      file, QDir(QString::fromLocal8Bit(cartella)).filePath(nome)});
+}
+
 } // namespace
 
 TEST_F(DatiMancanti, ReportPdfConIntestazioneTitoliEDescrizioni)
@@ -236,13 +246,7 @@ TEST_F(DatiMancanti, ReportPdfConIntestazioneTitoliEDescrizioni)
     EXPECT_TRUE(testo.contains(QStringLiteral("- IBAN dell'appaltatore")));
     // By title: "Durata" before "Modalità".
     EXPECT_LT(testo.indexOf(QStringLiteral("Durata dei lavori")), testo.indexOf(QStringLiteral("Modalità")));
-    // Kept for a look at the page: set TAVRIN_REPORT_PNG to a folder.
-    const QByteArray png = qgetenv("TAVRIN_REPORT_PNG");
-    if (!png.isEmpty())
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                      QStringLiteral("1"), file,
-                                                      QDir(QString::fromLocal8Bit(png)).filePath(QStringLiteral("report"))});
+    Anteprima(file, QStringLiteral("report"));
 }
 
 TEST(ReportDatiMancanti, VociLungheContinuanoSullaPaginaSeguente)
@@ -262,6 +266,7 @@ TEST(ReportDatiMancanti, VociLungheContinuanoSullaPaginaSeguente)
     }
     const QString file = QDir(temp.path()).filePath(QStringLiteral("lungo.pdf"));
     ASSERT_TRUE(ScriviReportDatiMancanti(voci, file));
+    Anteprima(file, QStringLiteral("lungo"));
     const int pagine = PaginePdf(file);
     EXPECT_GE(pagine, 2);
     // The heading on every page; every description somewhere.
