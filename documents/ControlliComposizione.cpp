@@ -7,6 +7,7 @@
 #include "ProgressDomande.h"
 #include "RoutineTesto.h"
 #include "richtext/TextControl.h"
+#include "tables/Database.h"
 #include "DatiMancanti.h"
 #include "VerificaDomande.h"
 
@@ -56,8 +57,10 @@ void ControllaDomande(TPraticaForm& pratica, const EspansioneDomande& espandi)
     tables::Table& dati = pratica.TableDATI;
     if (!dati.fieldByName(QStringLiteral("CHECKDOMANDE")).asBoolean())
         return;
-    EseguiVerificaDomande(pratica.CartellaDocumento(), espandi);
-    RicaricaArticolo(pratica);
+    if (tables::tableExists(pratica.CartellaDocumento(), QStringLiteral("DOMANDE"))) {
+        EseguiVerificaDomande(pratica.CartellaDocumento(), espandi);
+        RicaricaArticolo(pratica);
+    }
     tables::Table& domande = pratica.TableDOMANDE;
     if (domande.isOpen()) {
         domande.refresh();

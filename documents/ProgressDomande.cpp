@@ -119,6 +119,9 @@ bool EliminaDomandeInutilizzate(const QString& cartella, const std::function<voi
 
 void EseguiProgressDomande(const QString& cartella)
 {
+    // A document without questionnaire has nothing to prune.
+    if (!tables::tableExists(cartella, QStringLiteral("DOMANDE")))
+        return;
     QString errore;
     bool ok = true;
     EseguiConAvanzamento(QStringLiteral("Composizione in corso ..."), QStringLiteral("ProgressDomandeForm"),
