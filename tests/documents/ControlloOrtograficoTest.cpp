@@ -4,9 +4,13 @@
 #include "DocumentoDiProva.h"
 #include "RoutineTesto.h"
 #include "Settaggi.h"
+#include "SpellDlg.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QQueue>
 #include <QTemporaryDir>
 
@@ -223,4 +227,52 @@ TEST_F(Ortografia, UnDocumentoSenzaArticoliFinisceSubito)
     form.Avvia();
     EXPECT_TRUE(chieste.isEmpty());
     EXPECT_EQ(dialoghi.texts(), QStringList{QStringLiteral("Controllo ortografico completo.")});
+}
+
+namespace {
+
+// Presses a button of the dialog once it runs its own loop.
+void Premi(TSpellDlg& dlg, const QString& testo, const QString& sostituto = {})
+{
+    QTimer::singleShot(0, &dlg, [&dlg, testo, sostituto] {
+        if (!sostituto.isNull())
+            dlg.findChild<QLineEdit*>(QStringLiteral("EditCambia"))->setText(sostituto);
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == testo)
+                b->click();
+    });
+}
+
+} // namespace
+
+TEST(SpellDlg, PulsantiDellaFinestra)
+{
+    ui::ScriptedDialogs dialoghi;
+    TSpellDlg dlg;
+    const ParolaSconosciuta parola{QStringLiteral("lavorazzioni"), {QStringLiteral("lavorazioni"), QStringLiteral("lavorazione")},
+                                   QStringLiteral("le lavorazzioni")};
+    // The first suggestion is proposed.
+    Premi(dlg, QStringLiteral("&Change"));
+    DecisioneOrtografica d = dlg.Decidi(parola);
+    EXPECT_EQ(d.scelta, SceltaOrtografica::Sostituisci);
+    EXPECT_EQ(d.sostituto, QStringLiteral("lavorazioni"));
+    Premi(dlg, QStringLiteral("&Change"), QStringLiteral("opere"));
+    EXPECT_EQ(dlg.Decidi(parola).sostituto, QStringLiteral("opere"));
+    Premi(dlg, QStringLiteral("&Ignore"));
+    EXPECT_EQ(dlg.Decidi(parola).scelta, SceltaOrtografica::Ignora);
+    // Adding asks first; No leaves the dialog open, Cancel then ends it.
+    dialoghi.setNextAnswer(ui::Button::No);
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Add"))
+                b->click();
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Cancel"))
+                b->click();
+    });
+    EXPECT_EQ(dlg.Decidi(parola).scelta, SceltaOrtografica::Annulla);
+    EXPECT_EQ(dialoghi.texts(), QStringList{QStringLiteral("Add \"lavorazzioni\" to the user dictionary?")});
+    dialoghi.setNextAnswer(ui::Button::Yes);
+    Premi(dlg, QStringLiteral("&Add"));
+    EXPECT_EQ(dlg.Decidi(parola).scelta, SceltaOrtografica::Aggiungi);
 }
