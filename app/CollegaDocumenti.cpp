@@ -25,6 +25,7 @@ public:
     void NascondiPanel(bool visibile) override { m_form.NascondiPanel(visibile); }
     void AggiornaAzioni() override { m_form.AggiornaAzioni(); }
     void RegistraDocumento(QMdiSubWindow* finestra) override { m_form.RegistraDocumento(finestra); }
+    QWidget* ospiteBarraPulsanti() override { return m_form.buttonBar(); }
     QString& ParametroApertura() override { return m_form.ParametroApertura; }
     bool& AperturaRiuscita() override { return m_form.AperturaRiuscita; }
     bool& SalvataggioRiuscito() override { return m_form.SalvataggioRiuscito; }

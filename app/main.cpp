@@ -5,6 +5,7 @@
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QScreen>
 
@@ -24,7 +25,12 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CollegaComandiDocumento();
     CollegaComposizione();
+    // The window moves to the program folder: a document named on the command
+    // line is taken from where the program was started.
+    const QStringList argomenti = QCoreApplication::arguments();
     TMainForm form;
+    if (argomenti.size() > 1 && !argomenti[1].isEmpty())
+        form.Argomenti[1] = QFileInfo(argomenti[1]).absoluteFilePath();
     // Maximised also where no window manager does it.
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         form.setGeometry(schermo->availableGeometry());

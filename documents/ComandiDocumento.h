@@ -41,6 +41,8 @@ public:
     virtual void AggiornaAzioni() {}
     // Counts a new document window in the open documents.
     virtual void RegistraDocumento(QMdiSubWindow* /*finestra*/) {}
+    // Where the text controls' shared button bar goes (none by default).
+    virtual QWidget* ospiteBarraPulsanti() { return nullptr; }
 
     // Main-window state shared with the roads; by default held here.
     virtual QString& ParametroApertura() { return m_parametroApertura; }

@@ -57,15 +57,15 @@ TPraticaForm::TPraticaForm(FinestraDocumenti* principale, QWidget* parent)
     TableDOMANDE.setTableName(QStringLiteral("DOMANDE"));
     TableCATDPR207.setTableName(QStringLiteral("CATDPR207"));
     TableCATDETFIS.setTableName(QStringLiteral("CATDETFIS"));
-    m_tx.setPageHeight(16837);
-    m_tx.setPageWidth(11906);
-    m_tx.setPageMarginL(907);
-    m_tx.setPageMarginR(907);
-    m_tx.setPageMarginT(1134);
-    m_tx.setPageMarginB(1020);
-    m_tx.viewMode = 0;
-    m_tx.scrollBars = 3;
     CreaControlli();
+    m_tx->setPageHeight(16837);
+    m_tx->setPageWidth(11906);
+    m_tx->setPageMarginL(907);
+    m_tx->setPageMarginR(907);
+    m_tx->setPageMarginT(1134);
+    m_tx->setPageMarginB(1020);
+    m_tx->viewMode = 0;
+    m_tx->scrollBars = 3;
     CollegaModificato();
 }
 
@@ -154,22 +154,9 @@ bool TPraticaForm::PreparaDomande(QString*)
     return true;
 }
 
-bool TPraticaForm::CaricaDocumento(QString* errore)
+// Answers still holding question markers are reset and shown.
+void TPraticaForm::RipristinaRisposte()
 {
-    if (!PreparaDomande(errore) || !ApriTabelle(errore)) {
-        for (tables::Table* t : {&TableINDICE, &TableDATI, &TableVARIABILI, &TableQUADRO, &TableDOMANDE})
-            t->close();
-        return false;
-    }
-    const bool superbonus = TableDATI.findField(QStringLiteral("SUPERBONUS"))
-                            && TableDATI.fieldByName(QStringLiteral("SUPERBONUS")).asBoolean();
-    if (m_tabEconomici) {
-        m_tabEconomici->setTabVisible(m_tabEconomici->indexOf(m_tabDPR207), !superbonus);
-        m_tabEconomici->setTabVisible(m_tabEconomici->indexOf(m_tabCATDETFIS), superbonus);
-    }
-    TableQUADRO.setRange({1}, {1});
-
-    // Answers still holding question markers are reset and shown.
     TableDOMANDE.disableControls();
     bool conMarcatori = false;
     for (TableDOMANDE.first(); !TableDOMANDE.eof(); TableDOMANDE.next())
@@ -190,10 +177,29 @@ bool TPraticaForm::CaricaDocumento(QString* errore)
     if (TableDOMANDE.findField(QStringLiteral("VISIBILEINPRATICA")))
         TableDOMANDE.setFilter(FiltroDomandeVisibili);
     TableDOMANDE.first();
+}
+
+bool TPraticaForm::CaricaDocumento(QString* errore)
+{
+    if (!PreparaDomande(errore) || !ApriTabelle(errore)) {
+        for (tables::Table* t : {&TableINDICE, &TableDATI, &TableVARIABILI, &TableQUADRO, &TableDOMANDE})
+            t->close();
+        return false;
+    }
+    const bool superbonus = TableDATI.findField(QStringLiteral("SUPERBONUS"))
+                            && TableDATI.fieldByName(QStringLiteral("SUPERBONUS")).asBoolean();
+    if (m_tabEconomici) {
+        m_tabEconomici->setTabVisible(m_tabEconomici->indexOf(m_tabDPR207), !superbonus);
+        m_tabEconomici->setTabVisible(m_tabEconomici->indexOf(m_tabCATDETFIS), superbonus);
+    }
+    TableQUADRO.setRange({1}, {1});
+
+    if (TableDOMANDE.isOpen())
+        RipristinaRisposte();
     if (QTreeWidgetItem* link = m_navBar ? m_navBar->findItems(QStringLiteral("Altri dati (parte prima)"),
                                                                Qt::MatchExactly | Qt::MatchRecursive).value(0)
                                          : nullptr)
-        link->setHidden(TableDOMANDE.isEmpty());
+        link->setHidden(!TableDOMANDE.isOpen() || TableDOMANDE.isEmpty());
 
     // The category tables of the system folder are read only and optional.
     for (tables::Table* t : {&TableCATDPR207, &TableCATDETFIS}) {
@@ -204,6 +210,10 @@ bool TPraticaForm::CaricaDocumento(QString* errore)
                        + QStringLiteral(") ") + f.asString();
             };
     }
+    // From now on a posted answer is the user's edit.
+    const auto segna = [this](tables::Table&) { ImpostaModificato(true); };
+    TableDOMANDE.afterPost = segna;
+    TableDOMANDE.afterDelete = segna;
     m_tabelleAperte = true;
     RiempiAlbero();
     CaricaArticolo();

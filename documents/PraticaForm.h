@@ -23,6 +23,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
 class TTitoloPanelVramt;
+namespace richtext {
+class TTXTextControl;
+}
 
 class TPraticaForm : public QWidget, public DocumentoAttivo {
     Q_OBJECT
@@ -61,7 +64,7 @@ public:
     // --- the current article
     void CaricaArticolo();     // the tree's focused node changed
     void TXTextControl1Exit(); // writes the text back to INDICE
-    richtext::TextControlModel& TXTextControl1() { return m_tx; }
+    richtext::TextControlModel& TXTextControl1() { return *m_tx; }
     QWidget* vistaTesto() const { return m_vistaTesto; }
     QString TitoloPannello() const;
     // The tree's row of an article key (the tree follows INDICE).
@@ -122,15 +125,18 @@ private:
     void CreaPopupTesto();
     void CreaPopupAlbero();
     void FormShow();
+    void MostraSelezione(); // repaints the control after its model was changed
+    void CollegaBarraPulsanti();
     void FineComposizione();
     void FormDestroy();
     bool ApriTabelle(QString* errore);
     bool PreparaDomande(QString* errore);
+    void RipristinaRisposte();
     void CollegaModificato();
     void ColoraNodo(QTreeWidgetItem* nodo, int stato);
     void AggiornaImmagini(QTreeWidgetItem* nodo);
     void AggiornaNodoCorrente();
-    bool RigaCorrispondente(const OpzioniRicerca& o) const;
+    bool RigaCorrispondente(const OpzioniRicerca& o);
     bool SalvaDaChiusura(); // runs the save command for this window
     void MostraTitolo(const QString& titolo);
     QTreeWidgetItem* nodoDi(int idUnico) const { return m_nodi.value(idUnico); }
@@ -147,7 +153,8 @@ private:
     QList<tables::Bookmark> m_segnalibri;
     QHash<int, QTreeWidgetItem*> m_nodi;
 
-    richtext::TextControlModel m_tx;
+    richtext::TTXTextControl* m_controllo = nullptr;
+    richtext::TextControlModel* m_tx = nullptr; // the control's model
     QTabWidget* m_paginaPrincipale = nullptr;
     QStackedWidget* m_pagineDati = nullptr;
     QTreeWidget* m_navBar = nullptr;

@@ -1,6 +1,8 @@
 // The article tree: filled from INDICE, its images, state colours and menu.
 #include "PraticaForm.h"
 
+#include "ui/TreeFromTable.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
@@ -9,7 +11,6 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
-#include <vector>
 
 namespace {
 
@@ -56,9 +57,11 @@ public:
 
 QIcon immagine(int n)
 {
-    static const QStyle::StandardPixmap icone[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon,
-                                                   QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon};
-    return QApplication::style()->standardIcon(icone[n]);
+    static const QIcon icone[] = {QApplication::style()->standardIcon(QStyle::SP_ComputerIcon),
+                                  QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon),
+                                  QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                  QApplication::style()->standardIcon(QStyle::SP_FileIcon)};
+    return icone[n];
 }
 
 } // namespace
@@ -67,71 +70,42 @@ void TPraticaForm::RiempiAlbero()
 {
     const bool segui = m_seguiAlbero;
     m_seguiAlbero = false;
-    m_albero->setItemDelegate(new DelegatoStato(m_albero));
-    m_albero->clear();
+    if (!dynamic_cast<DelegatoStato*>(m_albero->itemDelegate()))
+        m_albero->setItemDelegate(new DelegatoStato(m_albero));
     m_nodi.clear();
     if (!TableINDICE.isOpen()) {
+        m_albero->clear();
         m_seguiAlbero = segui;
         return;
     }
-    const tables::Bookmark posizione = TableINDICE.bookmark();
-    struct Riga {
-        int id;
-        int padre;
-        QTreeWidgetItem* nodo;
-    };
-    std::vector<Riga> righe;
-    righe.reserve(TableINDICE.recordCount());
-    TableINDICE.disableControls();
-    tables::Field& id = TableINDICE.fieldByName(QStringLiteral("IDUNICO"));
-    tables::Field& padre = TableINDICE.fieldByName(QStringLiteral("PADRE"));
-    tables::Field& titolo = TableINDICE.fieldByName(QStringLiteral("TITOLO"));
-    tables::Field* stato = TableINDICE.findField(QStringLiteral("STATO"));
-    for (TableINDICE.first(); !TableINDICE.eof(); TableINDICE.next()) {
-        auto* nodo = new QTreeWidgetItem(QStringList{titolo.asString()});
-        const int chiave = id.asInteger();
-        nodo->setData(0, RuoloId, chiave);
-        nodo->setData(0, RuoloStato, stato ? stato->asInteger() : 0);
-        if (m_nodi.contains(chiave)) { // a repeated key is shown once
-            delete nodo;
-            continue;
-        }
-        m_nodi.insert(chiave, nodo);
-        righe.push_back({chiave, padre.isNull() ? -1 : padre.asInteger(), nodo});
-    }
-    TableINDICE.gotoBookmark(posizione);
-    TableINDICE.enableControls();
-
-    // Rows in index order keep siblings in order. A row whose parent is not
-    // found, or whose parents lead back to itself, is shown at the top level.
-    QList<QTreeWidgetItem*> radici;
-    for (const Riga& r : righe) {
-        QTreeWidgetItem* genitore = m_nodi.value(r.padre);
-        for (QTreeWidgetItem* p = genitore; p; p = p->parent())
-            if (p == r.nodo) {
-                genitore = nullptr;
-                break;
-            }
-        if (genitore)
-            genitore->addChild(r.nodo);
-        else
-            radici.append(r.nodo);
-    }
-    m_albero->addTopLevelItems(radici);
-    for (const Riga& r : righe) {
-        ColoraNodo(r.nodo, r.nodo->data(0, RuoloStato).toInt());
-        AggiornaImmagini(r.nodo);
+    const QHash<qint64, QTreeWidgetItem*> nodi = ui::fillTree(
+        *m_albero, TableINDICE,
+        {QStringLiteral("IDUNICO"), QStringLiteral("PADRE"), QStringLiteral("TITOLO"), {QStringLiteral("STATO")}});
+    for (auto it = nodi.constBegin(); it != nodi.constEnd(); ++it)
+        m_nodi.insert(int(it.key()), it.value());
+    for (QTreeWidgetItem* nodo : std::as_const(m_nodi)) {
+        ColoraNodo(nodo, nodo->data(0, RuoloStato).toInt());
+        AggiornaImmagini(nodo);
     }
     if (m_albero->topLevelItemCount() > 0)
         m_albero->topLevelItem(0)->setExpanded(true);
     m_seguiAlbero = segui;
-    QTreeWidgetItem* corrente = m_nodi.value(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
+    // The tree stays on the article shown, else on INDICE's row.
+    QTreeWidgetItem* corrente = m_nodi.value(m_idCaricato);
+    if (!corrente)
+        corrente = m_nodi.value(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
     if (!corrente && m_albero->topLevelItemCount() > 0)
         corrente = m_albero->topLevelItem(0);
     if (corrente) {
+        for (QTreeWidgetItem* p = corrente->parent(); p; p = p->parent())
+            p->setExpanded(true);
         const QSignalBlocker blocco(m_albero);
         m_albero->setCurrentItem(corrente);
     }
+    if (m_tabelleAperte && corrente && corrente->data(0, RuoloId).toInt() != m_idCaricato)
+        CaricaArticolo();
+    else if (m_idCaricato)
+        TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato});
 }
 
 void TPraticaForm::ColoraNodo(QTreeWidgetItem* nodo, int stato)
@@ -173,7 +147,7 @@ bool TPraticaForm::VaiArticolo(int idUnico)
 void TPraticaForm::AggiornaNodoCorrente()
 {
     // The tree follows INDICE after a search moved it.
-    if (!TableINDICE.isOpen() || TableINDICE.eof() && TableINDICE.bof())
+    if (!TableINDICE.isOpen() || (TableINDICE.eof() && TableINDICE.bof()))
         return;
     VaiArticolo(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
 }

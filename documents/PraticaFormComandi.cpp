@@ -8,8 +8,7 @@
 #include "RoutineTesto.h"
 #include "SalvaTesto.h"
 #include "Settaggi.h"
-#include "VistaTesto.h"
-#include "richtext/TextControlModel.h"
+#include "richtext/TextControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,8 +77,7 @@ void TPraticaForm::EseguiComando(int codice)
     case 2:
     case 3:
         if (controllo == Controllo::TestoRicco) {
-            m_tx.clip(codice);
-            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+            m_controllo->clip(codice);
             return;
         }
         if (controllo == Controllo::Editor && focus) {
@@ -89,26 +87,25 @@ void TPraticaForm::EseguiComando(int codice)
         }
         break; // the tree's subtree clipboard
     case 12:
-        if (controllo == Controllo::TestoRicco) {
-            m_tx.undo();
-            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
-        }
+        if (controllo == Controllo::TestoRicco)
+            m_controllo->undo();
         return;
     case 13:
         if (controllo == Controllo::TestoRicco) {
-            m_tx.setSelStart(0);
-            m_tx.setSelLength(-1);
-            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+            const int puntatore = m_controllo->mousePointer();
+            m_controllo->setMousePointer(11);
+            m_controllo->selectAll();
+            m_controllo->setMousePointer(puntatore);
         }
         return;
     case 14:
         if (InterfacceDocumento::EseguiEditorEsteso) {
-            m_tx.setSelLength(0);
+            m_tx->setSelLength(0);
             QByteArray risultato;
-            InterfacceDocumento::EseguiEditorEsteso(TitoloPannello(), m_tx.rtfSelText(), m_cartellaDocumento, false,
+            InterfacceDocumento::EseguiEditorEsteso(TitoloPannello(), m_tx->rtfSelText(), m_cartellaDocumento, false,
                                                     risultato);
             if (risultato != "{NONSALVARE}")
-                ScriviRTF(m_tx, risultato, false);
+                ScriviRTF(*m_tx, risultato, false);
             m_vistaTesto->update();
             TXTextControl1Exit();
         }
@@ -130,8 +127,8 @@ void TPraticaForm::EseguiComando(int codice)
         return;
     case 19:
         if (PaginaPrincipale() == 1 && !FindDialog1.testo.isEmpty()) {
-            m_tx.find(FindDialog1.testo);
-            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+            m_tx->find(FindDialog1.testo);
+            MostraSelezione();
         }
         return;
     case 21:

@@ -2,8 +2,11 @@
 #include "PraticaForm.h"
 
 #include "Ambiente.h"
+#include "ComandiDocumento.h"
 #include "TitoloPanelVramt.h"
-#include "VistaTesto.h"
+#include "richtext/ButtonBar.h"
+#include "richtext/Ruler.h"
+#include "richtext/TextControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QAction>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -44,6 +49,18 @@ void TPraticaForm::CreaControlli()
     CreaPaginaStruttura(pagina1);
     CreaPopupTesto();
     CreaPopupAlbero();
+    // The commands reached only through the window's own keys.
+    const struct {
+        int codice;
+        const char* tasti;
+    } tasti[] = {{12, "Ctrl+Z"}, {14, "F10"}};
+    for (const auto& t : tasti) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(QString::fromLatin1(t.tasti)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [this, codice = t.codice] { EseguiComando(codice); });
+        addAction(a);
+    }
     m_paginaPrincipale->setCurrentIndex(1);
 }
 
@@ -89,7 +106,14 @@ void TPraticaForm::CreaPaginaDati(QWidget* pagina)
     colonna->addWidget(m_titoloPagine);
     m_pagineDati = new QStackedWidget(destra);
     m_pagineDati->setObjectName(QStringLiteral("cxPageControlDATIGENERALI"));
-    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetDATIGENERALI"), m_pagineDati));
+    auto* generali = paginaVuota(QStringLiteral("cxTabSheetDATIGENERALI"), m_pagineDati);
+    auto* colonnaGenerali = new QVBoxLayout(generali);
+    auto* preleva = new QPushButton(QStringLiteral("Preleva da altro capitolato"), generali);
+    preleva->setObjectName(QStringLiteral("cxButtonPRELEVACAP"));
+    connect(preleva, &QPushButton::clicked, this, &TPraticaForm::PrelevaDaAltroCapitolato);
+    colonnaGenerali->addWidget(preleva, 0, Qt::AlignLeft);
+    colonnaGenerali->addStretch();
+    m_pagineDati->addWidget(generali);
     auto* economici = paginaVuota(QStringLiteral("cxTabSheetDATIECONOMICI"), m_pagineDati);
     auto* colonnaEconomici = new QVBoxLayout(economici);
     m_tabEconomici = new QTabWidget(economici);
@@ -179,8 +203,16 @@ void TPraticaForm::CreaPaginaStruttura(QWidget* pagina)
     rigaTitolo->addWidget(m_modificatoArticolo);
     strisciaTitolo->setMinimumHeight(28);
     colonnaTesto->addWidget(strisciaTitolo);
-    m_vistaTesto = VistaTesto::Crea(m_tx, testo);
-    m_vistaTesto->setObjectName(QStringLiteral("TXTextControl1"));
+    auto* righello = new richtext::TTXRuler(testo);
+    righello->setObjectName(QStringLiteral("TXRuler1"));
+    colonnaTesto->addWidget(righello);
+    m_controllo = new richtext::TTXTextControl(testo);
+    m_controllo->setObjectName(QStringLiteral("TXTextControl1"));
+    m_tx = &m_controllo->model();
+    righello->setTextControl(m_controllo);
+    m_vistaTesto = m_controllo;
+    connect(m_controllo, &richtext::TTXTextControl::OnExit, this, &TPraticaForm::TXTextControl1Exit);
+    connect(m_controllo, &richtext::TTXTextControl::OnEnter, this, &TPraticaForm::CollegaBarraPulsanti);
     m_vistaTesto->setContextMenuPolicy(Qt::CustomContextMenu);
     m_vistaTesto->installEventFilter(this);
     connect(m_vistaTesto, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -204,8 +236,30 @@ void TPraticaForm::CreaPaginaStruttura(QWidget* pagina)
     layout->addWidget(divisore);
 }
 
+void TPraticaForm::MostraSelezione()
+{
+    m_controllo->refresh();
+    m_controllo->notifyCaret();
+}
+
+void TPraticaForm::CollegaBarraPulsanti()
+{
+    // One button bar in the main window serves the control that has the focus.
+    QWidget* ospite = m_principale ? m_principale->ospiteBarraPulsanti() : nullptr;
+    if (!ospite)
+        return;
+    auto* barra = ospite->findChild<richtext::TTXButtonBar*>();
+    if (!barra) {
+        barra = new richtext::TTXButtonBar(ospite);
+        if (ospite->layout())
+            ospite->layout()->addWidget(barra);
+    }
+    barra->setTextControl(m_controllo);
+}
+
 void TPraticaForm::FormShow()
 {
+    CollegaBarraPulsanti();
     m_pagineDati->setCurrentIndex(0);
     m_paginaPrincipale->setCurrentIndex(1);
     m_modificatoArticolo->setVisible(AmbienteSviluppoAttivo());

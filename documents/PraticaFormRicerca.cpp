@@ -7,7 +7,6 @@
 #include "Messaggi.h"
 #include "RiferimentiArticoli.h"
 #include "RoutineFile.h"
-#include "VistaTesto.h"
 #include "tables/Table.h"
 #include "ui/Dialogs.h"
 
@@ -44,10 +43,9 @@ void CopiaRecord(tables::Table& sorgente, tables::Table& destinazione)
 
 } // namespace
 
-bool TPraticaForm::RigaCorrispondente(const OpzioniRicerca& o) const
+bool TPraticaForm::RigaCorrispondente(const OpzioniRicerca& o)
 {
-    auto& indice = const_cast<tables::Table&>(TableINDICE);
-    const QString testo = TestoSemplice(indice.fieldByName(QStringLiteral("TESTO")).asBytes());
+    const QString testo = TestoSemplice(TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes());
     if (o.paroleIntere)
         return ContieneParola(testo, o.testo, o.maiuscole);
     return testo.contains(o.testo, o.maiuscole ? Qt::CaseSensitive : Qt::CaseInsensitive);
@@ -95,9 +93,9 @@ void TPraticaForm::FindDialog1Find()
         return;
     }
     AggiornaNodoCorrente();
-    m_tx.setSelStart(0);
-    m_tx.find(FindDialog1.testo);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    m_tx->setSelStart(0);
+    m_tx->find(FindDialog1.testo);
+    MostraSelezione();
     m_vistaTesto->setFocus();
 }
 
@@ -111,8 +109,8 @@ void TPraticaForm::TrovaDatiMancanti()
     bool ripresa = false;
     // Each node is visited at most twice: once from here, once after the restart.
     for (int giri = 0; giri <= 2 * (m_nodi.size() + 1); ++giri) {
-        if (m_tx.find(marcatore, inizio, richtext::FindNoMessageBox) >= 0) {
-            VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+        if (m_tx->find(marcatore, inizio, richtext::FindNoMessageBox) >= 0) {
+            MostraSelezione();
             return;
         }
         inizio = 0;
@@ -245,7 +243,6 @@ void TPraticaForm::PrelevaDaAltroCapitolato()
             TableDATI.post();
         }
         if (quadro.open() && !quadro.isEmpty() && TableQUADRO.isOpen()) {
-            const QString tabella = TableQUADRO.databaseName();
             const int tipo = m_tabEconomici ? m_tabEconomici->currentIndex() + 1 : 1;
             TableQUADRO.cancelRange();
             TableQUADRO.disableControls();
@@ -261,7 +258,6 @@ void TPraticaForm::PrelevaDaAltroCapitolato()
             }
             TableQUADRO.enableControls();
             TableQUADRO.setRange({tipo}, {tipo});
-            (void)tabella;
         }
     }
     EliminaCartella(cartella);

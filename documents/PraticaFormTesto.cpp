@@ -3,7 +3,6 @@
 
 #include "InterfacceDocumento.h"
 #include "RoutineTesto.h"
-#include "VistaTesto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace {
@@ -86,14 +86,15 @@ void TPraticaForm::CaricaArticolo()
     }
     MostraTitolo(TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString());
     const QByteArray testo = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
-    if (testo.isEmpty() || !ScriviRTF(m_tx, testo, false))
-        m_tx.setText(QString());
-    m_tx.setSelStart(0);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    if (testo.isEmpty() || !ScriviRTF(*m_tx, testo, false))
+        m_tx->setText(QString());
+    m_tx->setSelStart(0);
+    MostraSelezione();
     m_idCaricato = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
     {
         const QSignalBlocker blocco(m_note);
         m_note->setPlainText(TableINDICE.fieldByName(QStringLiteral("NOTE")).asString());
+        m_note->document()->setModified(false);
     }
     {
         const QSignalBlocker blocco(m_stato);
@@ -114,20 +115,22 @@ void TPraticaForm::TXTextControl1Exit()
         return;
     const QByteArray memorizzato = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
     bool cambiato = false;
-    if (!(memorizzato.isEmpty() && m_tx.text().isEmpty())) {
+    if (!(memorizzato.isEmpty() && m_tx->text().isEmpty())) {
         QByteArray rtf;
-        if (LeggiRTF(m_tx, rtf) && rtf != memorizzato) {
+        if (LeggiRTF(*m_tx, rtf) && rtf != memorizzato) {
             TableINDICE.edit();
             TableINDICE.fieldByName(QStringLiteral("TESTO")).setBytes(rtf);
             cambiato = true;
         }
     }
-    const QString note = m_note->toPlainText();
-    if (note != TableINDICE.fieldByName(QStringLiteral("NOTE")).asString()
-        && !(note.isEmpty() && TableINDICE.fieldByName(QStringLiteral("NOTE")).isNull())) {
-        TableINDICE.edit();
-        TableINDICE.fieldByName(QStringLiteral("NOTE")).setString(note);
-        cambiato = true;
+    // The notes go back only when the user edited them.
+    if (m_note->document()->isModified()) {
+        if (m_note->toPlainText() != TableINDICE.fieldByName(QStringLiteral("NOTE")).asString()) {
+            TableINDICE.edit();
+            TableINDICE.fieldByName(QStringLiteral("NOTE")).setString(m_note->toPlainText());
+            cambiato = true;
+        }
+        m_note->document()->setModified(false);
     }
     if (cambiato)
         TableINDICE.post();
@@ -146,8 +149,23 @@ void TPraticaForm::VaiArgomento(bool successivo)
 
 bool TPraticaForm::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if ((oggetto == m_vistaTesto || oggetto == m_note) && evento->type() == QEvent::FocusOut)
+    if (oggetto == m_note && evento->type() == QEvent::FocusOut)
         TXTextControl1Exit();
+    // The style keys of the text's menu come before the main window's keys (Ctrl+S).
+    if (oggetto == m_vistaTesto && (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress)) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        const int stile = tasto->modifiers() != Qt::ControlModifier ? -1
+                          : tasto->key() == Qt::Key_G              ? 0
+                          : tasto->key() == Qt::Key_I              ? 1
+                          : tasto->key() == Qt::Key_S              ? 2
+                                                                   : -1;
+        if (stile >= 0) {
+            evento->accept();
+            if (evento->type() == QEvent::KeyPress)
+                CambiaStile(stile);
+            return true;
+        }
+    }
     if (oggetto == m_vistaTesto && evento->type() == QEvent::KeyPress) {
         const auto* tasto = static_cast<QKeyEvent*>(evento);
         if (tasto->modifiers().testFlag(Qt::ControlModifier)) {
@@ -249,30 +267,30 @@ void TPraticaForm::PreparaPopupTesto()
 
 void TPraticaForm::CambiaStile(int quale)
 {
-    const bool prima = m_tx.formatSelection();
-    m_tx.setFormatSelection(true);
-    const int valore = quale == 0 ? m_tx.fontBold() : quale == 1 ? m_tx.fontItalic() : m_tx.fontUnderline();
+    const bool prima = m_tx->formatSelection();
+    m_tx->setFormatSelection(true);
+    const int valore = quale == 0 ? m_tx->fontBold() : quale == 1 ? m_tx->fontItalic() : m_tx->fontUnderline();
     const int nuovo = valore == 1 ? 0 : 1; // 0 -> 1, 1 -> 0, mixed -> 1
     if (quale == 0)
-        m_tx.setFontBold(nuovo);
+        m_tx->setFontBold(nuovo);
     else if (quale == 1)
-        m_tx.setFontItalic(nuovo);
+        m_tx->setFontItalic(nuovo);
     else
-        m_tx.setFontUnderline(nuovo);
-    m_tx.setFormatSelection(prima);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+        m_tx->setFontUnderline(nuovo);
+    m_tx->setFormatSelection(prima);
+    MostraSelezione();
 }
 
 void TPraticaForm::CambiaAllineamento(int allineamento)
 {
-    const bool prima = m_tx.formatSelection();
-    m_tx.setFormatSelection(true);
-    m_tx.setAlignment(allineamento);
-    m_tx.setFormatSelection(prima);
+    const bool prima = m_tx->formatSelection();
+    m_tx->setFormatSelection(true);
+    m_tx->setAlignment(allineamento);
+    m_tx->setFormatSelection(prima);
 }
 
 void TPraticaForm::InserisciVariabile(const QString& chiave)
 {
-    m_tx.setSelText(chiave);
-    VistaTesto::MostraSelezione(m_vistaTesto, m_tx);
+    m_tx->setSelText(chiave);
+    MostraSelezione();
 }

@@ -1,10 +1,13 @@
 // Packs and unpacks a document folder of 10,000 articles (about 20 MB of
-// tables) with the program's own routines and with zip/unzip, in one run.
+// tables, written with the table engine) with the program's own routines and
+// with zip/unzip, in one run.
 //
 // bench_container [articles]
 
 #include "ContenitoreDocumento.h"
 #include "Settaggi.h"
+#include "TabelleDocumento.h"
+#include "tables/Table.h"
 #include "zip/Zip.h"
 
 #include <QCoreApplication>
@@ -39,28 +42,38 @@ QByteArray articolo(QRandomGenerator& rng, int lunghezza)
     return testo + "\\par }";
 }
 
-bool scrivi(const QString& percorso, const QByteArray& dati)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
-}
-
-// Fake table files of the sizes a document of that many articles reaches.
+// A real new document whose INDICE holds that many articles.
 qint64 preparaDocumento(const QString& cartella, int articoli)
 {
+    QString errore;
+    if (!CreaTabelleDocumento(cartella, &errore)) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+        return -1;
+    }
     QRandomGenerator rng(20181);
-    QByteArray indice;
-    indice.reserve(articoli * 2000);
-    for (int i = 0; i < articoli; ++i)
-        indice += articolo(rng, 1200 + rng.bounded(1200));
-    const QByteArray domande = articolo(rng, 400000);
-    const QByteArray piccoli = articolo(rng, 24000);
-    scrivi(cartella + QStringLiteral("/INDICE.DAT"), indice);
-    scrivi(cartella + QStringLiteral("/DOMANDE.DAT"), domande);
-    scrivi(cartella + QStringLiteral("/DATI.DAT"), piccoli);
-    scrivi(cartella + QStringLiteral("/VARIABILI.DAT"), piccoli.left(8192));
-    scrivi(cartella + QStringLiteral("/QUADRO.DAT"), piccoli.left(16384));
-    return indice.size() + domande.size() + piccoli.size() + 8192 + 16384;
+    tables::Table indice;
+    indice.setDatabaseName(cartella);
+    indice.setTableName(QStringLiteral("INDICE"));
+    if (!indice.open(&errore))
+        return -1;
+    indice.startTransaction();
+    for (int i = 0; i < articoli; ++i) {
+        indice.append();
+        indice.fieldByName(QStringLiteral("PADRE")).setInteger(i < 20 ? 1 : 2 + rng.bounded(20));
+        indice.fieldByName(QStringLiteral("ORDINE")).setInteger(i + 1);
+        indice.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("ARTICOLO %1").arg(i + 1));
+        indice.fieldByName(QStringLiteral("TESTO")).setString(QString::fromLatin1(articolo(rng, 1000 + rng.bounded(1200))));
+        if (!indice.post(&errore)) {
+            std::fprintf(stderr, "%s\n", qPrintable(errore));
+            return -1;
+        }
+    }
+    indice.commit();
+    indice.close();
+    qint64 byte = 0;
+    for (const QFileInfo& f : QDir(cartella).entryInfoList(QDir::Files))
+        byte += f.size();
+    return byte;
 }
 
 // Best of three runs, in milliseconds.
@@ -104,6 +117,8 @@ int main(int argc, char** argv)
     Settaggi::TempPath = root.filePath(QStringLiteral("temp"));
     Settaggi::BinPath = QDir::currentPath();
     const qint64 byte = preparaDocumento(doc, articoli);
+    if (byte < 0)
+        return 1;
 
     const QString nostro = root.filePath(QStringLiteral("Ponte.qk5"));
     const QString loro = root.filePath(QStringLiteral("Ponte.zip"));

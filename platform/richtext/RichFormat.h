@@ -11,8 +11,10 @@
 // points) whose name is a document resource holding the original PNG or JPEG
 // bytes as a QByteArray (see addPictureResource).
 // Table borders and padding live on each cell (QTextTableCellFormat border and
-// padding properties, in points; solid lines); column widths are the table's
-// column width constraints.
+// padding properties, in points; solid lines), as do merges (spans), vertical
+// alignment and shading; column widths are the table's column width
+// constraints. A cell's format is also its first block's character format, so
+// the writer takes no highlight from it.
 
 #include <QByteArray>
 #include <QString>

@@ -80,6 +80,8 @@ void applyCellDef(QTextTableCellFormat& f, const RowDef& row, int column)
         f.setVerticalAlignment(QTextCharFormat::AlignBottom);
     if (def.background.isValid())
         f.setBackground(def.background);
+    else
+        f.clearProperty(QTextFormat::BackgroundBrush);
     f.setLeftBorderBrush(Qt::black);
     f.setTopBorderBrush(Qt::black);
     f.setRightBorderBrush(Qt::black);
@@ -177,8 +179,11 @@ void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole)
             cursor.insertBlock(p.format, p.markFormat);
         } else if (whole) {
             cursor.setBlockFormat(p.format);
-            // Merged, not set: in a cell this format also holds the cell's spans.
-            cursor.mergeBlockCharFormat(p.markFormat);
+            // In a cell the block's character format is the cell's format too: it
+            // takes the mark only where the mark counts (an empty paragraph), and
+            // merged, not set, to keep the cell's spans.
+            if (p.runs.isEmpty())
+                cursor.mergeBlockCharFormat(p.markFormat);
         } else if (p.terminated) {
             cursor.setBlockFormat(p.format);
         }

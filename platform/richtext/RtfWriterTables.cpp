@@ -113,13 +113,10 @@ void Writer::table(const QTextTable* t, int depth)
         for (int c = 0; c < t->columns(); ++c) {
             const QTextTableCell cell = t->cellAt(r, c);
             if (cell.row() != r || cell.column() != c) {
-                // Covered by a spanning cell: written as an empty cell.
+                // Covered by a spanning cell: an empty cell without formats.
                 m_out += "\\pard\\intbl";
                 if (depth >= 2)
                     m_out += "\\itap" + QByteArray::number(depth);
-                QTextCharFormat mark = cell.format();
-                mark.clearProperty(QTextFormat::BackgroundBrush);
-                m_out += charProperties(mark);
                 m_out += depth >= 2 ? "\\nestcell" : "\\cell";
             } else {
                 this->cell(cell, depth);

@@ -1,8 +1,10 @@
 // The main road: new document, articles, save, close, reopen.
 #include "PraticaFixture.h"
 
+#include "InterfacceDocumento.h"
 #include "RoutineTesto.h"
 #include "Settaggi.h"
+#include "TestSupport.h"
 #include "tables/Table.h"
 
 #include <QDir>
@@ -230,4 +232,49 @@ TEST_F(Pratica, LoStessoFileApertoDueVolteHaDueCartelle)
         cartelle << qobject_cast<TPraticaForm*>(s->widget())->CartellaDocumento();
     cartelle.removeDuplicates();
     EXPECT_EQ(cartelle.size(), 3);
+}
+
+TEST_F(Pratica, UnaTabellaInUsoNonSiSalvaEIlDocumentoRestaModificato)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    const QByteArray prima = testsupport::readAll(dati(QStringLiteral("Ponte.qk5")));
+    aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    // Another holder of INDICE.DAT.
+    tables::Table altro;
+    altro.setDatabaseName(p->CartellaDocumento());
+    altro.setTableName(QStringLiteral("INDICE"));
+    ASSERT_TRUE(altro.open());
+    dialoghi->clear();
+    EXPECT_FALSE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_FALSE(finestra->SalvataggioRiuscito());
+    EXPECT_TRUE(p->Modificato());
+    ASSERT_EQ(dialoghi->messages().size(), 1);
+    EXPECT_TRUE(dialoghi->lastText().startsWith(
+        QStringLiteral("Attenzione, i seguenti files risultano in uso e non sono stati salvati nel documento:\r\n\r\n")));
+    EXPECT_TRUE(dialoghi->lastText().contains(QStringLiteral("INDICE.DAT")));
+    EXPECT_EQ(testsupport::readAll(dati(QStringLiteral("Ponte.qk5"))), prima);
+    altro.close();
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_FALSE(p->Modificato());
+}
+
+TEST_F(Pratica, SalvaConNomeRendeLocaleUnDocumentoDelCloud)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(salvaCome(QStringLiteral("Nuvola.qk5")));
+    p->DaCloud = true;
+    int caricamenti = 0;
+    InterfacceDocumento::SalvaSuCloud = [&](FinestraDocumenti&, TPraticaForm&) { return ++caricamenti > 0; };
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(caricamenti, 1);
+    ASSERT_TRUE(salvaCome(QStringLiteral("Locale.qk5")));
+    EXPECT_FALSE(p->DaCloud);
+    aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(caricamenti, 1);
+    EXPECT_FALSE(p->Modificato());
+    InterfacceDocumento::SalvaSuCloud = nullptr;
 }

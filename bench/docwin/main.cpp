@@ -1,0 +1,162 @@
+// bench_docwin [articoli]          times open/show, close and save of a document
+// bench_docwin --crea file [n]      writes a sample document of n articles
+#include "ComandiDocumento.h"
+#include "ContenitoreDocumento.h"
+#include "PraticaForm.h"
+#include "RoutineFile.h"
+#include "RoutineTesto.h"
+#include "Settaggi.h"
+#include "TabelleDocumento.h"
+#include "tables/Database.h"
+#include "tables/Table.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+class Principale : public FinestraDocumenti {
+public:
+    Principale() : area(new QMdiArea(&finestraPrincipale)) { finestraPrincipale.setCentralWidget(area); }
+    QWidget* finestra() override { return &finestraPrincipale; }
+    QMdiArea* areaDocumenti() override { return area; }
+    TListaRecenti& recenti() override { return lista; }
+    QMainWindow finestraPrincipale;
+    QMdiArea* area;
+    TListaRecenti lista;
+};
+
+// A document of chapters of ten articles each, every article with a short formatted text.
+bool CreaDocumento(const QString& file, int articoli)
+{
+    QTemporaryDir cartella;
+    QString errore;
+    if (!CreaTabelleDocumento(cartella.path(), &errore)) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+        return false;
+    }
+    tables::Table t;
+    t.setDatabaseName(cartella.path());
+    t.setTableName(QStringLiteral("INDICE"));
+    if (!t.open(&errore))
+        return false;
+    richtext::TextControlModel tx;
+    t.startTransaction();
+    // The root's own text: the front page of the specification.
+    t.first();
+    tx.setText(QStringLiteral("CAPITOLATO SPECIALE D'APPALTO\r\nLavori di manutenzione straordinaria del ponte "
+                              "sul torrente.\r\nIl presente capitolato disciplina l'esecuzione delle opere."));
+    tx.setSelStart(0);
+    tx.setSelLength(29);
+    tx.setFontBold(1);
+    tx.setAlignment(2);
+    t.edit();
+    t.fieldByName(QStringLiteral("TESTO")).setBytes(LeggiRTF(tx));
+    t.post();
+    int capitolo = 1;
+    for (int i = 0; i < articoli; ++i) {
+        const bool nuovoCapitolo = i % 10 == 0;
+        tx.setText(QStringLiteral("Art. %1 - Le opere oggetto dell'appalto sono eseguite secondo le regole "
+                                  "dell'arte e le prescrizioni della Direzione dei Lavori.\r\nL'importo è "
+                                  "compensato a misura; la penale giornaliera è fissata nel contratto.")
+                       .arg(i + 1));
+        tx.setSelStart(0);
+        tx.setSelLength(8);
+        tx.setFontBold(1);
+        t.append();
+        t.fieldByName(QStringLiteral("PADRE")).setInteger(nuovoCapitolo ? 1 : capitolo);
+        t.fieldByName(QStringLiteral("ORDINE")).setInteger(i + 1);
+        t.fieldByName(QStringLiteral("TITOLO"))
+            .setString(nuovoCapitolo ? QStringLiteral("CAPITOLO %1 - OPERE E PRESCRIZIONI").arg(i / 10 + 1)
+                                     : QStringLiteral("Articolo %1 - Prescrizioni di esecuzione").arg(i + 1));
+        t.fieldByName(QStringLiteral("TESTO")).setBytes(LeggiRTF(tx));
+        t.fieldByName(QStringLiteral("STATO")).setInteger(i % 17 == 3 ? 1 + i % 3 : 0);
+        if (!t.post(&errore))
+            return false;
+        if (nuovoCapitolo)
+            capitolo = t.fieldByName(QStringLiteral("IDUNICO")).asInteger();
+    }
+    t.commit();
+    t.close();
+    return SalvaDocumentoZip(cartella.path(), file, &errore);
+}
+
+double Misura(const std::function<void()>& fare)
+{
+    QElapsedTimer t;
+    t.start();
+    fare();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList argomenti = app.arguments();
+    QTemporaryDir radice;
+    Settaggi::TempPath = QDir(radice.path()).filePath(QStringLiteral("temp"));
+    Settaggi::DataPath = QDir(radice.path()).filePath(QStringLiteral("dati"));
+    Settaggi::SystemPath = QDir(radice.path()).filePath(QStringLiteral("sistema"));
+    QDir().mkpath(Settaggi::TempPath);
+    QDir().mkpath(Settaggi::DataPath);
+    if (argomenti.value(1) == QLatin1String("--crea")) {
+        const int n = argomenti.size() > 3 ? argomenti[3].toInt() : 20;
+        return CreaDocumento(QFileInfo(argomenti.value(2)).absoluteFilePath(), n) ? 0 : 1;
+    }
+    const int n = argomenti.size() > 1 ? argomenti[1].toInt() : 2000;
+    const QString file = QDir(Settaggi::DataPath).filePath(QStringLiteral("Grande.qk5"));
+    if (!CreaDocumento(file, n))
+        return 1;
+    std::printf("document: %d articles, %lld bytes\n", n, QFileInfo(file).size());
+
+    Principale p;
+    p.finestraPrincipale.resize(1400, 900);
+    p.finestraPrincipale.show();
+    for (int giro = 0; giro < 3; ++giro) {
+        TPraticaForm* pratica = nullptr;
+        const double apri = Misura([&] {
+            ApriDocumento(p, Mittente::Recenti, file);
+            pratica = PraticaAttiva(p);
+            QApplication::processEvents();
+        });
+        if (!pratica)
+            return 1;
+        int nodi = 0;
+        for (QTreeWidgetItemIterator it(pratica->albero()); *it; ++it)
+            ++nodi;
+        pratica->ImpostaModificato(true);
+        const double salva = Misura([&] { SalvaDocumento(p, AzioneSalvataggio::Salva, pratica); });
+        const double chiudi = Misura([&] {
+            p.area->currentSubWindow()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const QString estratto = QDir(radice.path()).filePath(QStringLiteral("unzip%1").arg(giro));
+        const double unzip = Misura([&] {
+            QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), file,
+                                                       QStringLiteral("-d"), estratto});
+        });
+        const double zip = Misura([&] {
+            QProcess pr;
+            pr.setWorkingDirectory(estratto);
+            pr.start(QStringLiteral("zip"), {QStringLiteral("-qq"), QStringLiteral("-r"),
+                                             QDir(radice.path()).filePath(QStringLiteral("copia%1.zip").arg(giro)),
+                                             QStringLiteral(".")});
+            pr.waitForFinished(-1);
+        });
+        std::printf("run %d: open+show %.1f ms (%d nodes), save %.1f ms, close %.1f ms | unzip %.1f ms, zip %.1f ms\n",
+                    giro + 1, apri, nodi, salva, chiudi, unzip, zip);
+    }
+    return 0;
+}

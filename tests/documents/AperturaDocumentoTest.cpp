@@ -1,0 +1,263 @@
+// Opening: bad files, the recent list, the command line, the questionnaire.
+#include "PraticaFixture.h"
+
+#include "InterfacceDocumento.h"
+#include "Settaggi.h"
+#include "TabelleDocumento.h"
+#include "TestSupport.h"
+#include "tables/Database.h"
+#include "tables/Table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+#include <zip.h>
+
+using namespace praticatest;
+
+namespace {
+
+// A ZIP holding the given files.
+bool scriviZip(const QString& file, const QList<QPair<QString, QByteArray>>& voci)
+{
+    int err = 0;
+    zip_t* z = zip_open(file.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z)
+        return false;
+    for (const auto& v : voci) {
+        auto* copia = static_cast<char*>(malloc(size_t(v.second.size()) + 1));
+        memcpy(copia, v.second.constData(), size_t(v.second.size()));
+        zip_source_t* s = zip_source_buffer(z, copia, zip_uint64_t(v.second.size()), 1);
+        zip_file_add(z, v.first.toUtf8().constData(), s, ZIP_FL_OVERWRITE);
+    }
+    return zip_close(z) == 0;
+}
+
+} // namespace
+
+TEST_F(Pratica, UnDocumentoRovinatoNonLasciaFinestreNeCartelle)
+{
+    // A good document to take a table file from.
+    ASSERT_TRUE(nuovo());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Buono.qk5")));
+    const QByteArray buono = testsupport::readAll(dati(QStringLiteral("Buono.qk5")));
+    chiudiTutto();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(cartelleLavoro().isEmpty());
+
+    // INDICE without its TITOLO field.
+    const QString senzaCampi = QDir(dir.path()).filePath(QStringLiteral("senzacampi"));
+    QDir().mkpath(senzaCampi);
+    tables::TableDef def;
+    def.fields << tables::makeField(QStringLiteral("IDUNICO"), tables::FieldType::AutoInc)
+               << tables::makeField(QStringLiteral("PADRE"), tables::FieldType::Integer);
+    ASSERT_TRUE(tables::createTable(senzaCampi, QStringLiteral("INDICE"), def));
+    const QByteArray indiceMonco = testsupport::readAll(QDir(senzaCampi).filePath(QStringLiteral("INDICE.DAT")));
+
+    struct Caso {
+        const char* nome;
+        QByteArray contenuto;
+        bool zip;
+    } casi[] = {
+        {"Vuoto.qk5", QByteArray(), false},
+        {"Testo.QK5", "non sono un archivio", false},
+        {"Troncato.qk5", buono.left(buono.size() / 2), false},
+        {"Tabella.qk5", "SQLite format 3 rovinato", true},
+        {"SenzaCampi.qk5", indiceMonco, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = dati(QString::fromLatin1(c.nome));
+        if (c.zip)
+            ASSERT_TRUE(scriviZip(file, {{QStringLiteral("INDICE.DAT"), c.contenuto}}));
+        else
+            ASSERT_TRUE(testsupport::writeAll(file, c.contenuto));
+        dialoghi->clear();
+        dialoghi->setNextFileName(file);
+        EXPECT_FALSE(ApriDocumento(*finestra, Mittente::Apri));
+        EXPECT_FALSE(finestra->AperturaRiuscita());
+        EXPECT_TRUE(finestra->area->subWindowList().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(cartelleLavoro().isEmpty()) << cartelleLavoro().join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(dialoghi->messages().size(), 1);
+        EXPECT_EQ(dialoghi->messages().first().icon, ui::Icon::Error);
+        EXPECT_TRUE(dialoghi->lastText().startsWith(QStringLiteral("Impossibile aprire il documento ") + file))
+            << dialoghi->lastText().toStdString();
+        EXPECT_TRUE(finestra->lista.Voci().isEmpty() || finestra->lista.Voci().first() != file);
+    }
+}
+
+TEST_F(Pratica, UnaVoceRecenteSenzaFileLasciaLaLista)
+{
+    const QString manca = dati(QStringLiteral("Sparito.qk5"));
+    finestra->lista.AggiungiMRU(manca);
+    EXPECT_FALSE(ApriDocumento(*finestra, Mittente::Recenti, manca));
+    EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Impossibile aprire il documento ") + manca + QStringLiteral("."));
+    EXPECT_TRUE(finestra->lista.Voci().isEmpty());
+    EXPECT_TRUE(cartelleLavoro().isEmpty());
+}
+
+TEST_F(Pratica, LaRigaDiComandoApreIlDocumento)
+{
+    ASSERT_TRUE(nuovo());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    chiudiTutto();
+    finestra->ParametroApertura() = dati(QStringLiteral("Ponte.qk5"));
+    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::TimerOpen));
+    EXPECT_TRUE(finestra->ParametroApertura().isEmpty());
+    EXPECT_TRUE(finestra->AperturaRiuscita());
+    EXPECT_EQ(attiva()->windowTitle(), QStringLiteral("Ponte"));
+}
+
+TEST_F(Pratica, IlDialogoDiAperturaAccettaQk5InOgniForma)
+{
+    ASSERT_TRUE(nuovo());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    dialoghi->clear();
+    EXPECT_FALSE(ApriDocumento(*finestra, Mittente::Apri)); // cancelled
+    ASSERT_EQ(dialoghi->fileRequests().size(), 1);
+    const QString filtro = dialoghi->fileRequests().first().filter;
+    for (const char* maschera : {"*.qk5", "*.QK5", "*.Qk5", "*.qK5"})
+        EXPECT_TRUE(filtro.contains(QLatin1String(maschera))) << maschera;
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+}
+
+TEST_F(Pratica, IlQuestionarioSiCopiaUnaVoltaSola)
+{
+    int potature = 0;
+    InterfacceDocumento::EseguiProgressDomande = [&](const QString&) { ++potature; };
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(potature, 1);
+    EXPECT_TRUE(p->TableDOMANDE.isOpen());
+    EXPECT_EQ(p->TableDOMANDE.recordCount(), 1);
+    ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    chiudiTutto();
+    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Ponte.qk5"))));
+    EXPECT_EQ(potature, 1);
+    InterfacceDocumento::EseguiProgressDomande = nullptr;
+}
+
+TEST_F(Pratica, LeRisposteConMarcatoriTornanoVuoteEVisibili)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->Modificato());
+    tables::Table& d = p->TableDOMANDE;
+    d.first();
+    d.edit();
+    d.fieldByName(QStringLiteral("RISPOSTA")).setString(QStringLiteral("|DOMANDA.001|"));
+    ASSERT_TRUE(d.post());
+    EXPECT_TRUE(p->Modificato()); // the user's answers are changes of the document
+    ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    chiudiTutto();
+    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Ponte.qk5"))));
+    tables::Table& r = attiva()->TableDOMANDE;
+    r.first();
+    EXPECT_TRUE(r.fieldByName(QStringLiteral("RISPOSTA")).asString().isEmpty());
+    EXPECT_TRUE(r.fieldByName(QStringLiteral("VISIBILEINPRATICA")).asBoolean());
+}
+
+TEST_F(Pratica, UnNuovoDocumentoAnnullatoNonLasciaNulla)
+{
+    InterfacceDocumento::EseguiWizardCSA = [](const QString&, int, int, bool, bool) { return false; };
+    EXPECT_FALSE(NuovoDocumento(*finestra, Mittente::DaComputo));
+    EXPECT_TRUE(finestra->area->subWindowList().isEmpty());
+    EXPECT_TRUE(cartelleLavoro().isEmpty());
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+    // A template description without a TAB counts as cancelled.
+    finestra->DescrizioneDAMODELLO() = QStringLiteral("1");
+    EXPECT_FALSE(NuovoDocumento(*finestra, Mittente::DaModello));
+    InterfacceDocumento::EseguiWizardCSA = nullptr;
+}
+
+TEST_F(Pratica, IlModelloSceltoPassaAllaComposizioneGuidata)
+{
+    QList<QVariantList> chiamate;
+    InterfacceDocumento::EseguiWizardCSA = [&](const QString& c, int modo, int modello, bool computo, bool privati) {
+        chiamate.append({modo, modello, computo, privati});
+        return CreaTabelleDocumento(c);
+    };
+    finestra->DescrizioneDAMODELLO() = QStringLiteral("2\t7\tTRUE");
+    EXPECT_TRUE(NuovoDocumento(*finestra, Mittente::DaModello));
+    EXPECT_TRUE(NuovoDocumento(*finestra, Mittente::Autocomposizione, 5));
+    ASSERT_EQ(chiamate.size(), 2);
+    EXPECT_EQ(chiamate[0], (QVariantList{2, 7, false, true}));
+    EXPECT_EQ(chiamate[1], (QVariantList{5, 0, false, false}));
+    InterfacceDocumento::EseguiWizardCSA = nullptr;
+}
+
+TEST_F(Pratica, IDatiMancantiDellaComposizioneSiOffronoDopoLApertura)
+{
+    InterfacceDocumento::EseguiWizardCSA = [](const QString& c, int, int, bool, bool) {
+        testsupport::writeAll(QDir(Settaggi::TempPath).filePath(QStringLiteral("DATIMANCANTI.TXT")), "manca il CIG");
+        return CreaTabelleDocumento(c);
+    };
+    dialoghi->setNextAnswer(ui::Button::No);
+    EXPECT_TRUE(NuovoDocumento(*finestra, Mittente::DaComputo));
+    EXPECT_EQ(dialoghi->lastText(),
+              QStringLiteral("Il capitolato creato risulta incompleto a causa della mancanza di alcuni dati. "
+                             "Visualizzare in dettaglio l'esito della composizione?"));
+    // Any other open first deletes the report of the previous import.
+    chiudiTutto();
+    dialoghi->clear();
+    ASSERT_TRUE(nuovo());
+    EXPECT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    EXPECT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Ponte.qk5"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(Settaggi::TempPath).filePath(QStringLiteral("DATIMANCANTI.TXT"))));
+    InterfacceDocumento::EseguiWizardCSA = nullptr;
+}
+
+TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
+{
+    ASSERT_TRUE(nuovo());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Remoto.qk5")));
+    chiudiTutto();
+    QStringList chiamate;
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = [&](QString& cartella, bool apri, const QString& nome,
+                                                        QString& risultato) {
+        chiamate << QStringLiteral("%1 %2").arg(apri ? QStringLiteral("apri") : QStringLiteral("salva"), nome);
+        cartella = QStringLiteral("/remota");
+        if (apri) {
+            QFile::copy(dati(QStringLiteral("Remoto.qk5")), QDir(Settaggi::TempPath).filePath(QStringLiteral("Remoto.qk5")));
+            risultato = QStringLiteral("../../altrove/Remoto.qk5"); // only its bare name counts
+        } else {
+            SalvaDocumento(*finestra, AzioneSalvataggio::SalvaWeb);
+            risultato = QStringLiteral("Remoto.qk5");
+        }
+    };
+    ASSERT_TRUE(ApriDocumentoDaWeb(*finestra));
+    TPraticaForm* p = attiva();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->DaWeb);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Settaggi::TempPath).filePath(QStringLiteral("Remoto.qk5"))));
+    finestra->lista = TListaRecenti();
+    aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(chiamate, (QStringList{QStringLiteral("apri "), QStringLiteral("salva Remoto.qk5")}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(Settaggi::TempPath).filePath(QStringLiteral("Remoto.qk5"))));
+    EXPECT_EQ(p->FileDocumento(), dati(QStringLiteral("Remoto.qk5")));
+    EXPECT_TRUE(p->DaWeb);
+    EXPECT_FALSE(p->Modificato());
+    EXPECT_TRUE(finestra->lista.Voci().isEmpty());
+    // Saved under a local name it becomes a local document.
+    ASSERT_TRUE(salvaCome(QStringLiteral("Locale.qk5")));
+    EXPECT_FALSE(p->DaWeb);
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(chiamate.size(), 2);
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
+}
+
+TEST_F(Pratica, SenzaQuestionarioDiSistemaIlDocumentoSiApreComunque)
+{
+    ASSERT_TRUE(QFile::remove(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018/DOMANDE.DAT"))));
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->TableDOMANDE.isOpen());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
+    EXPECT_FALSE(p->Modificato());
+}

@@ -1,0 +1,84 @@
+// Opens an RTF file in the text control with its button bar, ruler and
+// status bar, for looking at the control by hand.
+//   rtfdemo [file.rtf] [--zoom N] [--view N] [--footer] [--chars] [--grab image.png]
+// --grab saves a picture of the window and quits.
+
+#include "richtext/ButtonBar.h"
+#include "richtext/Ruler.h"
+#include "richtext/StatusBar.h"
+#include "richtext/TextControl.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QMainWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("RTF file"));
+    parser.addOption({QStringLiteral("zoom"), QStringLiteral("Zoom percent"), QStringLiteral("N"), QStringLiteral("100")});
+    parser.addOption({QStringLiteral("view"), QStringLiteral("View mode"), QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("footer"), QStringLiteral("Open the footer for editing")});
+    parser.addOption({QStringLiteral("chars"), QStringLiteral("Show control characters")});
+    parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window to an image and quit"), QStringLiteral("image")});
+    parser.process(app);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Testo"));
+    auto* central = new QWidget(&window);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new richtext::TTXButtonBar(central);
+    auto* ruler = new richtext::TTXRuler(central);
+    auto* control = new richtext::TTXTextControl(central);
+    auto* status = new richtext::TTXStatusBar(central);
+    layout->addWidget(bar);
+    layout->addWidget(ruler);
+    layout->addWidget(control, 1);
+    layout->addWidget(status);
+    window.setCentralWidget(central);
+    bar->setTextControl(control);
+    ruler->setTextControl(control);
+    status->setTextControl(control);
+
+    richtext::TextControlModel& model = control->model();
+    model.setPageWidth(11906);
+    model.setPageHeight(16837);
+    model.setPageMarginL(907);
+    model.setPageMarginR(907);
+    model.setPageMarginT(1134);
+    model.setPageMarginB(1020);
+    if (!parser.positionalArguments().isEmpty()) {
+        QFile file(parser.positionalArguments().constFirst());
+        QString error;
+        if (!file.open(QIODevice::ReadOnly) || !model.loadRtf(file.readAll(), false, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.isEmpty() ? file.errorString() : error));
+            return 1;
+        }
+    }
+    control->setScrollBars(3);
+    control->setViewMode(parser.value(QStringLiteral("view")).toInt());
+    control->setZoomFactor(parser.value(QStringLiteral("zoom")).toInt());
+    control->setControlChars(parser.isSet(QStringLiteral("chars")) ? 1 : 0);
+    if (parser.isSet(QStringLiteral("footer")))
+        control->headerFooterSelect(4);
+    window.resize(1300, 980);
+    window.show();
+    control->setFocus();
+
+    if (parser.isSet(QStringLiteral("grab"))) {
+        const QString image = parser.value(QStringLiteral("grab"));
+        QTimer::singleShot(800, &window, [&] {
+            const bool saved = window.grab().save(image);
+            app.exit(saved ? 0 : 2);
+        });
+    }
+    return app.exec();
+}
