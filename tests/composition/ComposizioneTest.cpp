@@ -287,3 +287,33 @@ TEST_F(ComposizioneTest, ComposizioneDallaFinestraDelDocumento)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComposizioneTest, DebugElencaLeRisposteELasciaIRiferimenti)
+{
+    costruisci();
+    m_engine = std::make_unique<ComposizioneDocumento>(doc->cartella(), QStringLiteral("Prova.qk5"), true, false);
+    ASSERT_TRUE(m_engine->Prepara());
+    ASSERT_FALSE(m_engine->Componi().isEmpty());
+    const QString testo = m_engine->TX().text();
+    EXPECT_TRUE(testo.contains(QStringLiteral("«DOMANDA 007»")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("*** Ponteggi? = Sì ***")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Vedi articolo $Articolo(Oggetto dell'appalto)$.")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("1.2.1 Dettaglio")));
+}
+
+TEST_F(ComposizioneTest, IndiceComeTestoQuandoLaTabellaNonRiesce)
+{
+    costruisci();
+    Settaggi::TipoWP = 0;
+    ASSERT_FALSE(componi(false).isEmpty());
+    m_engine->ScriviIndiceTesto();
+    const QString testo = m_engine->TX().text();
+    const qsizetype inizio = testo.lastIndexOf(QStringLiteral("\tINDICE DEL DOCUMENTO\r\n"));
+    ASSERT_GE(inizio, 0);
+    EXPECT_TRUE(testo.mid(inizio).contains(QStringLiteral("\r\n\tLAVORI\r\n1.1\tOggetto dell'appalto\tPag. 1\r\n")));
+    EXPECT_TRUE(testo.mid(inizio).contains(QStringLiteral("2.1\tQuadro\tPag. 2\r\n")));
+}
+
+} // namespace
