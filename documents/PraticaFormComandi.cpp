@@ -2,6 +2,7 @@
 #include "PraticaForm.h"
 
 #include "ApriFileAssociato.h"
+#include "ControlloOrtograficoForm.h"
 #include "InterfacceDocumento.h"
 #include "Messaggi.h"
 #include "PaginaDatiEconomici.h"
@@ -10,6 +11,7 @@
 #include "RoutineTesto.h"
 #include "SalvaTesto.h"
 #include "Settaggi.h"
+#include "StampaDatiMancanti.h"
 #include "richtext/TextControl.h"
 
 #include <QApplication>
@@ -133,6 +135,11 @@ void TPraticaForm::EseguiComando(int codice)
             MostraSelezione();
         }
         return;
+    case 20:
+        TXTextControl1Exit();
+        PostaTabelle();
+        EseguiStampaDatiMancanti(m_cartellaDocumento);
+        return;
     case 21:
         if (PaginaPrincipale() == 1)
             TrovaDatiMancanti();
@@ -150,6 +157,7 @@ void TPraticaForm::EseguiComando(int codice)
     case 22:
     case 23: VaiArgomento(codice == 23); return;
     case 25: TrovaNote(); return;
+    case 24: ControlloOrtograficoDocumento(*this); return;
     case 26: VerificaVariabili(); return;
     default: break;
     }
