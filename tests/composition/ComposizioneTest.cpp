@@ -196,6 +196,15 @@ TEST_F(ComposizioneTest, PdfConIndiceTabellePiePagina)
                              "2\\.1\\s+Quadro\\s+Pag\\. 2"})
         EXPECT_TRUE(indice.contains(QRegularExpression(QString::fromUtf8(riga)))) << riga;
     EXPECT_FALSE(indice.contains(QRegularExpression(QStringLiteral("\\s2\\s+NORME"))));
+    // Article texts are drawn at their own size (10 points), also after the
+    // table of contents was added.
+    QProcess box;
+    box.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    ASSERT_TRUE(box.waitForFinished(60000));
+    const QRegularExpression parola(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">Oggetto<"));
+    const auto m = parola.match(QString::fromUtf8(box.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(2).toDouble() - m.captured(1).toDouble(), 7.0);
 }
 
 // The same document in the three office formats, read back by LibreOffice.
