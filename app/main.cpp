@@ -1,5 +1,8 @@
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
+#include "ComponiDocumentoForm.h"
+#include "ControlliComposizione.h"
+#include "EspandiDomande.h"
 #include "MainForm.h"
 #include "ui/DateCompletion.h"
 
@@ -23,6 +26,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CollegaComandiDocumento();
+    CollegaComposizione();
+    // The question check writes the answers into the articles and hides the questions used.
+    CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
+        return EspandiDomande(domande, testo, false, true);
+    });
     // The window moves to the program folder: a document named on the command
     // line is taken from where the program was started.
     const QStringList argomenti = QCoreApplication::arguments();

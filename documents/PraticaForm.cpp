@@ -4,6 +4,8 @@
 #include "ComandiDocumento.h"
 #include "InterfacceDocumento.h"
 #include "Messaggi.h"
+#include "MethodsGenerali.h"
+#include "PaginaDatiEconomici.h"
 #include "RoutineFile.h"
 #include "Settaggi.h"
 
@@ -72,6 +74,9 @@ TPraticaForm::TPraticaForm(FinestraDocumenti* principale, QWidget* parent)
 TPraticaForm::~TPraticaForm()
 {
     FormDestroy();
+    // The data pages watch the tables, which go before the child widgets.
+    delete m_pagineDati;
+    m_pagineDati = nullptr;
 }
 
 void TPraticaForm::ImpostaCartellaDocumento(const QString& cartella)
@@ -129,6 +134,8 @@ bool TPraticaForm::ApriTabelle(QString* errore)
                 return false;
             }
     }
+    // The field handlers live on the fields, made anew by every open.
+    CollegaEventiCampi(TableDATI, &TableQUADRO);
     return true;
 }
 
@@ -186,13 +193,8 @@ bool TPraticaForm::CaricaDocumento(QString* errore)
             t->close();
         return false;
     }
-    const bool superbonus = TableDATI.findField(QStringLiteral("SUPERBONUS"))
-                            && TableDATI.fieldByName(QStringLiteral("SUPERBONUS")).asBoolean();
-    if (m_tabEconomici) {
-        m_tabEconomici->setTabVisible(m_tabEconomici->indexOf(m_tabDPR207), !superbonus);
-        m_tabEconomici->setTabVisible(m_tabEconomici->indexOf(m_tabCATDETFIS), superbonus);
-    }
-    TableQUADRO.setRange({1}, {1});
+    m_paginaEconomici->AggiornaSchedeCategorie();
+    m_paginaEconomici->cxPageControlQUADROPageChanging(m_paginaEconomici->TipoSelezionato() - 1);
 
     if (TableDOMANDE.isOpen())
         RipristinaRisposte();
@@ -266,8 +268,7 @@ bool TPraticaForm::RiapriTabelle(QString* errore)
         t->enableControls();
     }
     if (TableQUADRO.isOpen())
-        TableQUADRO.setRange({m_tabEconomici ? m_tabEconomici->currentIndex() + 1 : 1},
-                             {m_tabEconomici ? m_tabEconomici->currentIndex() + 1 : 1});
+        m_paginaEconomici->cxPageControlQUADROPageChanging(m_paginaEconomici->TipoSelezionato() - 1);
     m_segnalibri.clear();
     m_tabelleAperte = ok;
     return ok;

@@ -19,6 +19,11 @@ class QMenu;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabWidget;
+class PaginaCampiLiberi;
+class PaginaDatiEconomici;
+class PaginaDatiOpera;
+class PaginaDomande;
+class PaginaVariabili;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
@@ -94,6 +99,8 @@ public:
     // --- data pages
     void dxNavBar1LinkClick(const QString& link);
     void PrelevaDaAltroCapitolato();
+    // Commands 5 to 9 on page 0: the economic table and the free variables.
+    void ComandoPaginaDati(int codice);
 
     // --- tree editing (PraticaFormModifica.cpp)
     bool ComandoAlbero(int codice); // false when the command is not the tree's
@@ -190,7 +197,9 @@ private:
     QMenu* m_popupTesto = nullptr;
     QMenu* m_variabiliLibere = nullptr;
     QMenu* m_popupAlbero = nullptr;
-    QWidget* m_tabDPR207 = nullptr;
-    QWidget* m_tabCATDETFIS = nullptr;
-    QTabWidget* m_tabEconomici = nullptr;
+    PaginaDatiOpera* m_paginaOpera = nullptr;
+    PaginaDatiEconomici* m_paginaEconomici = nullptr;
+    PaginaCampiLiberi* m_paginaCampiLiberi = nullptr;
+    PaginaVariabili* m_paginaVariabili = nullptr;
+    PaginaDomande* m_paginaDomande = nullptr;
 };

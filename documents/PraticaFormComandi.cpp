@@ -2,12 +2,16 @@
 #include "PraticaForm.h"
 
 #include "ApriFileAssociato.h"
+#include "ControlloOrtograficoForm.h"
 #include "InterfacceDocumento.h"
 #include "Messaggi.h"
+#include "PaginaDatiEconomici.h"
+#include "PaginaVariabili.h"
 #include "RiferimentiArticoli.h"
 #include "RoutineTesto.h"
 #include "SalvaTesto.h"
 #include "Settaggi.h"
+#include "StampaDatiMancanti.h"
 #include "richtext/TextControl.h"
 
 #include <QApplication>
@@ -131,13 +135,29 @@ void TPraticaForm::EseguiComando(int codice)
             MostraSelezione();
         }
         return;
+    case 20:
+        TXTextControl1Exit();
+        PostaTabelle();
+        EseguiStampaDatiMancanti(m_cartellaDocumento);
+        return;
     case 21:
         if (PaginaPrincipale() == 1)
             TrovaDatiMancanti();
         return;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        if (PaginaPrincipale() == 0) {
+            ComandoPaginaDati(codice);
+            return;
+        }
+        break;
     case 22:
     case 23: VaiArgomento(codice == 23); return;
     case 25: TrovaNote(); return;
+    case 24: ControlloOrtograficoDocumento(*this); return;
     case 26: VerificaVariabili(); return;
     default: break;
     }
@@ -206,4 +226,23 @@ bool TPraticaForm::VerificaRiferimenti()
     TXTextControl1Exit();
     PostaTabelle();
     return ::VerificaRiferimenti(m_cartellaDocumento);
+}
+
+void TPraticaForm::ComandoPaginaDati(int codice)
+{
+    if (PaginaDati() == 1) {
+        switch (codice) {
+        case 5: m_paginaEconomici->Appendi(); break;
+        case 6: m_paginaEconomici->Inserisci(); break;
+        case 7: m_paginaEconomici->Elimina(); break;
+        case 8: m_paginaEconomici->SpostaGiu(); break;
+        case 9: m_paginaEconomici->SpostaSu(); break;
+        default: break;
+        }
+    } else if (PaginaDati() == 3) {
+        if (codice == 5)
+            m_paginaVariabili->Appendi();
+        else if (codice == 7)
+            m_paginaVariabili->Elimina();
+    }
 }

@@ -3,6 +3,12 @@
 
 #include "Ambiente.h"
 #include "ComandiDocumento.h"
+#include "MethodsGenerali.h"
+#include "PaginaCampiLiberi.h"
+#include "PaginaDatiEconomici.h"
+#include "PaginaDatiOpera.h"
+#include "PaginaDomande.h"
+#include "PaginaVariabili.h"
 #include "TitoloPanelVramt.h"
 #include "richtext/ButtonBar.h"
 #include "richtext/Ruler.h"
@@ -22,17 +28,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget* paginaVuota(const QString& nome, QWidget* parent)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(nome);
-    return w;
-}
-
-} // namespace
 
 void TPraticaForm::CreaControlli()
 {
@@ -106,40 +101,17 @@ void TPraticaForm::CreaPaginaDati(QWidget* pagina)
     colonna->addWidget(m_titoloPagine);
     m_pagineDati = new QStackedWidget(destra);
     m_pagineDati->setObjectName(QStringLiteral("cxPageControlDATIGENERALI"));
-    auto* generali = paginaVuota(QStringLiteral("cxTabSheetDATIGENERALI"), m_pagineDati);
-    auto* colonnaGenerali = new QVBoxLayout(generali);
-    auto* preleva = new QPushButton(QStringLiteral("Preleva da altro capitolato"), generali);
-    preleva->setObjectName(QStringLiteral("cxButtonPRELEVACAP"));
-    connect(preleva, &QPushButton::clicked, this, &TPraticaForm::PrelevaDaAltroCapitolato);
-    colonnaGenerali->addWidget(preleva, 0, Qt::AlignLeft);
-    colonnaGenerali->addStretch();
-    m_pagineDati->addWidget(generali);
-    auto* economici = paginaVuota(QStringLiteral("cxTabSheetDATIECONOMICI"), m_pagineDati);
-    auto* colonnaEconomici = new QVBoxLayout(economici);
-    m_tabEconomici = new QTabWidget(economici);
-    m_tabEconomici->setObjectName(QStringLiteral("cxPageControlCATEGORIE"));
-    const char* const schede[][2] = {
-        {"cxTabSheetLAVORIMISURA", "Lavori a misura"},
-        {"cxTabSheetLAVORICORPO", "Lavori a corpo"},
-        {"cxTabSheetLAVORIECONOMIA", "Lavori in economia"},
-        {"cxTabSheetVOCIART21", "Voci più significative (75%)"},
-        {"cxTabSheetDPR207", "Categorie All. A - DPR 207/2010"},
-        {"cxTabSheetCATDETFIS", "Tipologie interventi superbonus "},
-    };
-    for (const auto& s : schede)
-        m_tabEconomici->addTab(paginaVuota(QString::fromLatin1(s[0]), m_tabEconomici), QString::fromUtf8(s[1]));
-    m_tabDPR207 = m_tabEconomici->widget(4);
-    m_tabCATDETFIS = m_tabEconomici->widget(5);
-    m_tabEconomici->setTabVisible(3, false);
-    connect(m_tabEconomici, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (TableQUADRO.isOpen())
-            TableQUADRO.setRange({indice + 1}, {indice + 1});
-    });
-    colonnaEconomici->addWidget(m_tabEconomici);
-    m_pagineDati->addWidget(economici);
-    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetCAMPILIBERI"), m_pagineDati));
-    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetVARIABILI"), m_pagineDati));
-    m_pagineDati->addWidget(paginaVuota(QStringLiteral("cxTabSheetDOMANDE"), m_pagineDati));
+    m_paginaOpera = new PaginaDatiOpera(TableDATI, m_pagineDati);
+    connect(m_paginaOpera, &PaginaDatiOpera::PrelevaDaCapitolato, this, &TPraticaForm::PrelevaDaAltroCapitolato);
+    m_pagineDati->addWidget(m_paginaOpera);
+    m_paginaEconomici = new PaginaDatiEconomici(TableDATI, TableQUADRO, TableCATDPR207, TableCATDETFIS, m_pagineDati);
+    m_pagineDati->addWidget(m_paginaEconomici);
+    m_paginaCampiLiberi = new PaginaCampiLiberi(TableDATI, m_pagineDati);
+    m_pagineDati->addWidget(m_paginaCampiLiberi);
+    m_paginaVariabili = new PaginaVariabili(TableVARIABILI, m_pagineDati);
+    m_pagineDati->addWidget(m_paginaVariabili);
+    m_paginaDomande = new PaginaDomande(TableDOMANDE, m_pagineDati);
+    m_pagineDati->addWidget(m_paginaDomande);
     colonna->addWidget(m_pagineDati, 1);
     layout->addWidget(destra, 1);
 }
@@ -259,6 +231,8 @@ void TPraticaForm::CollegaBarraPulsanti()
 
 void TPraticaForm::FormShow()
 {
+    CollegaEventiControlli(this, {m_vistaTesto, m_navBar});
+    StileNavBar(m_navBar);
     CollegaBarraPulsanti();
     m_pagineDati->setCurrentIndex(0);
     m_paginaPrincipale->setCurrentIndex(1);

@@ -5,6 +5,8 @@
 #include "ContenitoreDocumento.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
+#include "MethodsGenerali.h"
+#include "PaginaDatiEconomici.h"
 #include "RiferimentiArticoli.h"
 #include "RoutineFile.h"
 #include "tables/Table.h"
@@ -235,15 +237,18 @@ void TPraticaForm::PrelevaDaAltroCapitolato()
         quadro.setDatabaseName(cartella);
         quadro.setTableName(QStringLiteral("QUADRO"));
         if (dati.open(&errore) && !dati.isEmpty() && TableDATI.isOpen()) {
+            // The totals come with the record: no recomputation while it is copied.
+            ScollegaImportiDati(TableDATI);
             if (TableDATI.isEmpty())
                 TableDATI.append();
             else
                 TableDATI.edit();
             CopiaRecord(dati, TableDATI);
             TableDATI.post();
+            CollegaEventiCampi(TableDATI, &TableQUADRO);
         }
         if (quadro.open() && !quadro.isEmpty() && TableQUADRO.isOpen()) {
-            const int tipo = m_tabEconomici ? m_tabEconomici->currentIndex() + 1 : 1;
+            const int tipo = m_paginaEconomici->TipoSelezionato();
             TableQUADRO.cancelRange();
             TableQUADRO.disableControls();
             while (!TableQUADRO.isEmpty()) {

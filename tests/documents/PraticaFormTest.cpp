@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -436,7 +437,7 @@ TEST_F(Pratica, IDocumentiSuperbonusMostranoLeLoroCategorie)
 {
     TPraticaForm* p = nuovo();
     ASSERT_TRUE(p);
-    auto* schede = p->findChild<QTabWidget*>(QStringLiteral("cxPageControlCATEGORIE"));
+    auto* schede = p->findChild<QTabBar*>(QStringLiteral("cxPageControlQUADRO"));
     ASSERT_TRUE(schede);
     EXPECT_TRUE(schede->isTabVisible(4));
     EXPECT_FALSE(schede->isTabVisible(5));
@@ -447,7 +448,7 @@ TEST_F(Pratica, IDocumentiSuperbonusMostranoLeLoroCategorie)
     ASSERT_TRUE(salvaCome(QStringLiteral("Privati.qk5")));
     chiudiTutto();
     ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Privati.qk5"))));
-    schede = attiva()->findChild<QTabWidget*>(QStringLiteral("cxPageControlCATEGORIE"));
+    schede = attiva()->findChild<QTabBar*>(QStringLiteral("cxPageControlQUADRO"));
     EXPECT_FALSE(schede->isTabVisible(4));
     EXPECT_TRUE(schede->isTabVisible(5));
     EXPECT_FALSE(schede->isTabVisible(3));

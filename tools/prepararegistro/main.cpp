@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -58,6 +59,10 @@ int main(int argc, char** argv)
                              QStringLiteral("common")})
         QDir().mkpath(cartelle[n]);
     QDir().mkpath(registry::folder());
+    // The spelling dictionary's setting: the Italian Hunspell dictionary of the system.
+    QFile dizionario(QDir(cartelle[QStringLiteral("common")]).filePath(QStringLiteral("CORVANE.DCT")));
+    if (!dizionario.exists() && dizionario.open(QIODevice::WriteOnly))
+        dizionario.write("/usr/share/hunspell/it_IT\n");
 
     registry::Registry reg(registry::Hive::LocalMachine, true);
     const bool ok =

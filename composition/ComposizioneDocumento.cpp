@@ -1,0 +1,265 @@
+#include "ComposizioneDocumento.h"
+
+#include "CategorieLavori.h"
+#include "EspandiDomande.h"
+#include "Messaggi.h"
+#include "NumerazioneArticoli.h"
+#include "RoutineFile.h"
+#include "RoutineTabelle.h"
+#include "RoutineTesto.h"
+#include "SalvaTesto.h"
+#include "Settaggi.h"
+#include "TabelleEconomiche.h"
+#include "TestoRtf.h"
+#include "tables/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBlockFormat>
+
+#include <cmath>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString NumeroFogli = QStringLiteral("$NUMERO-FOGLI$");
+
+// The table keywords of an article, in the order their routines run.
+struct ParolaTabella {
+    const char* parola;
+    void (*routine)(ComposizioneDocumento&);
+};
+const ParolaTabella ParoleTabella[] = {
+    {"$PROSPETTO-IMPORTI$", InserisciProspettoImporti},
+    {"$DATI-ECONOMICI$", InserisciDatiEconomici},
+    {"$QUADROECONOMICO$", InserisciQuadroEconomico},
+    {"$CATEGORIA-PREVALENTE$", InserisciCategoriaPrevalente},
+    {"$CATEGORIE-DPR207-SCORPORABILI$", InserisciCategorieScorporabili},
+    {"$CATEGORIA-PREVALENTE-IMPORTO$", InserisciImportoCategoriaPrevalente},
+    {"$CATEGORIE-DEI-LAVORI$", InserisciCategorieLavori},
+};
+
+} // namespace
+
+ComposizioneDocumento::ComposizioneDocumento(const QString& cartellaDocumento, const QString& fileDocumento,
+                                             bool debug, bool stampa)
+    : m_cartella(cartellaDocumento), m_fileDocumento(fileDocumento), m_debug(debug), m_stampa(stampa)
+{
+}
+
+bool ComposizioneDocumento::conPagine() const { return Settaggi::TipoWP == 0 || m_stampa; }
+
+bool ComposizioneDocumento::apri(tables::Table& t, const QString& nome, const QString& indice)
+{
+    t.close();
+    t.setDatabaseName(m_cartella);
+    t.setTableName(nome);
+    t.setIndexName(indice);
+    QString errore;
+    if (t.open(&errore))
+        return true;
+    MessaggioErrore(QStringLiteral("Impossibile aprire la tabella %1 del documento:\r\n%2").arg(nome, errore));
+    return false;
+}
+
+bool ComposizioneDocumento::Prepara()
+{
+    if (!apri(m_dati, QStringLiteral("DATI")) || !apri(m_variabili, QStringLiteral("VARIABILI"))
+        || !apri(m_quadro, QStringLiteral("QUADRO")))
+        return false;
+    m_dati.first();
+    m_conDomande = tables::tableExists(m_cartella, QStringLiteral("DOMANDE"));
+    if (m_conDomande && !apri(m_domande, QStringLiteral("DOMANDE")))
+        return false;
+    m_tx.setPageHeight(16837);
+    m_tx.setPageWidth(11906);
+    m_tx.setPageMarginL(907);
+    m_tx.setPageMarginR(907);
+    m_tx.setPageMarginT(1134);
+    m_tx.setPageMarginB(1020);
+    m_tx.viewMode = 1;
+    m_tx.setFormatSelection(true);
+    // Nothing of the composition is ever undone.
+    m_tx.document().body()->setUndoRedoEnabled(false);
+    return true;
+}
+
+QString ComposizioneDocumento::NomeUscita() const
+{
+    QString nome = QFileInfo(QString(m_fileDocumento).replace(u'\\', u'/')).fileName();
+    const qsizetype punto = nome.lastIndexOf(u'.');
+    if (punto > 0)
+        nome.truncate(punto);
+    const QString base = QDir(Settaggi::TempPath).filePath(nome);
+    if (m_stampa)
+        return NomeFileLibero(base, QStringLiteral("PDF"));
+    static const char* const Estensioni[] = {"VRAMT", "DOC", "HTML", "RTF"};
+    if (Settaggi::TipoWP >= 0 && Settaggi::TipoWP <= 3)
+        return NomeFileLibero(base, QLatin1String(Estensioni[Settaggi::TipoWP]));
+    return base;
+}
+
+void ComposizioneDocumento::Passo()
+{
+    ++m_passi;
+    if (progresso)
+        progresso(std::min(100, int(std::lround(100.0 * m_passi / m_totale))));
+}
+
+bool ComposizioneDocumento::trovaNodo(const QString& id)
+{
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok && m_indice.findKey({n});
+}
+
+QString ComposizioneDocumento::Componi()
+{
+    const QString uscita = NomeUscita();
+    if (!apri(m_indice, QStringLiteral("INDICE"), QStringLiteral("CodIndex")))
+        return QString();
+    m_indice.first();
+    if (progresso)
+        progresso(0);
+    InizializzaParoleChiave(m_parole);
+    m_saltoPagina = false;
+    m_titoli.clear();
+    m_numeri.clear();
+    m_nodi.clear();
+    m_inizi.clear();
+    if (!m_indice.eof())
+        ElencaDiscendenti(m_indice, m_indice.fieldByName(QStringLiteral("IDUNICO")).asInteger(), m_nodi, true);
+    m_indice.setIndexName(QStringLiteral("CodIndex"));
+    m_passi = 0;
+    m_totale = std::max(1, 3 * int(m_nodi.size()) - 1);
+
+    QString errore;
+    m_indice.startTransaction();
+    if (!NumeraArticoli(m_indice, m_nodi, m_titoli, m_numeri, [this] { Passo(); }, &errore)) {
+        m_indice.rollback();
+        MessaggioErrore(QStringLiteral("Errore durante la numerazione degli articoli:\r\n") + errore);
+        return QString();
+    }
+    m_indice.commit();
+
+    if (Settaggi::FooterActivated == 1)
+        ImpostaPiePagina();
+    m_tx.setSelStart(0);
+    m_posizione = 0;
+    for (const QString& id : std::as_const(m_nodi)) {
+        Passo();
+        if (trovaNodo(id))
+            ComponiArgomento();
+    }
+    scriviPagine();
+    if (m_nodi.size() >= 2)
+        ScriviIndice();
+    m_titoli.clear();
+    m_numeri.clear();
+    numeroFogli();
+    return salva(uscita);
+}
+
+void ComposizioneDocumento::ComponiArgomento()
+{
+    m_posizione = m_tx.selStart();
+    // The page break goes on the first paragraph of the next text inserted:
+    // a paragraph of its own would be pushed behind the inserted text.
+    if (m_indice.fieldByName(QStringLiteral("SALTOPAGINA")).asBoolean())
+        m_saltoPagina = true;
+    TestoComposto testo = TestoComposto::daByte(m_indice.fieldByName(QStringLiteral("TESTO")).asBytes());
+    if (TestoVuoto(testo.testo))
+        testo.testo.clear();
+    if (m_conDomande && m_dati.fieldByName(QStringLiteral("CHECKDOMANDE")).asBoolean())
+        testo.testo = EspandiDomande(m_domande, testo, m_debug, false);
+    SorgentiParoleChiave sorgenti{m_indice, m_dati, m_variabili, m_titoli, m_numeri, m_debug};
+    testo.testo = SostituisciParoleChiave(m_parole, sorgenti, testo);
+    if (!testo.testo.isEmpty()) {
+        const int inizio = m_posizione;
+        const QString titolo = m_indice.fieldByName(QStringLiteral("TITOLO")).asString();
+        const QString id = m_indice.fieldByName(QStringLiteral("IDUNICO")).asString();
+        const QString chiuso = ChiudiTestoRtf(testo.testo, testo.rtf);
+        if (testo.rtf) {
+            // As InserisciTestoFormattato, but a text that cannot be read is
+            // reported by the article's title.
+            const int dimensione = m_tx.fontSize();
+            const int grassetto = m_tx.fontBold();
+            const int allineamento = m_tx.alignment();
+            const QString font = m_tx.fontName();
+            QString errore;
+            if (m_tx.loadRtf(chiuso.toLatin1(), true, &errore)) {
+                m_posizione = m_tx.selStart();
+                m_tx.setFontSize(dimensione);
+                m_tx.setFontBold(grassetto);
+                m_tx.setAlignment(allineamento);
+                if (!font.isEmpty())
+                    m_tx.setFontName(font);
+            } else {
+                MessaggioErrore(QStringLiteral("Errore nella lettura del testo dell'argomento \"") + titolo
+                                + QStringLiteral("\": ") + errore);
+                m_tx.setSelStart(m_posizione);
+            }
+        } else {
+            m_posizione = InserisciTesto(m_tx, chiuso, m_posizione);
+        }
+        if (m_posizione != inizio) {
+            m_posizione = InserisciTesto(m_tx, CrLf + CrLf, m_posizione);
+            QTextCursor segno(m_tx.document().body());
+            segno.setPosition(inizio);
+            if (m_saltoPagina) {
+                QTextBlockFormat salto;
+                salto.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                segno.mergeBlockFormat(salto);
+                m_saltoPagina = false;
+            }
+            m_inizi.append({id, segno});
+            for (const ParolaTabella& p : ParoleTabella)
+                if (testo.testo.contains(QLatin1String(p.parola)))
+                    p.routine(*this);
+        }
+    }
+    m_tx.setSelStart(m_tx.textLength());
+    m_posizione = m_tx.selStart();
+}
+
+void ComposizioneDocumento::scriviPagine()
+{
+    m_indice.startTransaction();
+    for (const auto& [id, segno] : std::as_const(m_inizi)) {
+        if (!trovaNodo(id))
+            continue;
+        const int pagina = m_tx.pageOfPosition(segno.position());
+        if (m_indice.fieldByName(QStringLiteral("PAGINA")).isNull()
+            || m_indice.fieldByName(QStringLiteral("PAGINA")).asInteger() != pagina) {
+            m_indice.edit();
+            m_indice.fieldByName(QStringLiteral("PAGINA")).setInteger(pagina);
+            m_indice.post();
+        }
+    }
+    m_indice.commit();
+    m_inizi.clear();
+}
+
+void ComposizioneDocumento::numeroFogli()
+{
+    const QString valore = conPagine() ? QString::number(m_tx.currentPages()) : QStringLiteral("...");
+    int da = 0;
+    for (int p; (p = m_tx.find(NumeroFogli, da, richtext::FindMatchCase)) >= 0;) {
+        m_tx.setSelStart(p);
+        m_tx.setSelLength(int(NumeroFogli.size()));
+        m_tx.setSelText(valore);
+        da = p + int(valore.size());
+    }
+}
+
+QString ComposizioneDocumento::salva(const QString& file)
+{
+    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        MessaggioErrore(QStringLiteral("Errore durante la creazione del file: ") + file);
+        return QString();
+    }
+    if (!SalvaTestoSuFile(file, 0, nullptr, m_tx, false))
+        return QString();
+    return file;
+}

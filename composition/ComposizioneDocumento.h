@@ -1,0 +1,93 @@
+#pragma once
+// The composition of the finished document, without a window: the texts of
+// every node of the article tree in tree order, with question markers and
+// keywords replaced, article numbers and pages written back into INDICE,
+// economic tables, the table of contents and the footer, saved to a file in
+// the format chosen in the settings (PDF when printing).
+
+#include "ParoleChiave.h"
+#include "richtext/TextControlModel.h"
+#include "tables/Table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextCursor>
+
+#include <functional>
+
+class ComposizioneDocumento {
+public:
+    ComposizioneDocumento(const QString& cartellaDocumento, const QString& fileDocumento, bool debug, bool stampa);
+
+    // Progress from 0 to 100, told after every step.
+    std::function<void(int)> progresso;
+
+    // Opens the tables (its own cursors on the document folder) and sets the
+    // A4 page. False after reporting the failure.
+    bool Prepara();
+    // The whole composition; the composed file, empty when none was saved
+    // (failures are reported).
+    QString Componi();
+
+    // The output name for this document: TempPath + its name without its
+    // extension + the extension of the format (an earlier output removed).
+    QString NomeUscita() const;
+
+    richtext::TextControlModel& TX() { return m_tx; }
+    tables::Table& INDICE() { return m_indice; }
+    tables::Table& DATI() { return m_dati; }
+    tables::Table& QUADRO() { return m_quadro; }
+    bool stampa() const { return m_stampa; }
+    // The table of contents has a page column and "$NUMERO-FOGLI$" the page count.
+    bool conPagine() const;
+
+    // Parts of Componi, public for the routines that extend it.
+    void ComponiArgomento();
+    void ScriviIndice();
+    void ScriviIndiceTesto();
+    void ImpostaPiePagina();
+    void Passo();
+
+    const QStringList& elencoNodi() const { return m_nodi; }
+    bool trovaNodo(const QString& id);
+
+private:
+    // One line of the table of contents; chapters are the root's children.
+    struct VoceIndice {
+        bool capitolo;
+        QString numero;
+        QString titolo;
+        QString pagina;
+    };
+    QList<VoceIndice> VociIndice();
+    bool apri(tables::Table& t, const QString& nome, const QString& indice = QString());
+    void numera();
+    void scriviPagine();
+    void numeroFogli();
+    QString salva(const QString& file);
+
+    QString m_cartella;
+    QString m_fileDocumento;
+    bool m_debug;
+    bool m_stampa;
+
+    richtext::TextControlModel m_tx;
+    tables::Table m_indice;
+    tables::Table m_dati;
+    tables::Table m_variabili;
+    tables::Table m_quadro;
+    tables::Table m_domande;
+    bool m_conDomande = false;
+
+    ParoleChiave m_parole;
+    QStringList m_titoli;
+    QStringList m_numeri;
+    QStringList m_nodi;
+    int m_posizione = 0;
+    bool m_saltoPagina = false; // a page break waits for the next text
+    int m_passi = 0;
+    int m_totale = 1;
+    // Where each article with text starts, kept in step with later edits.
+    QList<QPair<QString, QTextCursor>> m_inizi;
+};

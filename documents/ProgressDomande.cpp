@@ -1,0 +1,133 @@
+#include "ProgressDomande.h"
+
+#include "ApriTabella.h"
+#include "FormAvanzamento.h"
+#include "Messaggi.h"
+#include "RoutineTesto.h"
+#include "tables/Tables.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kPrefisso = QStringLiteral("|DOMANDA.");
+const QString kIDUNICO = QStringLiteral("IDUNICO");
+const QString kTROVATA = QStringLiteral("TROVATA");
+const QString kCONTENUTAIN = QStringLiteral("CONTENUTAIN");
+const QString kCOMEDOMANDA = QStringLiteral("COMEDOMANDA");
+
+bool fallito(QString* errore, const QString& testo)
+{
+    if (errore)
+        *errore = testo;
+    return false;
+}
+
+bool SegnaTrovata(tables::Table& domande, int numero, QString* errore)
+{
+    if (!domande.findKey({numero}))
+        return true;
+    if (domande.fieldByName(kTROVATA).asBoolean())
+        return true;
+    domande.edit();
+    domande.fieldByName(kTROVATA).setBoolean(true);
+    return domande.post(errore);
+}
+
+// Deletes the contained questions whose container is gone, until none is
+// left: a chain of contained questions goes with its first link. A question
+// an article uses stays.
+bool EliminaContenute(tables::Table& domande, QString* errore)
+{
+    for (int giri = domande.recordCount() + 1; giri > 0; --giri) {
+        QSet<int> presenti;
+        for (domande.first(); !domande.eof(); domande.next())
+            presenti.insert(domande.fieldByName(kIDUNICO).asInteger());
+        bool eliminate = false;
+        for (domande.first(); !domande.eof();) {
+            const int contenitore = domande.fieldByName(kCONTENUTAIN).asInteger();
+            if (contenitore >= 1 && !presenti.contains(contenitore) && !domande.fieldByName(kTROVATA).asBoolean()) {
+                if (!domande.deleteRecord(errore))
+                    return false;
+                eliminate = true;
+            } else {
+                domande.next();
+            }
+        }
+        if (!eliminate)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<int> NumeriDomande(const QString& testo)
+{
+    QList<int> numeri;
+    for (int p = testo.indexOf(kPrefisso); p >= 0; p = testo.indexOf(kPrefisso, p + 1)) {
+        const int c = p + kPrefisso.size();
+        if (c + 3 >= testo.size() || testo.at(c + 3) != u'|')
+            continue;
+        bool cifre = true;
+        for (int i = c; i < c + 3; ++i)
+            cifre = cifre && testo.at(i) >= u'0' && testo.at(i) <= u'9';
+        if (cifre)
+            numeri << testo.mid(c, 3).toInt();
+    }
+    return numeri;
+}
+
+bool EliminaDomandeInutilizzate(const QString& cartella, const std::function<void(int, int)>& avanzamento,
+                                QString* errore)
+{
+    tables::Table domande, indice;
+    if (!ApriTabella(domande, cartella, QStringLiteral("DOMANDE"), {}, errore)
+        || !ApriTabella(indice, cartella, QStringLiteral("INDICE"), {}, errore))
+        return false;
+    for (const QString& campo : {kIDUNICO, kTROVATA, kCONTENUTAIN, kCOMEDOMANDA})
+        if (!domande.findField(campo))
+            return fallito(errore, QStringLiteral("Nella tabella DOMANDE manca il campo %1.").arg(campo));
+
+    richtext::TextControlModel tx;
+    const int totale = indice.recordCount();
+    int fatte = 0;
+    for (indice.first(); !indice.eof(); indice.next()) {
+        const QByteArray testo = indice.fieldByName(QStringLiteral("TESTO")).asBytes();
+        if (!testo.isEmpty() && ScriviRTF(tx, testo, false)) {
+            for (int numero : NumeriDomande(tx.text())) {
+                if (!domande.findKey({numero}))
+                    continue;
+                const int come = domande.fieldByName(kCOMEDOMANDA).asInteger();
+                if (!SegnaTrovata(domande, numero, errore) || (come != 0 && !SegnaTrovata(domande, come, errore)))
+                    return false;
+            }
+        }
+        if (avanzamento)
+            avanzamento(++fatte, totale);
+    }
+
+    if (!domande.setFilter(QStringLiteral("NOT TROVATA AND (CONTENUTAIN=0 OR CONTENUTAIN=NULL)")))
+        return fallito(errore, domande.lastError());
+    domande.setFiltered(true);
+    for (domande.first(); !domande.eof();)
+        if (!domande.deleteRecord(errore))
+            return false;
+    domande.setFiltered(false);
+    return EliminaContenute(domande, errore);
+}
+
+void EseguiProgressDomande(const QString& cartella)
+{
+    // A document without questionnaire has nothing to prune.
+    if (!tables::tableExists(cartella, QStringLiteral("DOMANDE")))
+        return;
+    QString errore;
+    bool ok = true;
+    EseguiConAvanzamento(QStringLiteral("Composizione in corso ..."), QStringLiteral("ProgressDomandeForm"),
+                         [&](const std::function<void(int, int)>& avanzamento) {
+                             ok = EliminaDomandeInutilizzate(cartella, avanzamento, &errore);
+                         });
+    if (!ok)
+        MessaggioErrore(QStringLiteral("Impossibile aggiornare le domande del documento: ") + errore);
+}
