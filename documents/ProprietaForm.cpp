@@ -1,5 +1,6 @@
 #include "ProprietaForm.h"
 
+#include "MethodsGenerali.h"
 #include "RoutineTabelle.h"
 #include "tables/Table.h"
 #include "ui/Dialogs.h"
@@ -54,6 +55,7 @@ TProprietaForm::TProprietaForm(tables::Table& tabella, QWidget* parent)
     });
     connect(ButtonOK, &QPushButton::clicked, this, &TProprietaForm::OK);
     connect(ButtonAnnulla, &QPushButton::clicked, this, &TProprietaForm::Annulla);
+    CollegaEventiControlli(this);
 }
 
 void TProprietaForm::OK()

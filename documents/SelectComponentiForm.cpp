@@ -1,6 +1,7 @@
 #include "SelectComponentiForm.h"
 
 #include "Messaggi.h"
+#include "MethodsGenerali.h"
 #include "ModificaAlbero.h"
 #include "RoutineTabelle.h"
 #include "Settaggi.h"
@@ -15,11 +16,26 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
 const QString kIDUNICO = QStringLiteral("IDUNICO");
 const QString kSELEZIONATO = QStringLiteral("SELEZIONATO");
+
+// The wheel over the tree moves its focused node.
+class RotellaAlbero : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Wheel)
+            return false;
+        return MouseWheelAlbero(oggetto, static_cast<QWheelEvent*>(evento)->angleDelta().y());
+    }
+};
 
 } // namespace
 
@@ -101,6 +117,7 @@ TSelectComponentiForm::TSelectComponentiForm(const QString& archivio, const QStr
     Albero->setObjectName(QStringLiteral("cxDBTreeListCOMPONENTI"));
     Albero->setHeaderHidden(true);
     Albero->setColumnCount(1);
+    Albero->viewport()->installEventFilter(new RotellaAlbero(Albero));
     colonna->addWidget(Albero, 1);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();

@@ -2,6 +2,7 @@
 
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
+#include "MethodsGenerali.h"
 #include "RoutineTesto.h"
 #include "tables/Table.h"
 #include "ui/Dialogs.h"
@@ -94,6 +95,7 @@ TUniformaFontForm::TUniformaFontForm(const QString& cartella, QWidget* parent)
     connect(ButtonChiudi, &QPushButton::clicked, this, &QDialog::reject);
     AggiornaControlli();
     AggiornaEsempio();
+    CollegaEventiControlli(this);
 }
 
 void TUniformaFontForm::AggiornaControlli()
