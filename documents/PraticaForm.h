@@ -177,6 +177,7 @@ private:
     bool m_distrutta = false;
     bool m_mostrata = false;
     int m_idCaricato = 0;   // the article whose text the control holds (0 none)
+    QByteArray m_rtfCaricato; // the control's own RTF of that text as loaded
     bool m_seguiAlbero = true; // the focused-node handler is attached
     int m_idRinomina = 0;      // the row whose title is edited in the tree
     QList<tables::Bookmark> m_segnalibri;

@@ -91,6 +91,10 @@ void TPraticaForm::CaricaArticolo()
     m_tx->setSelStart(0);
     MostraSelezione();
     m_idCaricato = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
+    // A stored text written by another program reads back in our own form;
+    // only a change made here counts as a change.
+    if (!LeggiRTF(*m_tx, m_rtfCaricato))
+        m_rtfCaricato.clear();
     {
         const QSignalBlocker blocco(m_note);
         m_note->setPlainText(TableINDICE.fieldByName(QStringLiteral("NOTE")).asString());
@@ -117,9 +121,10 @@ void TPraticaForm::TXTextControl1Exit()
     bool cambiato = false;
     if (!(memorizzato.isEmpty() && m_tx->text().isEmpty())) {
         QByteArray rtf;
-        if (LeggiRTF(*m_tx, rtf) && rtf != memorizzato) {
+        if (LeggiRTF(*m_tx, rtf) && rtf != m_rtfCaricato && rtf != memorizzato) {
             TableINDICE.edit();
             TableINDICE.fieldByName(QStringLiteral("TESTO")).setBytes(rtf);
+            m_rtfCaricato = rtf;
             cambiato = true;
         }
     }

@@ -64,12 +64,19 @@ TEST_F(Pratica, IlTestoTornaNellArticoloSoloSeCambiato)
     ASSERT_TRUE(p);
     const int a = aggiungiArticolo(*p, 1, QStringLiteral("UNO"), rtfDi(QStringLiteral("primo testo")));
     const int b = aggiungiArticolo(*p, 1, QStringLiteral("DUE"));
+    // A text written by another program, not in our writer's own form.
+    const QByteArray altrove("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 testo scritto altrove\\par}");
+    const int c = aggiungiArticolo(*p, 1, QStringLiteral("TRE"), altrove);
     ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
     ASSERT_FALSE(p->Modificato());
     p->VaiArticolo(a);
     p->TXTextControl1Exit();
     p->VaiArticolo(b);
+    p->VaiArticolo(c);
+    p->VaiArticolo(b);
     EXPECT_FALSE(p->Modificato());
+    ASSERT_TRUE(p->TableINDICE.locate({QStringLiteral("IDUNICO")}, {c}));
+    EXPECT_EQ(p->TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes(), altrove);
 
     // An emptied text is stored as the RTF of the empty text, never as nothing.
     p->VaiArticolo(a);
