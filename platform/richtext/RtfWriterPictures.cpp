@@ -51,8 +51,8 @@ void Writer::picture(const QTextCharFormat& format)
     const QSize pixels = QImageReader(&buffer, kind == PictureKind::Png ? "png" : "jpeg").size();
     if (!pixels.isValid())
         return;
-    const int w = f.width() > 0 ? pointsToTwips(f.width()) : pixels.width() * kTwipsPerPixel;
-    const int h = f.height() > 0 ? pointsToTwips(f.height()) : pixels.height() * kTwipsPerPixel;
+    const int w = f.width() > 0 ? lengthToTwips(f.width()) : pixels.width() * kTwipsPerPixel;
+    const int h = f.height() > 0 ? lengthToTwips(f.height()) : pixels.height() * kTwipsPerPixel;
     m_out += kind == PictureKind::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
     m_out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     m_out += "\\picwgoal" + QByteArray::number(w) + "\\pichgoal" + QByteArray::number(h) + ' ';
