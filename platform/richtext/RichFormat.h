@@ -17,11 +17,11 @@
 // Our own properties (paragraph border width and space) are points.
 //
 // A page break is a block whose format has PageBreak_AlwaysBefore.
-// A picture is an image character (QTextImageFormat, width and height in
-// points) whose name is a document resource holding the original PNG or JPEG
+// A picture is an image character (QTextImageFormat, width and height are
+// lengths) whose name is a document resource holding the original PNG or JPEG
 // bytes as a QByteArray (see addPictureResource).
 // Table borders and padding live on each cell (QTextTableCellFormat border and
-// padding properties, in points; solid lines), as do merges (spans), vertical
+// padding properties, lengths; solid lines), as do merges (spans), vertical
 // alignment and shading; column widths are the table's column width
 // constraints. A cell's format is also its first block's character format, so
 // the writer takes no highlight from it.

@@ -72,7 +72,8 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
             number(m_out, word, twips);
     };
     // Indent steps (the editor's "increase indent") count as left indent.
-    write("\\li", indentToTwips(f.leftMargin()) + lengthToTwips(f.indent() * m_doc->indentWidth()));
+    const int left = indentToTwips(f.leftMargin()) + lengthToTwips(f.indent() * m_doc->indentWidth());
+    write("\\li", left);
     write("\\ri", indentToTwips(f.rightMargin()));
     write("\\fi", indentToTwips(f.textIndent()));
     write("\\sb", lengthToTwips(f.topMargin()));
@@ -109,7 +110,7 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
                 number(m_out, "\\brsp", space);
         }
     }
-    const int lineStart = firstLineStartTwips(f);
+    const int lineStart = left + indentToTwips(f.textIndent());
     for (const QTextOption::Tab& tab : f.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
             m_out += "\\tqr";
