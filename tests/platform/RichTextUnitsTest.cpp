@@ -146,6 +146,15 @@ TEST(RichTextUnits, LengthsFromRtfLandAtTheirSizeInTheLayout)
         {"margine della cella",
          "\\trowd\\cellx3000\\clpadl200\\clpadfl3\\cellx9000\\pard\\intbl A\\cell B\\cell\\row\\pard\\par",
          [](const RichDocument& d) { return cellTextX(d, 1); }, 3200},
+        {"margini e bordi nella larghezza della tabella",
+         "\\trowd\\trgaph108\\clbrdrr\\brdrs\\brdrw30\\cellx3000\\clpadl200\\clpadfl3\\cellx9000"
+         "\\pard\\intbl A\\cell B\\cell\\row\\pard\\par",
+         [](const RichDocument& d) { return layoutOf(d)->frameBoundingRect(firstTable(d)).width(); }, 9000},
+        {"colonna con margini e bordi",
+         "\\trowd\\trgaph108\\clbrdrr\\brdrs\\brdrw30\\cellx3000\\clpadl200\\clpadfl3\\cellx9000"
+         "\\pard\\intbl A\\cell B\\cell\\row\\pard\\par",
+         // Half of the collapsed 30-twip line lies in each cell.
+         [](const RichDocument& d) { return cellTextX(d, 1); }, 3000 + 15 + 200},
         {"immagine",
          "\\pard A{\\pict\\pngblip\\picw4\\pich2\\picwgoal1440\\pichgoal720 " + png(4, 2).toHex() + "}B\\par",
          [](const RichDocument& d) {
@@ -222,4 +231,25 @@ TEST(RichTextUnits, PdfPutsATabStopWhereTheRtfSays)
     ASSERT_TRUE(m.hasMatch()) << boxes.toStdString();
     // Points from the paper's left edge; the glyph's side bearing is a fraction of a point.
     EXPECT_NEAR(m.captured(1).toDouble(), (doc.page.marginLeft + 4320) / 20.0, 1.0);
+}
+
+TEST(RichTextUnits, TableLengthsSetByTheEditorLandAtTheirSize)
+{
+    TextControlModel m;
+    const int id = m.insertTable(1, 2);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(m.setCellAttribute(id, 0, 1, CellWidth, 2500));
+    ASSERT_TRUE(m.setCellAttribute(id, 0, 2, CellWidth, 4000));
+    ASSERT_TRUE(m.setCellAttribute(id, 0, 0, CellBorders, 1));
+    EXPECT_EQ(m.cellAttribute(id, 1, 1, CellWidth), 2500);
+    EXPECT_EQ(m.cellAttribute(id, 1, 1, CellBorders), 1);
+    const RichDocument& doc = m.document();
+    QTextTable* t = firstTable(doc);
+    ASSERT_NE(t, nullptr);
+    // Plus half of the 1-point (20-twip) outer line on each side.
+    EXPECT_NEAR(layoutOf(doc)->frameBoundingRect(t).width(), 6500 + 20, 2.0);
+    const QByteArray out = m.rtf();
+    EXPECT_TRUE(out.contains("\\cellx2500")) << out.constData();
+    EXPECT_TRUE(out.contains("\\cellx6500")) << out.constData();
+    EXPECT_TRUE(out.contains("\\brdrw20")) << out.constData();
 }
