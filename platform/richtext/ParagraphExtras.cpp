@@ -54,29 +54,33 @@ int markLength(const QString& text, int* kind = nullptr)
 ParagraphIndents paragraphIndents(TextControlModel& model)
 {
     const QTextBlockFormat f = model.current()->findBlock(model.selStart()).blockFormat();
-    return {pointsToTwips(f.leftMargin()), pointsToTwips(f.textIndent()), pointsToTwips(f.rightMargin()),
-            pointsToTwips(f.topMargin()), pointsToTwips(f.bottomMargin())};
+    return {indentToTwips(f.leftMargin()), indentToTwips(f.textIndent()), indentToTwips(f.rightMargin()),
+            lengthToTwips(f.topMargin()), lengthToTwips(f.bottomMargin())};
 }
 
 void setParagraphIndents(TextControlModel& model, const ParagraphIndents& v)
 {
     forEachBlock(model, [&](const QTextBlock& b, int) {
-        QTextBlockFormat f;
-        f.setLeftMargin(twipsToPoints(std::max(0, v.left)));
-        f.setTextIndent(twipsToPoints(v.firstLine));
-        f.setRightMargin(twipsToPoints(std::max(0, v.right)));
-        f.setTopMargin(twipsToPoints(std::max(0, v.spaceBefore)));
-        f.setBottomMargin(twipsToPoints(std::max(0, v.spaceAfter)));
-        QTextCursor(b).mergeBlockFormat(f);
+        QTextBlockFormat f = b.blockFormat();
+        const int lineStart = firstLineStartTwips(f);
+        f.setLeftMargin(twipsToIndent(std::max(0, v.left)));
+        f.setTextIndent(twipsToIndent(v.firstLine));
+        f.setRightMargin(twipsToIndent(std::max(0, v.right)));
+        f.setTopMargin(twipsToLength(std::max(0, v.spaceBefore)));
+        f.setBottomMargin(twipsToLength(std::max(0, v.spaceAfter)));
+        keepTabStops(f, lineStart);
+        QTextCursor(b).setBlockFormat(f);
     });
 }
 
 void shiftIndent(TextControlModel& model, int delta)
 {
     forEachBlock(model, [&](const QTextBlock& b, int) {
-        QTextBlockFormat f;
-        f.setLeftMargin(twipsToPoints(std::max(0, pointsToTwips(b.blockFormat().leftMargin()) + delta)));
-        QTextCursor(b).mergeBlockFormat(f);
+        QTextBlockFormat f = b.blockFormat();
+        const int lineStart = firstLineStartTwips(f);
+        f.setLeftMargin(twipsToIndent(std::max(0, indentToTwips(f.leftMargin()) + delta)));
+        keepTabStops(f, lineStart);
+        QTextCursor(b).setBlockFormat(f);
     });
 }
 
@@ -98,19 +102,21 @@ void setListKind(TextControlModel& model, int kind)
             c.removeSelectedText();
         }
         QTextBlockFormat f = b.blockFormat();
-        int left = pointsToTwips(f.leftMargin());
+        const int lineStart = firstLineStartTwips(f);
+        int left = indentToTwips(f.leftMargin());
         if (was != ListNone && kind == ListNone) {
             left = std::max(0, left - kListIndent);
             f.setTextIndent(0);
         } else if (was == ListNone && kind != ListNone) {
             left += kListIndent;
-            f.setTextIndent(twipsToPoints(-kListIndent));
+            f.setTextIndent(twipsToIndent(-kListIndent));
         }
-        f.setLeftMargin(twipsToPoints(left));
+        f.setLeftMargin(twipsToIndent(left));
+        keepTabStops(f, lineStart);
         if (kind != ListNone) {
             // The text after the mark starts at the indent, as the model counts tab stops.
             auto tabs = f.tabPositions();
-            const double at = twipsToPoints(left);
+            const double at = twipsToTabPosition(left, firstLineStartTwips(f));
             if (std::none_of(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return qFuzzyCompare(t.position, at); }))
                 tabs.prepend(QTextOption::Tab(at, QTextOption::LeftTab));
             std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });

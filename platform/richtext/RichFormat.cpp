@@ -2,15 +2,56 @@
 
 #include <QCryptographicHash>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QUrl>
 
 #include <cmath>
+
+// Exported by Qt GUI: the dpi the text layout scales lengths from.
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace richtext {
 
 int pointsToTwips(double points)
 {
     return static_cast<int>(std::lround(points * 20.0));
+}
+
+namespace {
+
+constexpr double kLayoutDpi = 1440.0;
+
+// Twips per length unit: the text layout multiplies lengths by the layout
+// dpi over the application's default dpi (the primary screen's).
+double twipsPerLength()
+{
+    const int dpi = qt_defaultDpiY();
+    return kLayoutDpi / (dpi > 0 ? dpi : 96);
+}
+
+} // namespace
+
+int indentToTwips(double indent) { return static_cast<int>(std::lround(indent)); }
+
+double twipsToLength(int twips) { return twips / twipsPerLength(); }
+
+int lengthToTwips(double length) { return static_cast<int>(std::lround(length * twipsPerLength())); }
+
+int firstLineStartTwips(const QTextBlockFormat& f) { return indentToTwips(f.leftMargin() + f.textIndent()); }
+
+double twipsToTabPosition(int twips, int lineStart) { return twipsToLength(twips - lineStart); }
+
+int tabPositionToTwips(double position, int lineStart) { return lengthToTwips(position) + lineStart; }
+
+void keepTabStops(QTextBlockFormat& f, int oldLineStart)
+{
+    const int lineStart = firstLineStartTwips(f);
+    if (lineStart == oldLineStart || !f.hasProperty(QTextFormat::TabPositions))
+        return;
+    QList<QTextOption::Tab> tabs = f.tabPositions();
+    for (QTextOption::Tab& tab : tabs)
+        tab.position = twipsToTabPosition(tabPositionToTwips(tab.position, oldLineStart), lineStart);
+    f.setTabPositions(tabs);
 }
 
 PictureKind pictureKind(const QByteArray& bytes)

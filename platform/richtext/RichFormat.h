@@ -2,16 +2,26 @@
 // Conventions shared by everything that reads, writes, lays out or edits a
 // RichDocument.
 //
-// Lengths inside QTextDocument formats (indents, spacing, tab positions, line
-// heights, column widths, cell padding and borders, image sizes) are points;
-// RTF and PageSetup count twips. 1 point = 20 twips.
+// RTF and PageSetup count twips. Documents are laid out on the PageLayout
+// device (1440 dpi), and the text layout reads the lengths of a format in two
+// ways, so every length goes in and out through the functions below:
+// - left and right indent and first-line indent are device units: twips
+//   (twipsToIndent / indentToTwips);
+// - every other length (space before and after, line heights, tab positions,
+//   table column widths, cell padding and borders, picture sizes) is scaled by
+//   the device dpi over the default dpi of the application: "lengths"
+//   (twipsToLength / lengthToTwips);
+// - tab positions are also counted from where the first line starts, while
+//   RTF counts them from the left margin (twipsToTabPosition /
+//   tabPositionToTwips).
+// Our own properties (paragraph border width and space) are points.
 //
 // A page break is a block whose format has PageBreak_AlwaysBefore.
-// A picture is an image character (QTextImageFormat, width and height in
-// points) whose name is a document resource holding the original PNG or JPEG
+// A picture is an image character (QTextImageFormat, width and height are
+// lengths) whose name is a document resource holding the original PNG or JPEG
 // bytes as a QByteArray (see addPictureResource).
 // Table borders and padding live on each cell (QTextTableCellFormat border and
-// padding properties, in points; solid lines), as do merges (spans), vertical
+// padding properties, lengths; solid lines), as do merges (spans), vertical
 // alignment and shading; column widths are the table's column width
 // constraints. A cell's format is also its first block's character format, so
 // the writer takes no highlight from it.
@@ -20,12 +30,32 @@
 #include <QString>
 #include <QTextFormat>
 
+class QTextBlockFormat;
 class QTextDocument;
 
 namespace richtext {
 
 constexpr double twipsToPoints(int twips) { return twips / 20.0; }
 int pointsToTwips(double points);
+
+// Left, right and first-line indent.
+constexpr double twipsToIndent(int twips) { return twips; }
+int indentToTwips(double indent);
+
+// Space before/after, line heights, column widths, cell padding and borders,
+// picture width and height.
+double twipsToLength(int twips);
+int lengthToTwips(double length);
+
+// Where the first line of a block starts, in twips from the left margin.
+int firstLineStartTwips(const QTextBlockFormat& f);
+// A tab stop at `twips` from the left margin, for a block whose first line
+// starts at `lineStart` twips.
+double twipsToTabPosition(int twips, int lineStart);
+int tabPositionToTwips(double position, int lineStart);
+// After the indents of `f` changed from a first line starting at
+// `oldLineStart`: moves its tab positions so the stops stay where they were.
+void keepTabStops(QTextBlockFormat& f, int oldLineStart);
 
 // Custom format properties.
 enum RichProperty {

@@ -35,7 +35,7 @@ QTextTableFormat tableFormat(const Table& table, int columns)
     int left = def.left;
     for (int c = 0; c < columns; ++c) {
         if (c < def.cells.size() && def.cells[c].right > left) {
-            widths.append(QTextLength(QTextLength::FixedLength, twipsToPoints(def.cells[c].right - left)));
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToLength(def.cells[c].right - left)));
             left = def.cells[c].right;
         } else {
             widths.append(QTextLength(QTextLength::VariableLength, 0));
@@ -55,15 +55,15 @@ void applyCellDef(QTextTableCellFormat& f, const RowDef& row, int column)
         if (padding[side] < 0)
             padding[side] = (side == 0 || side == 2) ? gap : 0;
     }
-    f.setLeftPadding(twipsToPoints(padding[0]));
-    f.setTopPadding(twipsToPoints(padding[1]));
-    f.setRightPadding(twipsToPoints(padding[2]));
-    f.setBottomPadding(twipsToPoints(padding[3]));
+    f.setLeftPadding(twipsToLength(padding[0]));
+    f.setTopPadding(twipsToLength(padding[1]));
+    f.setRightPadding(twipsToLength(padding[2]));
+    f.setBottomPadding(twipsToLength(padding[3]));
     const double width[4] = {
-        twipsToPoints(qMax(0, def.border[0])),
-        twipsToPoints(qMax(0, def.border[1])),
-        twipsToPoints(qMax(0, def.border[2])),
-        twipsToPoints(qMax(0, def.border[3])),
+        twipsToLength(qMax(0, def.border[0])),
+        twipsToLength(qMax(0, def.border[1])),
+        twipsToLength(qMax(0, def.border[2])),
+        twipsToLength(qMax(0, def.border[3])),
     };
     auto style = [](double w) { return w > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None; };
     f.setLeftBorder(width[0]);

@@ -62,26 +62,26 @@ QTextBlockFormat Parser::blockFormat() const
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
     f.setAlignment(kAlign[p.align]);
     if (p.leftIndent)
-        f.setLeftMargin(twipsToPoints(p.leftIndent));
+        f.setLeftMargin(twipsToIndent(p.leftIndent));
     if (p.rightIndent)
-        f.setRightMargin(twipsToPoints(p.rightIndent));
+        f.setRightMargin(twipsToIndent(p.rightIndent));
     if (p.firstIndent)
-        f.setTextIndent(twipsToPoints(p.firstIndent));
+        f.setTextIndent(twipsToIndent(p.firstIndent));
     if (p.spaceBefore)
-        f.setTopMargin(twipsToPoints(p.spaceBefore));
+        f.setTopMargin(twipsToLength(p.spaceBefore));
     if (p.spaceAfter)
-        f.setBottomMargin(twipsToPoints(p.spaceAfter));
+        f.setBottomMargin(twipsToLength(p.spaceAfter));
     if (p.lineSpacing < 0)
-        f.setLineHeight(twipsToPoints(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+        f.setLineHeight(twipsToLength(-p.lineSpacing), QTextBlockFormat::FixedHeight);
     else if (p.lineSpacing > 0 && p.lineMultiple)
         f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
     else if (p.lineSpacing > 0)
-        f.setLineHeight(twipsToPoints(p.lineSpacing), QTextBlockFormat::MinimumHeight);
+        f.setLineHeight(twipsToLength(p.lineSpacing), QTextBlockFormat::MinimumHeight);
     if (!p.tabs.isEmpty()) {
         QList<QTextOption::Tab> tabs;
         for (const TabStop& t : p.tabs) {
             QTextOption::Tab tab;
-            tab.position = twipsToPoints(t.position);
+            tab.position = twipsToTabPosition(t.position, p.leftIndent + p.firstIndent);
             switch (t.kind) {
             case TabKind::Left: tab.type = QTextOption::LeftTab; break;
             case TabKind::Right: tab.type = QTextOption::RightTab; break;
@@ -125,8 +125,8 @@ void Parser::pictureEnd()
     h = qBound(1, int(qint64(h) * pict.scaleY / 100), 31680);
     QTextImageFormat f;
     f.setName(pictureResourceName(pict.data));
-    f.setWidth(twipsToPoints(w));
-    f.setHeight(twipsToPoints(h));
+    f.setWidth(twipsToLength(w));
+    f.setHeight(twipsToLength(h));
     m_sink.picture(m_stack.back().flow, f, pict.data);
 }
 

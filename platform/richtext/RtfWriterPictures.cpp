@@ -14,8 +14,6 @@ namespace richtext::rtf {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 QByteArray pictureBytes(const QTextDocument* doc, const QString& name)
 {
     const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
@@ -51,8 +49,9 @@ void Writer::picture(const QTextCharFormat& format)
     const QSize pixels = QImageReader(&buffer, kind == PictureKind::Png ? "png" : "jpeg").size();
     if (!pixels.isValid())
         return;
-    const int w = f.width() > 0 ? pointsToTwips(f.width()) : pixels.width() * kTwipsPerPixel;
-    const int h = f.height() > 0 ? pointsToTwips(f.height()) : pixels.height() * kTwipsPerPixel;
+    // Without a size the picture shows its pixels as lengths.
+    const int w = f.width() > 0 ? lengthToTwips(f.width()) : lengthToTwips(pixels.width());
+    const int h = f.height() > 0 ? lengthToTwips(f.height()) : lengthToTwips(pixels.height());
     m_out += kind == PictureKind::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
     m_out += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" + QByteArray::number(pixels.height());
     m_out += "\\picwgoal" + QByteArray::number(w) + "\\pichgoal" + QByteArray::number(h) + ' ';

@@ -67,24 +67,24 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
         m_out += "\\qc";
     else if (align & Qt::AlignRight)
         m_out += "\\qr";
-    auto length = [&](const char* word, double points) {
-        const int t = pointsToTwips(points);
-        if (t != 0)
-            number(m_out, word, t);
+    auto write = [&](const char* word, int twips) {
+        if (twips != 0)
+            number(m_out, word, twips);
     };
     // Indent steps (the editor's "increase indent") count as left indent.
-    length("\\li", f.leftMargin() + f.indent() * m_doc->indentWidth());
-    length("\\ri", f.rightMargin());
-    length("\\fi", f.textIndent());
-    length("\\sb", f.topMargin());
-    length("\\sa", f.bottomMargin());
+    const int left = indentToTwips(f.leftMargin()) + lengthToTwips(f.indent() * m_doc->indentWidth());
+    write("\\li", left);
+    write("\\ri", indentToTwips(f.rightMargin()));
+    write("\\fi", indentToTwips(f.textIndent()));
+    write("\\sb", lengthToTwips(f.topMargin()));
+    write("\\sa", lengthToTwips(f.bottomMargin()));
     switch (f.lineHeightType()) {
     case QTextBlockFormat::FixedHeight:
-        number(m_out, "\\sl", -pointsToTwips(f.lineHeight()));
+        number(m_out, "\\sl", -lengthToTwips(f.lineHeight()));
         m_out += "\\slmult0";
         break;
     case QTextBlockFormat::MinimumHeight:
-        number(m_out, "\\sl", pointsToTwips(f.lineHeight()));
+        number(m_out, "\\sl", lengthToTwips(f.lineHeight()));
         m_out += "\\slmult0";
         break;
     case QTextBlockFormat::ProportionalHeight:
@@ -110,6 +110,7 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
                 number(m_out, "\\brsp", space);
         }
     }
+    const int lineStart = left + indentToTwips(f.textIndent());
     for (const QTextOption::Tab& tab : f.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
             m_out += "\\tqr";
@@ -117,7 +118,7 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
             m_out += "\\tqc";
         else if (tab.type == QTextOption::DelimiterTab)
             m_out += "\\tqdec";
-        number(m_out, "\\tx", pointsToTwips(tab.position));
+        number(m_out, "\\tx", tabPositionToTwips(tab.position, lineStart));
     }
 }
 

@@ -21,7 +21,7 @@ QList<int> columnWidths(const QTextTable* table, int textWidth)
     for (int c = 0; c < columns; ++c) {
         const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
         if (l.type() == QTextLength::FixedLength)
-            widths[c] = pointsToTwips(l.rawValue());
+            widths[c] = lengthToTwips(l.rawValue());
         else if (l.type() == QTextLength::PercentageLength)
             widths[c] = qRound(textWidth * l.rawValue() / 100.0);
         if (widths[c] >= 0)
@@ -80,7 +80,7 @@ QByteArray Writer::rowDefinition(const QTextTable* t, int row)
                 w = f.intProperty(s.style) == QTextFrameFormat::BorderStyle_None ? 0 : f.doubleProperty(s.width);
             else if (tableBorder)
                 w = tf.border();
-            const int twips = pointsToTwips(w);
+            const int twips = lengthToTwips(w);
             if (twips > 0)
                 out += s.border + QByteArray("\\brdrs\\brdrw") + QByteArray::number(twips);
         }
@@ -88,7 +88,7 @@ QByteArray Writer::rowDefinition(const QTextTable* t, int row)
             out += "\\clcbpat" + QByteArray::number(colorIndex(f.background().color()));
         for (const Side& s : kSides) {
             const double p = f.hasProperty(s.padding) ? f.doubleProperty(s.padding) : tf.cellPadding();
-            const int twips = pointsToTwips(p);
+            const int twips = lengthToTwips(p);
             if (twips > 0) {
                 out += s.pad + QByteArray::number(twips);
                 out += QByteArray(s.pad).replace("\\clpad", "\\clpadf") + '3';

@@ -236,14 +236,14 @@ int TextControlModel::lineSpacingT() const
     const QTextBlockFormat f = current()->findBlock(formatRange().from).blockFormat();
     if (f.lineHeightType() != QTextBlockFormat::FixedHeight)
         return 0;
-    return pointsToTwips(f.lineHeight());
+    return lengthToTwips(f.lineHeight());
 }
 
 void TextControlModel::setLineSpacingT(int twips)
 {
     QTextBlockFormat f;
     if (twips > 0)
-        f.setLineHeight(twipsToPoints(twips), QTextBlockFormat::FixedHeight);
+        f.setLineHeight(twipsToLength(twips), QTextBlockFormat::FixedHeight);
     else
         f.setLineHeight(0, QTextBlockFormat::SingleHeight);
     mergeBlock(f);
@@ -251,9 +251,10 @@ void TextControlModel::setLineSpacingT(int twips)
 
 int TextControlModel::tabPos() const
 {
-    const auto tabs = current()->findBlock(formatRange().from).blockFormat().tabPositions();
+    const QTextBlockFormat f = current()->findBlock(formatRange().from).blockFormat();
+    const auto tabs = f.tabPositions();
     const int i = m_tabCurrent - 1;
-    return i >= 0 && i < tabs.size() ? pointsToTwips(tabs.at(i).position) : 0;
+    return i >= 0 && i < tabs.size() ? tabPositionToTwips(tabs.at(i).position, firstLineStartTwips(f)) : 0;
 }
 
 int TextControlModel::tabType() const
@@ -288,13 +289,14 @@ void TextControlModel::setTabPos(int twips)
     const Range r = formatRange();
     forBlocks(current(), r.from, r.to, [&](QTextBlockFormat& f) {
         auto tabs = f.tabPositions();
+        const double position = twipsToTabPosition(twips, firstLineStartTwips(f));
         if (twips <= 0) {
             if (i < tabs.size())
                 tabs.removeAt(i);
         } else if (i < tabs.size()) {
-            tabs[i].position = twipsToPoints(twips);
+            tabs[i].position = position;
         } else {
-            tabs.append(QTextOption::Tab(twipsToPoints(twips), QTextOption::LeftTab));
+            tabs.append(QTextOption::Tab(position, QTextOption::LeftTab));
         }
         std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
         f.setTabPositions(tabs);

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace richtext {
 
@@ -40,8 +41,10 @@ QString cellPlain(const QTextTableCell& cell)
     return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-void setBorder(QTextTableCellFormat& f, int attribute, qreal width)
+// `points` wide borders on the sides `attribute` names.
+void setBorder(QTextTableCellFormat& f, int attribute, int points)
 {
+    const double width = twipsToLength(points * 20);
     const QBrush brush(Qt::black);
     const auto style = QTextFrameFormat::BorderStyle_Solid;
     if (attribute == CellBorders || attribute == CellBorderBottom) {
@@ -65,6 +68,9 @@ void setBorder(QTextTableCellFormat& f, int attribute, qreal width)
         f.setRightBorderBrush(brush);
     }
 }
+
+// A border width read back in points.
+int borderPoints(double width) { return int(std::lround(lengthToTwips(width) / 20.0)); }
 
 } // namespace
 
@@ -105,11 +111,11 @@ int TextControlModel::insertTable(int rows, int columns, int pos, int id)
     tf.setBorder(0);
     tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
-    tf.setCellPadding(twipsToPoints(60));
+    tf.setCellPadding(twipsToLength(60));
     tf.setMargin(0);
     tf.setAlignment(Qt::AlignLeft);
     tf.setProperty(control::TableId, id);
-    const double width = twipsToPoints(PageLayout::contentWidth(m_doc.page)) / columns;
+    const double width = twipsToLength(PageLayout::contentWidth(m_doc.page) / columns);
     tf.setColumnWidthConstraints(QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, width)));
 
     QTextCursor& c = *m_cur;
@@ -204,7 +210,7 @@ bool TextControlModel::setCellAttribute(int id, int row, int column, int attribu
         auto widths = tf.columnWidthConstraints();
         widths.resize(t->columns(), QTextLength(QTextLength::VariableLength, 0));
         for (int c = c0; c < c1; ++c)
-            widths[c] = QTextLength(QTextLength::FixedLength, twipsToPoints(value));
+            widths[c] = QTextLength(QTextLength::FixedLength, twipsToLength(value));
         tf.setColumnWidthConstraints(widths);
         t->setFormat(tf);
         return true;
@@ -220,8 +226,8 @@ bool TextControlModel::setCellAttribute(int id, int row, int column, int attribu
             QTextTableCellFormat f = cell.format().toTableCellFormat();
             if (attribute == CellTextDistance) {
                 f.setProperty(control::CellTextDistance, value);
-                f.setTopPadding(twipsToPoints(value));
-                f.setBottomPadding(twipsToPoints(value));
+                f.setTopPadding(twipsToLength(value));
+                f.setBottomPadding(twipsToLength(value));
             } else {
                 setBorder(f, attribute, value);
             }
@@ -239,7 +245,7 @@ int TextControlModel::cellAttribute(int id, int row, int column, int attribute) 
     if (attribute == CellWidth) {
         const auto widths = t->format().columnWidthConstraints();
         const int c = std::max(column, 1) - 1;
-        return c < widths.size() ? pointsToTwips(widths.at(c).rawValue()) : 0;
+        return c < widths.size() ? lengthToTwips(widths.at(c).rawValue()) : 0;
     }
     const QTextTableCell cell = t->cellAt(std::max(row, 1) - 1, std::max(column, 1) - 1);
     if (!cell.isValid())
@@ -247,13 +253,13 @@ int TextControlModel::cellAttribute(int id, int row, int column, int attribute) 
     const QTextTableCellFormat f = cell.format().toTableCellFormat();
     switch (attribute) {
     case CellTextDistance: return f.intProperty(control::CellTextDistance);
-    case CellBorderBottom: return int(f.bottomBorder());
-    case CellBorderLeft: return int(f.leftBorder());
-    case CellBorderTop: return int(f.topBorder());
-    case CellBorderRight: return int(f.rightBorder());
+    case CellBorderBottom: return borderPoints(f.bottomBorder());
+    case CellBorderLeft: return borderPoints(f.leftBorder());
+    case CellBorderTop: return borderPoints(f.topBorder());
+    case CellBorderRight: return borderPoints(f.rightBorder());
     case CellBorders:
         return f.bottomBorder() == f.leftBorder() && f.leftBorder() == f.topBorder() && f.topBorder() == f.rightBorder()
-            ? int(f.topBorder())
+            ? borderPoints(f.topBorder())
             : -1;
     default: return 0;
     }
@@ -337,13 +343,13 @@ bool TextControlModel::insertImage(const QString& file, bool asCharacter, int x,
     const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
     QTextImageFormat f;
     f.setName(name);
-    f.setWidth(image.width() * 72.0 / dpiX * scaleX / 100.0);
-    f.setHeight(image.height() * 72.0 / dpiY * scaleY / 100.0);
+    f.setWidth(twipsToLength(int(std::lround(image.width() * 1440.0 / dpiX * scaleX / 100.0))));
+    f.setHeight(twipsToLength(int(std::lround(image.height() * 1440.0 / dpiY * scaleY / 100.0))));
     if (!asCharacter) {
         f.setProperty(control::ImageFixedX, x);
         f.setProperty(control::ImageFixedY, m_scrollPosY + y);
-        f.setProperty(control::ImageFixedWidth, pointsToTwips(f.width()));
-        f.setProperty(control::ImageFixedHeight, pointsToTwips(f.height()));
+        f.setProperty(control::ImageFixedWidth, lengthToTwips(f.width()));
+        f.setProperty(control::ImageFixedHeight, lengthToTwips(f.height()));
         f.setWidth(0);
         f.setHeight(0);
     }

@@ -74,7 +74,7 @@ TEST(RtfReader, CharacterFormats)
     EXPECT_LT(formatAt(doc.body(), 4).fontWeight(), int(QFont::DemiBold));
 }
 
-TEST(RtfReader, ParagraphFormatsInPoints)
+TEST(RtfReader, ParagraphFormatsInLayoutUnits)
 {
     RichDocument doc;
     ASSERT_TRUE(readRtf("{\\rtf1 \\pard\\qj\\li567\\ri283\\fi-283\\sb120\\sa240\\sl-360\\slmult0"
@@ -84,17 +84,18 @@ TEST(RtfReader, ParagraphFormatsInPoints)
     ASSERT_EQ(doc.body()->blockCount(), 3);
     const QTextBlockFormat f = doc.body()->begin().blockFormat();
     EXPECT_EQ(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
-    EXPECT_DOUBLE_EQ(f.leftMargin(), 28.35);
-    EXPECT_DOUBLE_EQ(f.rightMargin(), 14.15);
-    EXPECT_DOUBLE_EQ(f.textIndent(), -14.15);
-    EXPECT_DOUBLE_EQ(f.topMargin(), 6.0);
-    EXPECT_DOUBLE_EQ(f.bottomMargin(), 12.0);
+    EXPECT_DOUBLE_EQ(f.leftMargin(), twipsToIndent(567));
+    EXPECT_DOUBLE_EQ(f.rightMargin(), twipsToIndent(283));
+    EXPECT_DOUBLE_EQ(f.textIndent(), twipsToIndent(-283));
+    EXPECT_DOUBLE_EQ(f.topMargin(), twipsToLength(120));
+    EXPECT_DOUBLE_EQ(f.bottomMargin(), twipsToLength(240));
     EXPECT_EQ(f.lineHeightType(), int(QTextBlockFormat::FixedHeight));
-    EXPECT_DOUBLE_EQ(f.lineHeight(), 18.0);
+    EXPECT_DOUBLE_EQ(f.lineHeight(), twipsToLength(360));
     const QList<QTextOption::Tab> tabs = f.tabPositions();
     ASSERT_EQ(tabs.size(), 4);
     EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
-    EXPECT_DOUBLE_EQ(tabs[0].position, 40.0);
+    // Counted from where the first line starts (567 - 283).
+    EXPECT_DOUBLE_EQ(tabs[0].position, twipsToLength(800 - 284));
     EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
     EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
     EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
@@ -125,14 +126,14 @@ TEST(RtfReader, TableWithWidthsBordersAndPadding)
     EXPECT_EQ(t->columns(), 2);
     const QList<QTextLength> widths = t->format().columnWidthConstraints();
     ASSERT_EQ(widths.size(), 2);
-    EXPECT_DOUBLE_EQ(widths[0].rawValue(), 50.0);
-    EXPECT_DOUBLE_EQ(widths[1].rawValue(), 400.0);
+    EXPECT_DOUBLE_EQ(widths[0].rawValue(), twipsToLength(1000));
+    EXPECT_DOUBLE_EQ(widths[1].rawValue(), twipsToLength(8000));
     const QTextTableCellFormat a1 = t->cellAt(0, 0).format().toTableCellFormat();
-    EXPECT_DOUBLE_EQ(a1.topBorder(), 1.0);
-    EXPECT_DOUBLE_EQ(a1.bottomBorder(), 0.5);
+    EXPECT_DOUBLE_EQ(a1.topBorder(), twipsToLength(20));
+    EXPECT_DOUBLE_EQ(a1.bottomBorder(), twipsToLength(10));
     EXPECT_DOUBLE_EQ(a1.leftBorder(), 0.0);
-    EXPECT_DOUBLE_EQ(a1.leftPadding(), 3.5);
-    EXPECT_DOUBLE_EQ(t->cellAt(0, 1).format().toTableCellFormat().leftPadding(), 5.0);
+    EXPECT_DOUBLE_EQ(a1.leftPadding(), twipsToLength(70));
+    EXPECT_DOUBLE_EQ(t->cellAt(0, 1).format().toTableCellFormat().leftPadding(), twipsToLength(100));
     QTextCursor b1 = t->cellAt(0, 1).firstCursorPosition();
     b1.setPosition(t->cellAt(0, 1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
     EXPECT_EQ(b1.selectedText(), QStringLiteral("B1") + QChar(QChar::ParagraphSeparator) + QStringLiteral("B1bis"));
@@ -170,8 +171,8 @@ TEST(RtfReader, PictureKeepsItsBytesAndScaledSize)
     const QTextCharFormat f = formatAt(doc.body(), 1);
     ASSERT_TRUE(f.isImageFormat());
     const QTextImageFormat image = f.toImageFormat();
-    EXPECT_DOUBLE_EQ(image.width(), 50.0);
-    EXPECT_DOUBLE_EQ(image.height(), 100.0);
+    EXPECT_DOUBLE_EQ(image.width(), twipsToLength(1000));
+    EXPECT_DOUBLE_EQ(image.height(), twipsToLength(2000));
     EXPECT_EQ(doc.body()->resource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray(), bytes);
 }
 
@@ -299,13 +300,13 @@ TEST(RtfReader, WordProcessorHabits)
     EXPECT_EQ(formatAt(doc.body(), 0).fontWeight(), int(QFont::Bold));
     EXPECT_EQ(formatAt(doc.body(), 0).fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
     EXPECT_EQ(formatAt(doc.body(), 9).fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
-    EXPECT_DOUBLE_EQ(doc.body()->begin().next().blockFormat().leftMargin(), 36.0);
+    EXPECT_DOUBLE_EQ(doc.body()->begin().next().blockFormat().leftMargin(), twipsToIndent(720));
     QTextTable* t = firstTable(doc.body());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->rows(), 1);
     EXPECT_EQ(t->columns(), 2);
-    EXPECT_DOUBLE_EQ(t->format().columnWidthConstraints().value(0).rawValue(), 239.4);
-    EXPECT_DOUBLE_EQ(t->cellAt(0, 1).format().toTableCellFormat().topBorder(), 0.5);
+    EXPECT_DOUBLE_EQ(t->format().columnWidthConstraints().value(0).rawValue(), twipsToLength(4788));
+    EXPECT_DOUBLE_EQ(t->cellAt(0, 1).format().toTableCellFormat().topBorder(), twipsToLength(10));
     EXPECT_EQ(doc.page.marginTop, 1417);
 }
 

@@ -58,7 +58,7 @@ void build(RichDocument& doc)
     doc.page.marginLeft = 907;
     QTextCursor f(doc.footer());
     QTextBlockFormat tabs;
-    tabs.setTabPositions({QTextOption::Tab(twipsToPoints(10050), QTextOption::RightTab)});
+    tabs.setTabPositions({QTextOption::Tab(twipsToTabPosition(10050, 0), QTextOption::RightTab)});
     f.setBlockFormat(tabs);
     f.insertText(QStringLiteral("Capitolato\tPagina n. "), font(QStringLiteral("Arial"), 8));
     QTextCharFormat page = font(QStringLiteral("Arial"), 8);
