@@ -1,4 +1,5 @@
 #include "RoutineTabelle.h"
+#include "Esito.h"
 
 #include "tables/Database.h"
 #include "tables/Maintenance.h"
@@ -10,13 +11,6 @@ namespace {
 
 const QString kIDUNICO = QStringLiteral("IDUNICO");
 const QString kPADRE = QStringLiteral("PADRE");
-
-bool fallito(QString* errore, const QString& testo)
-{
-    if (errore)
-        *errore = testo;
-    return false;
-}
 
 bool inModifica(const tables::Table& t)
 {
@@ -67,7 +61,7 @@ bool PostaTabella(tables::Table& tabella)
 bool CopiaRecord(tables::Table& sorgente, tables::Table& destinazione, bool append, bool post, QString* errore)
 {
     if (!(append ? destinazione.append() : destinazione.edit()))
-        return fallito(errore, destinazione.lastError());
+        return Fallito(errore, destinazione.lastError());
     for (int i = 0; i < destinazione.fieldCount(); ++i) {
         tables::Field& d = destinazione.field(i);
         if (d.type() == tables::FieldType::AutoInc)
@@ -146,7 +140,7 @@ bool CreaTabellaMemoria(const QString& cartella, const QString& sql, tables::Tab
 {
     const QString nome = tables::memoryTableName(sql);
     if (nome.isEmpty())
-        return fallito(errore, QStringLiteral("L'istruzione SQL non crea una tabella in memoria"));
+        return Fallito(errore, QStringLiteral("L'istruzione SQL non crea una tabella in memoria"));
     if (!tables::runSelectInto(cartella, sql, parametri, nullptr, errore, tipiCalcolati))
         return false;
     bool ok;
@@ -160,7 +154,7 @@ bool CreaTabellaMemoria(const QString& cartella, const QString& sql, tables::Tab
     if (!ok)
         return false;
     if (!ApriTabellaMemoria(tabella, nome + QStringLiteral("_MEM"), QString()))
-        return fallito(errore, tabella.lastError());
+        return Fallito(errore, tabella.lastError());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "AggiornamentoTabelle.h"
+#include "Esito.h"
 
 #include "Settaggi.h"
 
@@ -18,13 +19,6 @@ const QString kINDICE = QStringLiteral("INDICE");
 const QString kQUADRO = QStringLiteral("QUADRO");
 const QString kDOMANDE = QStringLiteral("DOMANDE");
 const QString kCHIAVE = QStringLiteral("CHIAVE");
-
-bool fallito(QString* errore, const QString& testo)
-{
-    if (errore)
-        *errore = testo;
-    return false;
-}
 
 // Opens the table and hands it to the test; false when it cannot be opened.
 bool ConTabella(const QString& cartella, const QString& tabella, const std::function<void(tables::Table&)>& uso)
@@ -88,7 +82,7 @@ bool AggiungiCampi(const QString& cartella, const QString& tabella, const QStrin
     if (campi.isEmpty())
         return true;
     if (tipi.size() < campi.size() || larghezze.size() < campi.size())
-        return fallito(errore, QStringLiteral("Elenco dei campi da aggiungere non valido"));
+        return Fallito(errore, QStringLiteral("Elenco dei campi da aggiungere non valido"));
     tables::TableDef def;
     if (!tables::readTableDef(cartella, tabella, &def, errore))
         return false;
@@ -97,7 +91,7 @@ bool AggiungiCampi(const QString& cartella, const QString& tabella, const QStrin
         bool ok = false;
         const int larghezza = larghezze[i].trimmed().toInt(&ok);
         if (tipo == tables::FieldType::Unknown || !ok)
-            return fallito(errore, QStringLiteral("Definizione non valida per il campo %1").arg(campi[i]));
+            return Fallito(errore, QStringLiteral("Definizione non valida per il campo %1").arg(campi[i]));
         def.fields << tables::makeField(campi[i], tipo, larghezza);
     }
     return tables::restructureTable(cartella, tabella, def, errore);

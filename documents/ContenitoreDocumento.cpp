@@ -1,4 +1,5 @@
 #include "ContenitoreDocumento.h"
+#include "Esito.h"
 
 #include "CursoreAttesa.h"
 #include "Settaggi.h"
@@ -22,13 +23,6 @@ constexpr int numeroBackup = 9;
 QString testoErrno(int codice)
 {
     return QString::fromLocal8Bit(std::strerror(codice));
-}
-
-bool errore(QString* destinazione, const QString& testo)
-{
-    if (destinazione)
-        *destinazione = testo;
-    return false;
 }
 
 // The process umask, read without changing it (umask() would race with other
@@ -90,7 +84,7 @@ QString FileTemporaneoAccanto(const QString& fileDocumento, QString* messaggio)
                                            + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(modello.data());
     if (fd < 0) {
-        errore(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": %2.")
+        Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": %2.")
                               .arg(fileDocumento, testoErrno(errno)));
         return QString();
     }
@@ -110,7 +104,7 @@ QString NomeBackup(const QString& fileDocumento, int numero)
 QString NuovaCartellaLavoro(const QString& tempPath, QString* messaggio)
 {
     if (tempPath.isEmpty()) {
-        errore(messaggio, QStringLiteral("La cartella dei file temporanei non è impostata."));
+        Fallito(messaggio, QStringLiteral("La cartella dei file temporanei non è impostata."));
         return QString();
     }
     const QDir temp(tempPath);
@@ -121,12 +115,12 @@ QString NuovaCartellaLavoro(const QString& tempPath, QString* messaggio)
         if (::mkdir(QFile::encodeName(cartella).constData(), 0700) == 0)
             return cartella;
         if (errno != EEXIST) {
-            errore(messaggio, QStringLiteral("Impossibile creare la cartella di lavoro \"%1\": %2.")
+            Fallito(messaggio, QStringLiteral("Impossibile creare la cartella di lavoro \"%1\": %2.")
                                   .arg(cartella, testoErrno(errno)));
             return QString();
         }
     }
-    errore(messaggio, QStringLiteral("Impossibile creare una cartella di lavoro in \"%1\".").arg(tempPath));
+    Fallito(messaggio, QStringLiteral("Impossibile creare una cartella di lavoro in \"%1\".").arg(tempPath));
     return QString();
 }
 
@@ -151,7 +145,7 @@ bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QStri
     QStringList rifiutate;
     bool ok = zipio::unpackArchive(fileDocumento, cartella, &rifiutate, messaggio);
     if (ok && !rifiutate.isEmpty()) {
-        ok = errore(messaggio, QStringLiteral("Il file \"%1\" contiene voci non ammesse, che non sono state estratte:\n- %2")
+        ok = Fallito(messaggio, QStringLiteral("Il file \"%1\" contiene voci non ammesse, che non sono state estratte:\n- %2")
                                    .arg(fileDocumento, rifiutate.join(QStringLiteral("\n- "))));
     }
     if (ok && togliSolaLettura) {
@@ -175,7 +169,7 @@ bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QS
     } fine;
 
     if (!QFileInfo(cartella).isDir())
-        return errore(messaggio, QStringLiteral("La cartella di lavoro \"%1\" non esiste.").arg(cartella));
+        return Fallito(messaggio, QStringLiteral("La cartella di lavoro \"%1\" non esiste.").arg(cartella));
 
     const QDir dir(cartella);
     for (const QString& nome : zipio::packableFiles(cartella)) {
@@ -183,7 +177,7 @@ bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QS
             Settaggi::FileInUso << nome;
     }
     if (!Settaggi::FileInUso.isEmpty())
-        return errore(messaggio, QStringLiteral("Il documento \"%1\" non è stato salvato perché alcuni file sono in uso.")
+        return Fallito(messaggio, QStringLiteral("Il documento \"%1\" non è stato salvato perché alcuni file sono in uso.")
                                      .arg(fileDocumento));
 
     const QString temporaneo = FileTemporaneoAccanto(fileDocumento, messaggio);
@@ -192,7 +186,7 @@ bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QS
     QString motivo;
     if (!zipio::packFolder(cartella, temporaneo, &motivo)) {
         QFile::remove(temporaneo);
-        return errore(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\".\n%2").arg(fileDocumento, motivo));
+        return Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\".\n%2").arg(fileDocumento, motivo));
     }
 
     const QByteArray destinazione = QFile::encodeName(fileDocumento);
@@ -207,7 +201,7 @@ bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QS
     if (::rename(QFile::encodeName(temporaneo).constData(), destinazione.constData()) != 0) {
         const int codice = errno;
         QFile::remove(temporaneo);
-        return errore(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": %2.")
+        return Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": %2.")
                                      .arg(fileDocumento, testoErrno(codice)));
     }
     Sincronizza(QFileInfo(fileDocumento).absolutePath());

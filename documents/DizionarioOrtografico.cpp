@@ -1,4 +1,5 @@
 #include "DizionarioOrtografico.h"
+#include "Esito.h"
 
 #include <hunspell/hunspell.hxx>
 
@@ -12,13 +13,6 @@ namespace {
 
 const QString kDizionarioSistema = QStringLiteral("/usr/share/hunspell/it_IT");
 constexpr qint64 kMassimoListaUtente = 4 * 1024 * 1024;
-
-bool fallito(QString* errore, const QString& testo)
-{
-    if (errore)
-        *errore = testo;
-    return false;
-}
 
 // A line of the user's list that can be a word: no blanks, no control characters.
 bool ParolaValida(const QString& riga)
@@ -47,7 +41,7 @@ bool TDizionarioOrtografico::Apri(const QString& cartellaComune, QString* errore
     m_hunspell.reset();
     QFile impostazione(FileDizionario(cartellaComune));
     if (cartellaComune.isEmpty() || !impostazione.open(QIODevice::ReadOnly))
-        return fallito(errore, QStringLiteral("manca il file ") + impostazione.fileName());
+        return Fallito(errore, QStringLiteral("manca il file ") + impostazione.fileName());
     QString base;
     while (base.isEmpty() && !impostazione.atEnd()) {
         const QString riga = QString::fromUtf8(impostazione.readLine(4096)).trimmed();
@@ -61,7 +55,7 @@ bool TDizionarioOrtografico::Apri(const QString& cartellaComune, QString* errore
     const QString aff = base + QStringLiteral(".aff");
     const QString dic = base + QStringLiteral(".dic");
     if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile())
-        return fallito(errore, QStringLiteral("manca il dizionario ") + base);
+        return Fallito(errore, QStringLiteral("manca il dizionario ") + base);
     m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
     m_utf8 = QString::fromStdString(m_hunspell->get_dict_encoding()).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
     m_fileUtente = QDir(cartellaComune).filePath(QStringLiteral("USERDCT.TXT"));
@@ -125,7 +119,7 @@ QStringList TDizionarioOrtografico::Suggerimenti(const QString& parola, int mass
 bool TDizionarioOrtografico::Aggiungi(const QString& parola, QString* errore)
 {
     if (!ParolaValida(parola))
-        return fallito(errore, QStringLiteral("\"%1\" non è una parola").arg(parola));
+        return Fallito(errore, QStringLiteral("\"%1\" non è una parola").arg(parola));
     if (m_hunspell)
         m_hunspell->add(codifica(parola));
     if (m_utente.contains(parola))
@@ -142,6 +136,6 @@ bool TDizionarioOrtografico::Aggiungi(const QString& parola, QString* errore)
     dati += parola.toUtf8() + '\n';
     QSaveFile f(m_fileUtente);
     if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit())
-        return fallito(errore, f.errorString());
+        return Fallito(errore, f.errorString());
     return true;
 }

@@ -1,4 +1,5 @@
 #include "ProgressDomande.h"
+#include "Esito.h"
 
 #include "ApriTabella.h"
 #include "FormAvanzamento.h"
@@ -15,13 +16,6 @@ const QString kIDUNICO = QStringLiteral("IDUNICO");
 const QString kTROVATA = QStringLiteral("TROVATA");
 const QString kCONTENUTAIN = QStringLiteral("CONTENUTAIN");
 const QString kCOMEDOMANDA = QStringLiteral("COMEDOMANDA");
-
-bool fallito(QString* errore, const QString& testo)
-{
-    if (errore)
-        *errore = testo;
-    return false;
-}
 
 bool SegnaTrovata(tables::Table& domande, int numero, QString* errore)
 {
@@ -87,7 +81,7 @@ bool EliminaDomandeInutilizzate(const QString& cartella, const std::function<voi
         return false;
     for (const QString& campo : {kIDUNICO, kTROVATA, kCONTENUTAIN, kCOMEDOMANDA})
         if (!domande.findField(campo))
-            return fallito(errore, QStringLiteral("Nella tabella DOMANDE manca il campo %1.").arg(campo));
+            return Fallito(errore, QStringLiteral("Nella tabella DOMANDE manca il campo %1.").arg(campo));
 
     richtext::TextControlModel tx;
     const int totale = indice.recordCount();
@@ -108,7 +102,7 @@ bool EliminaDomandeInutilizzate(const QString& cartella, const std::function<voi
     }
 
     if (!domande.setFilter(QStringLiteral("NOT TROVATA AND (CONTENUTAIN=0 OR CONTENUTAIN=NULL)")))
-        return fallito(errore, domande.lastError());
+        return Fallito(errore, domande.lastError());
     domande.setFiltered(true);
     for (domande.first(); !domande.eof();)
         if (!domande.deleteRecord(errore))

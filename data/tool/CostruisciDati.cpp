@@ -1,4 +1,5 @@
 #include "CostruisciDati.h"
+#include "Esito.h"
 
 #include "tables/Database.h"
 #include "tables/Table.h"
@@ -11,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool errore(QString* destinazione, const QString& testo)
-{
-    if (destinazione)
-        *destinazione = testo;
-    return false;
-}
 
 bool ScriviValore(tables::Field& campo, const QVariant& valore)
 {
@@ -34,14 +28,14 @@ bool CreaTabellaDaSorgente(const SorgenteTabella& sorgente, const QString& carte
 {
     QString perche;
     if (!tables::createTable(cartella, sorgente.nome, sorgente.definizione, &perche))
-        return errore(messaggio, QStringLiteral("%1: %2").arg(sorgente.nome, perche));
+        return Fallito(messaggio, QStringLiteral("%1: %2").arg(sorgente.nome, perche));
     if (sorgente.righe.isEmpty())
         return true;
     tables::Table tabella;
     tabella.setDatabaseName(cartella);
     tabella.setTableName(sorgente.nome);
     if (!tabella.open(&perche))
-        return errore(messaggio, QStringLiteral("%1: %2").arg(sorgente.nome, perche));
+        return Fallito(messaggio, QStringLiteral("%1: %2").arg(sorgente.nome, perche));
     tabella.setExplicitAutoInc(true);
     for (int n = 0; n < sorgente.righe.size(); ++n) {
         bool ok = tabella.append();
@@ -51,7 +45,7 @@ bool CreaTabellaDaSorgente(const SorgenteTabella& sorgente, const QString& carte
             if (perche.isEmpty())
                 perche = tabella.lastError();
             tabella.cancel();
-            return errore(messaggio, QStringLiteral("%1, riga %2: %3").arg(sorgente.nome).arg(n + 1).arg(perche));
+            return Fallito(messaggio, QStringLiteral("%1, riga %2: %3").arg(sorgente.nome).arg(n + 1).arg(perche));
         }
     }
     tabella.close();
@@ -62,7 +56,7 @@ bool CostruisciDatiSistema(const QString& sorgenti, const QString& destinazione,
 {
     const QDir radice(sorgenti);
     if (!radice.exists())
-        return errore(messaggio, QStringLiteral("La cartella delle sorgenti \"%1\" non esiste.").arg(sorgenti));
+        return Fallito(messaggio, QStringLiteral("La cartella delle sorgenti \"%1\" non esiste.").arg(sorgenti));
     QStringList json;
     QDirIterator it(sorgenti, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -80,7 +74,7 @@ bool CostruisciDatiSistema(const QString& sorgenti, const QString& destinazione,
     }
 
     if (!QDir().mkpath(destinazione))
-        return errore(messaggio, QStringLiteral("Impossibile creare la cartella \"%1\".").arg(destinazione));
+        return Fallito(messaggio, QStringLiteral("Impossibile creare la cartella \"%1\".").arg(destinazione));
     const QString appoggio = QDir(destinazione).filePath(QStringLiteral(".costruzione-%1").arg(::getpid()));
     QDir(appoggio).removeRecursively();
     struct Pulizia {
@@ -91,7 +85,7 @@ bool CostruisciDatiSistema(const QString& sorgenti, const QString& destinazione,
     for (const auto& [sottocartella, sorgente] : tabelle) {
         const QString fatta = QDir::cleanPath(appoggio + u'/' + sottocartella);
         if (!QDir().mkpath(fatta))
-            return errore(messaggio, QStringLiteral("Impossibile creare la cartella \"%1\".").arg(fatta));
+            return Fallito(messaggio, QStringLiteral("Impossibile creare la cartella \"%1\".").arg(fatta));
         if (!CreaTabellaDaSorgente(sorgente, fatta, messaggio))
             return false;
     }
@@ -103,7 +97,7 @@ bool CostruisciDatiSistema(const QString& sorgenti, const QString& destinazione,
         const QString a = QDir(destinazione).filePath(relativo);
         QDir().mkpath(QFileInfo(a).path());
         if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) != 0)
-            return errore(messaggio, QStringLiteral("Impossibile scrivere \"%1\".").arg(a));
+            return Fallito(messaggio, QStringLiteral("Impossibile scrivere \"%1\".").arg(a));
         if (fatte)
             *fatte << relativo;
     }

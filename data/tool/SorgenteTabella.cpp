@@ -1,4 +1,5 @@
 #include "SorgenteTabella.h"
+#include "Esito.h"
 
 #include "Csv.h"
 
@@ -15,18 +16,11 @@ using tables::FieldType;
 
 namespace {
 
-bool errore(QString* destinazione, const QString& testo)
-{
-    if (destinazione)
-        *destinazione = testo;
-    return false;
-}
-
 bool LeggiFile(const QString& percorso, QByteArray& contenuto, QString* messaggio)
 {
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly))
-        return errore(messaggio, QStringLiteral("%1: %2").arg(percorso, f.errorString()));
+        return Fallito(messaggio, QStringLiteral("%1: %2").arg(percorso, f.errorString()));
     contenuto = f.readAll();
     return true;
 }
@@ -35,7 +29,7 @@ bool ChiaviAmmesse(const QJsonObject& oggetto, const QStringList& ammesse, const
 {
     for (auto it = oggetto.begin(); it != oggetto.end(); ++it) {
         if (!ammesse.contains(it.key()))
-            return errore(messaggio, QStringLiteral("%1: chiave sconosciuta \"%2\"").arg(dove, it.key()));
+            return Fallito(messaggio, QStringLiteral("%1: chiave sconosciuta \"%2\"").arg(dove, it.key()));
     }
     return true;
 }
@@ -46,7 +40,7 @@ bool LeggiFileInterno(const QDir& base, const QString& nome, QByteArray& dati, Q
     const QString pulito = QDir::cleanPath(nome);
     if (nome.isEmpty() || QDir::isAbsolutePath(pulito) || pulito == QLatin1String("..")
         || pulito.startsWith(QLatin1String("../")))
-        return errore(messaggio, QStringLiteral("il file \"%1\" è fuori dalla cartella delle sorgenti").arg(nome));
+        return Fallito(messaggio, QStringLiteral("il file \"%1\" è fuori dalla cartella delle sorgenti").arg(nome));
     return LeggiFile(base.filePath(pulito), dati, messaggio);
 }
 
@@ -55,7 +49,7 @@ bool LeggiFileCampo(const QDir& base, const FieldDef& campo, const QString& nome
     QByteArray dati;
     QString perche;
     if (!LeggiFileInterno(base, nome, dati, &perche))
-        return errore(messaggio, QStringLiteral("campo %1: %2").arg(campo.name, perche));
+        return Fallito(messaggio, QStringLiteral("campo %1: %2").arg(campo.name, perche));
     switch (campo.type) {
     case FieldType::Blob:
     case FieldType::Graphic:
@@ -63,21 +57,21 @@ bool LeggiFileCampo(const QDir& base, const FieldDef& campo, const QString& nome
         return true;
     case FieldType::FmtMemo:
         if (!dati.startsWith("{\\rtf"))
-            return errore(messaggio, QStringLiteral("campo %1: \"%2\" non è un testo RTF").arg(campo.name, nome));
+            return Fallito(messaggio, QStringLiteral("campo %1: \"%2\" non è un testo RTF").arg(campo.name, nome));
         valore = QString::fromLatin1(dati);
         return true;
     case FieldType::Memo:
         valore = QString::fromUtf8(dati);
         return true;
     default:
-        return errore(messaggio, QStringLiteral("campo %1: un file vale solo per testi lunghi, RTF e dati binari").arg(campo.name));
+        return Fallito(messaggio, QStringLiteral("campo %1: un file vale solo per testi lunghi, RTF e dati binari").arg(campo.name));
     }
 }
 
 bool LeggiCampi(const QJsonValue& valore, tables::TableDef& def, QString* messaggio)
 {
     if (!valore.isArray() || valore.toArray().isEmpty())
-        return errore(messaggio, QStringLiteral("\"campi\" deve essere un elenco non vuoto"));
+        return Fallito(messaggio, QStringLiteral("\"campi\" deve essere un elenco non vuoto"));
     for (const QJsonValue& v : valore.toArray()) {
         const QJsonObject o = v.toObject();
         const QString dove = QStringLiteral("campo %1").arg(o.value(QStringLiteral("nome")).toString());
@@ -85,7 +79,7 @@ bool LeggiCampi(const QJsonValue& valore, tables::TableDef& def, QString* messag
             return false;
         const FieldType tipo = tables::fieldTypeFromName(o.value(QStringLiteral("tipo")).toString());
         if (tipo == FieldType::Unknown)
-            return errore(messaggio, QStringLiteral("%1: tipo \"%2\" sconosciuto").arg(dove, o.value(QStringLiteral("tipo")).toString()));
+            return Fallito(messaggio, QStringLiteral("%1: tipo \"%2\" sconosciuto").arg(dove, o.value(QStringLiteral("tipo")).toString()));
         def.fields << tables::makeField(o.value(QStringLiteral("nome")).toString(), tipo,
                                          o.value(QStringLiteral("dimensione")).toInt());
     }
@@ -95,7 +89,7 @@ bool LeggiCampi(const QJsonValue& valore, tables::TableDef& def, QString* messag
 bool LeggiIndici(const QJsonValue& valore, tables::TableDef& def, QString* messaggio)
 {
     if (!valore.isUndefined() && !valore.isArray())
-        return errore(messaggio, QStringLiteral("\"indici\" deve essere un elenco"));
+        return Fallito(messaggio, QStringLiteral("\"indici\" deve essere un elenco"));
     for (const QJsonValue& v : valore.toArray()) {
         const QJsonObject o = v.toObject();
         const QString nome = o.value(QStringLiteral("nome")).toString();
@@ -114,7 +108,7 @@ bool LeggiIndici(const QJsonValue& valore, tables::TableDef& def, QString* messa
             else if (testo == QLatin1String("ignoramaiuscole"))
                 opzioni |= tables::IndexCaseInsensitive;
             else
-                return errore(messaggio, QStringLiteral("%1: opzione \"%2\" sconosciuta").arg(dove, testo));
+                return Fallito(messaggio, QStringLiteral("%1: opzione \"%2\" sconosciuta").arg(dove, testo));
         }
         def.indexes << tables::makeIndex(nome, o.value(QStringLiteral("campi")).toString(), opzioni);
     }
@@ -127,13 +121,13 @@ bool RigheDaJson(const QJsonArray& elenco, const QDir& base, SorgenteTabella& s,
 {
     for (int n = 0; n < elenco.size(); ++n) {
         if (!elenco.at(n).isObject())
-            return errore(messaggio, QStringLiteral("riga %1: deve essere un oggetto").arg(n + 1));
+            return Fallito(messaggio, QStringLiteral("riga %1: deve essere un oggetto").arg(n + 1));
         const QJsonObject o = elenco.at(n).toObject();
         Riga riga;
         for (auto it = o.begin(); it != o.end(); ++it) {
             const int indice = s.definizione.fieldIndex(it.key());
             if (indice < 0)
-                return errore(messaggio, QStringLiteral("riga %1: campo \"%2\" sconosciuto").arg(n + 1).arg(it.key()));
+                return Fallito(messaggio, QStringLiteral("riga %1: campo \"%2\" sconosciuto").arg(n + 1).arg(it.key()));
             const FieldDef& campo = s.definizione.fields.at(indice);
             const QJsonValue v = it.value();
             QVariant valore;
@@ -150,9 +144,9 @@ bool RigheDaJson(const QJsonArray& elenco, const QDir& base, SorgenteTabella& s,
             else if (v.isString())
                 ok = ConvertiValore(campo, v.toString(), valore, &perche);
             else
-                ok = errore(&perche, QStringLiteral("campo %1: valore non ammesso (numeri con decimali vanno scritti come testo)").arg(campo.name));
+                ok = Fallito(&perche, QStringLiteral("campo %1: valore non ammesso (numeri con decimali vanno scritti come testo)").arg(campo.name));
             if (!ok)
-                return errore(messaggio, QStringLiteral("riga %1: %2").arg(n + 1).arg(perche));
+                return Fallito(messaggio, QStringLiteral("riga %1: %2").arg(n + 1).arg(perche));
             riga.append({indice, valore});
         }
         s.righe << riga;
@@ -168,9 +162,9 @@ bool RigheDaCsv(const QString& nomeCsv, const QDir& base, SorgenteTabella& s, QS
     QList<QStringList> righe;
     QString perche;
     if (!LeggiCsv(QString::fromUtf8(dati), righe, &perche))
-        return errore(messaggio, QStringLiteral("%1: %2").arg(nomeCsv, perche));
+        return Fallito(messaggio, QStringLiteral("%1: %2").arg(nomeCsv, perche));
     if (righe.isEmpty())
-        return errore(messaggio, QStringLiteral("%1: manca la riga dei nomi dei campi").arg(nomeCsv));
+        return Fallito(messaggio, QStringLiteral("%1: manca la riga dei nomi dei campi").arg(nomeCsv));
     QList<int> colonne;
     QList<bool> daFile;
     for (QString nome : righe.first()) {
@@ -179,14 +173,14 @@ bool RigheDaCsv(const QString& nomeCsv, const QDir& base, SorgenteTabella& s, QS
             nome.chop(5);
         const int indice = s.definizione.fieldIndex(nome.trimmed());
         if (indice < 0)
-            return errore(messaggio, QStringLiteral("%1: campo \"%2\" sconosciuto").arg(nomeCsv, nome));
+            return Fallito(messaggio, QStringLiteral("%1: campo \"%2\" sconosciuto").arg(nomeCsv, nome));
         colonne << indice;
         daFile << file;
     }
     for (int n = 1; n < righe.size(); ++n) {
         const QStringList& celle = righe.at(n);
         if (celle.size() != colonne.size())
-            return errore(messaggio, QStringLiteral("%1, riga %2: %3 celle invece di %4")
+            return Fallito(messaggio, QStringLiteral("%1, riga %2: %3 celle invece di %4")
                                          .arg(nomeCsv).arg(n + 1).arg(celle.size()).arg(colonne.size()));
         Riga riga;
         for (int c = 0; c < celle.size(); ++c) {
@@ -196,7 +190,7 @@ bool RigheDaCsv(const QString& nomeCsv, const QDir& base, SorgenteTabella& s, QS
                             : daFile.at(c)        ? LeggiFileCampo(base, campo, celle.at(c), valore, &perche)
                                                   : ConvertiValore(campo, celle.at(c), valore, &perche);
             if (!ok)
-                return errore(messaggio, QStringLiteral("%1, riga %2: %3").arg(nomeCsv).arg(n + 1).arg(perche));
+                return Fallito(messaggio, QStringLiteral("%1, riga %2: %3").arg(nomeCsv).arg(n + 1).arg(perche));
             riga.append({colonne.at(c), valore});
         }
         s.righe << riga;
@@ -209,12 +203,12 @@ bool RigheDaCsv(const QString& nomeCsv, const QDir& base, SorgenteTabella& s, QS
 bool ConvertiValore(const FieldDef& campo, const QString& testo, QVariant& valore, QString* messaggio)
 {
     auto sbagliato = [&](const QString& atteso) {
-        return errore(messaggio, QStringLiteral("campo %1: \"%2\" non è %3").arg(campo.name, testo, atteso));
+        return Fallito(messaggio, QStringLiteral("campo %1: \"%2\" non è %3").arg(campo.name, testo, atteso));
     };
     switch (campo.type) {
     case FieldType::String:
         if (campo.size > 0 && testo.size() > campo.size)
-            return errore(messaggio, QStringLiteral("campo %1: il testo supera %2 caratteri").arg(campo.name).arg(campo.size));
+            return Fallito(messaggio, QStringLiteral("campo %1: il testo supera %2 caratteri").arg(campo.name).arg(campo.size));
         valore = testo;
         return true;
     case FieldType::Memo:
@@ -278,7 +272,7 @@ bool ConvertiValore(const FieldDef& campo, const QString& testo, QVariant& valor
         return true;
     }
     default:
-        return errore(messaggio, QStringLiteral("campo %1: questo tipo si legge solo da un file").arg(campo.name));
+        return Fallito(messaggio, QStringLiteral("campo %1: questo tipo si legge solo da un file").arg(campo.name));
     }
 }
 
@@ -287,12 +281,12 @@ bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QS
     sorgente = SorgenteTabella();
     const QFileInfo info(fileJson);
     sorgente.nome = info.completeBaseName();
-    auto fallito = [&](const QString& perche) { return errore(messaggio, QStringLiteral("%1: %2").arg(fileJson, perche)); };
+    auto fallito = [&](const QString& perche) { return Fallito(messaggio, QStringLiteral("%1: %2").arg(fileJson, perche)); };
 
     QByteArray dati;
     QString perche;
     if (!LeggiFile(fileJson, dati, &perche))
-        return errore(messaggio, perche);
+        return Fallito(messaggio, perche);
     QJsonParseError jsonErrore;
     const QJsonDocument doc = QJsonDocument::fromJson(dati, &jsonErrore);
     if (!doc.isObject())
@@ -318,6 +312,6 @@ bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QS
     else if (righe.isObject() && righe.toObject().keys() == QStringList{QStringLiteral("csv")})
         ok = RigheDaCsv(righe.toObject().value(QStringLiteral("csv")).toString(), base, sorgente, &perche);
     else
-        ok = errore(&perche, QStringLiteral("\"righe\" deve essere un elenco o {\"csv\": file}"));
+        ok = Fallito(&perche, QStringLiteral("\"righe\" deve essere un elenco o {\"csv\": file}"));
     return ok || fallito(perche);
 }
