@@ -32,10 +32,8 @@ QList<ComposizioneDocumento::VoceIndice> ComposizioneDocumento::VociIndice()
 void ComposizioneDocumento::ScriviIndice()
 {
     // The pages are known: the text is laid out again once, when the page
-    // count is next asked for, not after every cell of the table. Without a
-    // page size the new layout takes the page device before it lays out.
+    // count is next asked for, not after every cell of the table.
     m_tx.document().body()->setDocumentLayout(nullptr);
-    m_tx.document().body()->setPageSize(QSizeF());
     m_posizione = InserisciTesto(m_tx, QString(QChar(12)), m_posizione);
     VaiAllaFine(m_tx);
     m_tx.setFontBold(0);

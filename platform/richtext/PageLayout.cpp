@@ -25,8 +25,13 @@ QImage* makeDevice()
 void prepare(QTextDocument* doc, const PageSetup& page, bool paged)
 {
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    if (layout->paintDevice() != PageLayout::device())
+    if (layout->paintDevice() != PageLayout::device()) {
+        // A new layout (the document's layout was dropped) has already
+        // measured text at screen resolution, and a new device alone does
+        // not lay it out again: every line would stay a fifteenth of its size.
         layout->setPaintDevice(PageLayout::device());
+        doc->markContentsDirty(0, doc->characterCount());
+    }
     if (doc->documentMargin() != 0) {
         // A layout setting, not an edit: no undo step, no modified flag.
         const bool modified = doc->isModified();

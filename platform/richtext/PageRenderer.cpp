@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QImage>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
@@ -54,6 +55,59 @@ QImage pictureOf(QTextDocument* doc, const QString& name)
     return v.value<QImage>();
 }
 
+// Top of a line in the document: the layout's rectangle of a block starts at
+// the block's position, its lines are placed from there.
+double lineTop(QTextDocument* doc, const QTextBlock& block, int line)
+{
+    return doc->documentLayout()->blockBoundingRect(block).top() + block.layout()->lineAt(line).y();
+}
+
+// Paragraphs running over from the previous page onto the one starting at
+// top; a line's page is counted to the half twip as
+// PageLayout::pageOfPosition does.
+QList<QTextBlock> runningOver(QTextDocument* doc, double top)
+{
+    auto lastLineOnPage = [&](const QTextBlock& b) {
+        const QTextLayout* tl = b.layout();
+        return !tl || tl->lineCount() == 0 || lineTop(doc, b, tl->lineCount() - 1) + 0.5 >= top;
+    };
+    // From the text at the top of the page back to the first paragraph that
+    // ends on an earlier page, then on to the first one of the main text
+    // (not in a table) that starts on this page.
+    QTextBlock b = doc->findBlock(std::max(0, doc->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit)));
+    while (b.previous().isValid() && lastLineOnPage(b.previous()))
+        b = b.previous();
+    QList<QTextBlock> blocks;
+    for (; b.isValid(); b = b.next()) {
+        const QTextLayout* tl = b.layout();
+        if (!tl || tl->lineCount() == 0)
+            continue;
+        const bool startsBefore = lineTop(doc, b, 0) + 0.5 < top;
+        if (!startsBefore && doc->frameAt(b.position()) == doc->rootFrame())
+            break;
+        if (startsBefore && b.isVisible() && tl->lineCount() > 1 && lastLineOnPage(b))
+            blocks.append(b);
+    }
+    return blocks;
+}
+
+// The lines of block whose top lies in [top, bottom).
+void drawLines(QPainter* p, QTextDocument* doc, const QTextBlock& block, double top, double bottom)
+{
+    const QTextLayout* tl = block.layout();
+    const QPointF origin = doc->documentLayout()->blockBoundingRect(block).topLeft();
+    const QBrush background = block.blockFormat().background();
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        const double y = origin.y() + line.y();
+        if (y + 0.5 < top || y + 0.5 >= bottom)
+            continue;
+        if (background.style() != Qt::NoBrush)
+            p->fillRect(QRectF(origin.x() + line.x(), y, line.width(), line.height()), background);
+        line.draw(p, origin);
+    }
+}
+
 } // namespace
 
 PageRenderer::PageRenderer(const RichDocument& doc)
@@ -92,10 +146,26 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     painter->translate(ps.marginLeft, ps.marginTop - top);
     const QRectF clip(0, top, w, h);
     painter->setClipRect(clip.adjusted(-ps.marginLeft, 0, ps.marginRight, 0));
+    // Lines of other pages, drawn clipped, would still put their text in a
+    // PDF twice. The layout draws a line that starts exactly at the clip's
+    // bottom (the next page's first line), hence a twip less; and of a
+    // paragraph running over from the previous page it also draws the last
+    // line there: such paragraphs are hidden from it and their lines of this
+    // page drawn here.
+    // All the text is laid out first: the layout must not meet a hidden one.
+    body->documentLayout()->documentSize();
+    QList<QTextBlock> over = runningOver(body, top);
+    for (QTextBlock& b : over)
+        b.setVisible(false);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
+    ctx.clip = QRectF(0, top, w, h - 1);
     ctx.palette.setColor(QPalette::Text, Qt::black);
     body->documentLayout()->draw(painter, ctx);
+    for (QTextBlock& b : over)
+        b.setVisible(true);
+    painter->setPen(Qt::black);
+    for (const QTextBlock& b : over)
+        drawLines(painter, body, b, top, top + h);
     drawFrames(painter, body, top, top + h);
     for (const FixedPicture& pic : m_fixed)
         if (pic.rect.top() >= top && pic.rect.top() < top + h)
