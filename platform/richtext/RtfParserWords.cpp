@@ -12,6 +12,21 @@ constexpr int kMaxTwips = 31680;
 int twips(int v) { return qBound(-kMaxTwips, v, kMaxTwips); }
 int positiveTwips(int v) { return qBound(0, v, kMaxTwips); }
 
+// A row's cell boundaries are positions: each cell is at most kMaxTwips wide,
+// so that a row as wide as its cells allow is written and read back the same.
+// A boundary not past the one before leaves the cell's width open.
+RowDef boundedRow(RowDef def)
+{
+    int left = def.left;
+    for (CellDef& cell : def.cells) {
+        if (cell.right > left) {
+            cell.right = qMin(cell.right, left + kMaxTwips);
+            left = cell.right;
+        }
+    }
+    return def;
+}
+
 } // namespace
 
 int Parser::level() const
@@ -175,7 +190,7 @@ void Parser::tableWord(Kw kw, bool hasParam, int param)
     case Kw::ClBrdrB: cellSide(BorderTarget::CellBottom, 3); break;
     case Kw::CellX: {
         RowDefBuilder& r = rowDef();
-        r.next.right = positiveTwips(param);
+        r.next.right = qBound(0, param, kMaxCells * kMaxTwips);
         if (r.def.cells.size() < kMaxCells)
             r.def.cells.append(r.next);
         r.next = CellDef();
@@ -265,7 +280,7 @@ void Parser::breakWord(Kw kw)
     case Kw::Row:
     case Kw::NestRow: {
         const int l = kw == Kw::Row ? 1 : qMax(2, level());
-        m_sink.rowEnd(flow, l, m_rowDefs[flow == Flow::Body ? 0 : 1][l].def, blockFormat(), charFormat());
+        m_sink.rowEnd(flow, l, boundedRow(m_rowDefs[flow == Flow::Body ? 0 : 1][l].def), blockFormat(), charFormat());
         break;
     }
     case Kw::ChPgn: {

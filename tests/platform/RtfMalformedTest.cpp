@@ -82,6 +82,7 @@ TEST(RtfMalformed, OddButReadableInputs)
         {"{\\rtf1 \\cell x\\row y}", QString()},
         {"{\\rtf1 \\intbl a\\par}", QString()},
         {"{\\rtf1 \\nestrow\\nestcell\\itap5 z}", QString()},
+        {"{\\rtf1\\trowd\\trleft-9000\\cellx31680\\cellx99999999\\cellx5 a\\cell b\\cell c\\cell\\row}", QString()},
         {"{\\rtf1 \\f99 sconosciuto\\cf42 colore\\par}", QStringLiteral("sconosciutocolore")},
         {"{\\rtf1 {\\field{\\fldrslt solo risultato}}}", QStringLiteral("solo risultato")},
         {"{\\rtf1 {\\*\\fldinst PAGE} fuori}", QStringLiteral(" fuori")},
