@@ -182,9 +182,10 @@ TEST_F(ComposizioneTest, PdfConIndiceTabellePiePagina)
     for (const char* atteso : {"1.1 Oggetto dell'appalto", "1.2.1.1 Sotto dettaglio", "2.1 Quadro",
                                "INDICE DEL DOCUMENTO", "LAVORI A MISURA",
                                "generali <OG1> Edifici civili", "Comune di Prova", "Pagina n. 1", "Pagina n. 3",
-                               "Importo complessivo dei lavori", "CATEGORIE ALL. A - D.P.R. 207/2010"})
+                               "Importo complessivo dei lavori", "CATEGORIE ALL. A - D.P.R. 207/2010", "1.234.567,50",
+                               "100.000,00", "50,00%"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso;
-    // Amounts of the economic tables (a narrow cell may wrap them).
+    // Each amount stands in its own row of the economic tables.
     const QString flusso = TestoPdf(file, false).remove(QRegularExpression(QStringLiteral("\\s")));
     for (const char* importo : {"LMImportolavoriamisura1.234.567,50", "LMImportocomplessivodeilavori1.234.567,50",
                                 "OG1Edificicivili100.000,0050,00%"})
