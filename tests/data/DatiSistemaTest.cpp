@@ -165,3 +165,11 @@ TEST(DatiSistema, MasterQuestionnaireHasItsLayout)
         EXPECT_TRUE(nomi.contains(QLatin1String(campo))) << campo;
     EXPECT_EQ(t.definition().field(QStringLiteral("IDUNICO"))->type, tables::FieldType::AutoInc);
 }
+
+TEST(DatiSistema, TheBuildWritesTheSystemFolder)
+{
+    const QDir sistemaBuild(testsupport::binaryDir() + QStringLiteral("/data/system"));
+    for (const char* tabella : {"AUTOUPDATE.DAT", "CHIAVE.DAT", "CATDPR207.DAT", "CATDETFIS.DAT",
+                                "2018/DEFAULTMODELLI.DAT", "2018/DOMANDE.DAT"})
+        EXPECT_TRUE(sistemaBuild.exists(QLatin1String(tabella))) << tabella;
+}
