@@ -1,23 +1,17 @@
 #include "PaginaCampiLiberi.h"
 
+#include "GrigliaScorrevole.h"
 #include "ui/DbEdit.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 PaginaCampiLiberi::PaginaCampiLiberi(tables::Table& dati, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("cxTabSheetCAMPILIBERI"));
-    auto* esterno = new QVBoxLayout(this);
-    esterno->setContentsMargins(0, 0, 0, 0);
-    auto* scorrimento = new QScrollArea(this);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    auto* contenuto = new QWidget(scorrimento);
-    auto* griglia = new QGridLayout(contenuto);
+    QGridLayout* griglia = GrigliaScorrevole(this);
+    QWidget* contenuto = griglia->parentWidget();
     for (int n = 1; n <= 20; ++n) {
         const QString campo = QStringLiteral("TESTO%1").arg(n);
         auto* etichetta = new QLabel(QStringLiteral(" Campo libero n. %1:").arg(n), contenuto);
@@ -31,6 +25,4 @@ PaginaCampiLiberi::PaginaCampiLiberi(tables::Table& dati, QWidget* parent)
     }
     griglia->setRowStretch(20, 1);
     griglia->setColumnStretch(1, 1);
-    scorrimento->setWidget(contenuto);
-    esterno->addWidget(scorrimento);
 }

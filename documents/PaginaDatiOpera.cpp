@@ -1,5 +1,6 @@
 #include "PaginaDatiOpera.h"
 
+#include "GrigliaScorrevole.h"
 #include "ui/DbEdit.h"
 #include "ui/DbMemo.h"
 
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace {
 
@@ -41,13 +41,8 @@ PaginaDatiOpera::PaginaDatiOpera(tables::Table& dati, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("cxTabSheetDATIGENERALI"));
-    auto* esterno = new QVBoxLayout(this);
-    esterno->setContentsMargins(0, 0, 0, 0);
-    auto* scorrimento = new QScrollArea(this);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    auto* contenuto = new QWidget(scorrimento);
-    auto* griglia = new QGridLayout(contenuto);
+    QGridLayout* griglia = GrigliaScorrevole(this);
+    QWidget* contenuto = griglia->parentWidget();
     int riga = 0;
     for (const Voce& v : kVoci) {
         const QString campo = QString::fromLatin1(v.campo);
@@ -86,6 +81,4 @@ PaginaDatiOpera::PaginaDatiOpera(tables::Table& dati, QWidget* parent)
     griglia->addLayout(pulsanti, riga++, 1);
     griglia->setRowStretch(riga, 1);
     griglia->setColumnStretch(1, 1);
-    scorrimento->setWidget(contenuto);
-    esterno->addWidget(scorrimento);
 }
