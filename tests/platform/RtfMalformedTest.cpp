@@ -106,8 +106,7 @@ TEST(RtfMalformed, OddButReadableInputs)
 // tests/fuzz/rtf/regressions.txt: one input per line, with \xHH, \\, \n and \r escapes.
 TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
 {
-    // Found beside this source file, so the test needs no environment.
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fuzz/rtf/regressions.txt")));
+    QFile file(QStringLiteral(TAVRIN_FUZZ_FINDINGS));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     int count = 0;
     while (!file.atEnd()) {
