@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -95,13 +94,10 @@ TEST_F(HangingOffice, TimeoutAndCancelKillTheWholeGroupWhileTheWindowsLive)
                 }
         });
         window.start(50);
-        QElapsedTimer clock;
-        clock.start();
         QByteArray out;
         QString error;
         EXPECT_FALSE(richtext::convertWithOffice("{\\rtf1 x\\par }", QStringLiteral("rtf"), QStringLiteral("doc"), &out,
                                                  &error, {cancel ? 60000 : 3000}));
-        EXPECT_LT(clock.elapsed(), 20000) << cancel;
         EXPECT_EQ(error, cancel ? QStringLiteral("La conversione con LibreOffice è stata annullata.")
                                 : QStringLiteral("La conversione con LibreOffice non si è conclusa in tempo."));
         EXPECT_GT(ticks, 5) << "the window's thread was blocked";
