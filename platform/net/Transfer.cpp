@@ -123,8 +123,10 @@ int Transfer::onProgress(void* self, curl_off_t dltotal, curl_off_t dlnow, curl_
         return 0;
     const qint64 now = NowMs();
     const bool first = t->m_lastForwardMs < 0;
+    // The first call, the first bytes and the last ones are always heard; the rest at most every 50 ms.
+    const bool firstBytes = dlnow > 0 && t->m_lastReceived <= 0;
     const bool complete = dltotal > 0 && dlnow == dltotal && dlnow != t->m_lastReceived;
-    if (!first && !complete && now - t->m_lastForwardMs < kProgressIntervalMs)
+    if (!first && !firstBytes && !complete && now - t->m_lastForwardMs < kProgressIntervalMs)
         return 0;
     t->m_lastForwardMs = now;
     t->m_lastReceived = dlnow;
