@@ -106,7 +106,7 @@ void TAutoUpdateForm::OffriAggiornamentoGratuito()
 {
     LabelEsito->setText(QStringLiteral("E' disponibile un aggiornamento gratuito alla versione ") + NuovaVersione);
     const net::Response r = net::head(UrlDownload, Opzioni(Impostazioni));
-    m_dimensione = r.success() && r.contentLength >= 0 ? r.contentLength : -1;
+    m_dimensione = r.success() && r.contentLength > 0 ? r.contentLength : -1;
     LabelDimensione->setText(QStringLiteral("Dimensione del file: ") +
                              (m_dimensione >= 0 ? Kb(m_dimensione) + QStringLiteral(" Kb.") : QStringLiteral("non disponibile")));
     cxButtonAVANTI->setEnabled(true);
