@@ -1,6 +1,7 @@
 #include "ContenitoreDocumento.h"
 #include "ContenitoreDocumentoScrittura.h"
 #include "Esito.h"
+#include "RoutineFile.h"
 
 #include "CursoreAttesa.h"
 #include "Settaggi.h"

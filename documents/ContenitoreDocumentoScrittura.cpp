@@ -1,6 +1,7 @@
 #include "ContenitoreDocumentoScrittura.h"
 #include "ContenitoreDocumento.h"
 #include "Esito.h"
+#include "RoutineFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,34 +54,6 @@ void Sposta(const QString& da, const QString& a)
 }
 
 } // namespace
-
-QString TestoErrore(int codice)
-{
-    switch (codice) {
-    case ENOENT:
-        return QStringLiteral("file o cartella inesistente");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accesso negato");
-    case EROFS:
-        return QStringLiteral("il disco è di sola lettura");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("spazio su disco esaurito");
-    case ENOTDIR:
-        return QStringLiteral("un elemento del percorso non è una cartella");
-    case EISDIR:
-        return QStringLiteral("il percorso indica una cartella");
-    case ENAMETOOLONG:
-        return QStringLiteral("nome troppo lungo");
-    case EIO:
-        return QStringLiteral("errore di lettura o scrittura del disco");
-    case ELOOP:
-        return QStringLiteral("troppi collegamenti simbolici");
-    default:
-        return QStringLiteral("errore di sistema %1").arg(codice);
-    }
-}
 
 FileTemporaneo::FileTemporaneo(const QString& accantoA)
 {

@@ -47,6 +47,3 @@ bool RuotaBackup(const QString& fileDocumento, QString* errore);
 
 // Flushes a file or folder to disk; failures only lose durability.
 void Sincronizza(const QString& percorso);
-
-// The reason of a failed system call, in Italian.
-QString TestoErrore(int codice);

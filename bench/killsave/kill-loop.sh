@@ -17,6 +17,8 @@ trap 'rm -rf "$work"' EXIT
 doc="$work/documenti/Ponte.qk5"
 mkdir -p "$work/documenti"
 export TMPDIR="$work"
+# A copy of its own, so that a rebuild meanwhile changes nothing here.
+cp "$tool" "$work/bench_killsave" && tool="$work/bench_killsave"
 
 losses=0
 kills_in_save=0
