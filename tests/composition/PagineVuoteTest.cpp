@@ -21,16 +21,13 @@ QStringList Righe(const QString& nome, int quante)
 
 // The number of lines whose text fills the first A4 page of the composition
 // so that the blank lines after it fall on the second page.
-int RigheFinoAlPiede()
+int RigheFinoAlPiede(const QString& cartella)
 {
     for (int n = 20; n < 120; ++n) {
-        richtext::TextControlModel tx;
-        tx.setPageHeight(16837);
-        tx.setPageWidth(11906);
-        tx.setPageMarginL(907);
-        tx.setPageMarginR(907);
-        tx.setPageMarginT(1134);
-        tx.setPageMarginB(1020);
+        ComposizioneDocumento pagina(cartella, QStringLiteral("Prova.qk5"), false, true);
+        if (!pagina.Prepara())
+            return 0;
+        richtext::TextControlModel& tx = pagina.TX();
         const QString rtf = ChiudiTestoRtf(QString::fromLatin1(Rtf(Righe(QStringLiteral("A"), n))), true);
         if (!tx.loadRtf(rtf.toLatin1(), true))
             return 0;
@@ -50,7 +47,7 @@ TEST_F(PagineVuoteTest, UnArticoloCheFinisceAlPiedeNonLasciaUnaPaginaVuota)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    const int righe = RigheFinoAlPiede();
+    const int righe = RigheFinoAlPiede(doc->cartella());
     ASSERT_GT(righe, 0);
     doc->nodo(1, QStringLiteral("Primo"), Rtf(Righe(QStringLiteral("Primo"), righe)));
     doc->nodo(1, QStringLiteral("Secondo"), Rtf(Righe(QStringLiteral("Secondo"), righe)), true);
@@ -75,7 +72,7 @@ TEST_F(PagineVuoteTest, UnArticoloCheFinisceAlPiedeNonLasciaUnaPaginaVuota)
 // Without a table of contents the blank lines at the end of the text go too.
 TEST_F(PagineVuoteTest, LaFineDelTestoNonApreUnaPagina)
 {
-    const int righe = RigheFinoAlPiede();
+    const int righe = RigheFinoAlPiede(doc->cartella());
     ASSERT_GT(righe, 0);
     ASSERT_TRUE(doc->testoRadice(Rtf(Righe(QStringLiteral("Radice"), righe))));
     ComposizioneDocumento composizione(doc->cartella(), QStringLiteral("Prova.qk5"), false, true);
