@@ -1,6 +1,7 @@
 #include "CollegaDocumenti.h"
 
 #include "ComandiDocumento.h"
+#include "EditorEsteso.h"
 #include "InterfacceDocumento.h"
 #include "MainForm.h"
 
@@ -51,6 +52,7 @@ FinestraDocumenti& FinestraDocumentiDi(TMainForm& form)
 void CollegaComandiDocumento()
 {
     namespace C = ComandiEsterni;
+    InterfacceDocumento::EseguiEditorEsteso = ::EseguiEditorEsteso;
     C::NuovoDocumento = [](TMainForm& f) { return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::Nuovo); };
     C::ApriDocumento = [](TMainForm& f, OrigineApertura origine, const QString& percorso) {
         const Mittente m = origine == OrigineApertura::Recenti      ? Mittente::Recenti
