@@ -2,6 +2,7 @@
 
 #include "AggiornamentoTabelle.h"
 #include "ComandiDocumento.h"
+#include "EditorEsteso.h"
 #include "InterfacceDocumento.h"
 #include "MainForm.h"
 
@@ -54,6 +55,7 @@ void CollegaComandiDocumento()
     namespace C = ComandiEsterni;
     // The start-up upgrades the settings table in the system data folder.
     C::AggiornaTabellaCHIAVE = [] { ::AggiornaTabellaCHIAVE(); };
+    InterfacceDocumento::EseguiEditorEsteso = ::EseguiEditorEsteso;
     C::NuovoDocumento = [](TMainForm& f) { return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::Nuovo); };
     C::ApriDocumento = [](TMainForm& f, OrigineApertura origine, const QString& percorso) {
         const Mittente m = origine == OrigineApertura::Recenti      ? Mittente::Recenti
