@@ -1,5 +1,7 @@
 #include "SecretKeyFile.h"
 
+#include "PrivateFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -56,29 +58,17 @@ bool createSecretKey(const QString& path, QByteArray* key, QString* error)
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("Impossibile creare la cartella %1").arg(folder));
     ::chmod(QFile::encodeName(folder).constData(), 0700);
-    QByteArray temporary = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temporary.data()); // mode 0600
-    if (fd < 0)
-        return fail(error, QStringLiteral("Impossibile scrivere la chiave dei segreti: %1").arg(systemError()));
-    const bool written = ::write(fd, fresh.constData(), kSecretKeySize) == kSecretKeySize && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    const QByteArray target = QFile::encodeName(path);
-    if (written && closed && ::link(temporary.constData(), target.constData()) == 0) {
-        ::unlink(temporary.constData());
+    bool existed = false;
+    if (writePrivateFile(path, fresh, Replace::OnlyIfMissing, error, &existed)) {
         *key = fresh;
         return true;
     }
     // Another process made the key first: use that one.
-    if (written && closed && errno == EEXIST && readSecretKey(path, key, nullptr)) {
-        ::unlink(temporary.constData());
+    if (existed && readSecretKey(path, key, nullptr))
         return true;
-    }
     // A damaged key is replaced: what it sealed could not be opened anyway.
-    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
-        const QString reason = systemError();
-        ::unlink(temporary.constData());
-        return fail(error, QStringLiteral("Impossibile scrivere la chiave dei segreti: %1").arg(reason));
-    }
+    if (!writePrivateFile(path, fresh, Replace::Always, error))
+        return false;
     *key = fresh;
     return true;
 }
