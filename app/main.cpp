@@ -3,7 +3,9 @@
 #include "ComponiDocumentoForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
+#include "Immagini.h"
 #include "MainForm.h"
+#include "Traduzioni.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CaricaTraduzioniQt();
+    ImpostaTemaIcone();
     CollegaComandiDocumento();
     CollegaComposizione();
     // The question check writes the answers into the articles and hides the questions used.
