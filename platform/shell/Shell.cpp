@@ -57,10 +57,14 @@ QUrl urlOf(const QString& target)
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
 
+bool g_assumeAssociated = false;
+
 bool hasAssociation(const QUrl& url)
 {
     if (!url.isValid())
         return false;
+    if (g_assumeAssociated)
+        return true;
     if (!url.isLocalFile()) {
         const QString scheme = url.scheme().toLower();
         if (!defaultApplication(QStringLiteral("x-scheme-handler/") + scheme).isEmpty())
@@ -76,6 +80,11 @@ bool hasAssociation(const QUrl& url)
 }
 
 } // namespace
+
+void setAssumeAssociatedForTesting(bool assume)
+{
+    g_assumeAssociated = assume;
+}
 
 bool hasAssociatedApplication(const QString& target)
 {

@@ -28,6 +28,10 @@ int open(const QString& target);
 // browser is installed.
 bool hasAssociatedApplication(const QString& target);
 
+// For tests that catch what is opened with QDesktopServices::setUrlHandler:
+// every target counts as associated while set.
+void setAssumeAssociatedForTesting(bool assume);
+
 // Starts a program detached from this one. The program is an absolute path or
 // a name looked up on PATH; the working folder may be empty.
 int start(const QString& program, const QStringList& arguments, const QString& workingFolder = {},
