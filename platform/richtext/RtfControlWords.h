@@ -18,11 +18,11 @@ enum class Kind {
 enum class Kw {
     None,
     // destinations
-    Rtf, FontTbl, ColorTbl, Pict, ShpPict, Field, FldInst, FldRslt, Footer, NestTableProps,
+    Rtf, FontTbl, ColorTbl, Pict, ShpPict, Field, FldInst, FldRslt, Footer, NestTableProps, Footnote,
     // tables of the header, Unicode
     Red, Green, Blue, Deff, Uc, U,
     // character format
-    Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight,
+    Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight, Hidden,
     // paragraph format, paragraph borders, table level
     Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, PageBb,
     BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrStyle, BrdrNone, BrdrW, BrSp, InTbl, Itap,
@@ -32,7 +32,7 @@ enum class Kw {
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
     // ends of paragraphs, cells and rows; the page number
-    Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn,
+    Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn, ChFtn,
     // page
     PaperW, PaperH, MargL, MargR, MargT, MargB,
     // characters
@@ -45,7 +45,7 @@ enum class Area { Other, Char, Para, Table, Picture, Break, Page };
 
 constexpr Area areaOf(Kw kw)
 {
-    if (kw >= Kw::Plain && kw <= Kw::Highlight)
+    if (kw >= Kw::Plain && kw <= Kw::Hidden)
         return Area::Char;
     if (kw >= Kw::Pard && kw <= Kw::Itap)
         return Area::Para;
@@ -53,7 +53,7 @@ constexpr Area areaOf(Kw kw)
         return Area::Table;
     if (kw >= Kw::PngBlip && kw <= Kw::Bin)
         return Area::Picture;
-    if (kw >= Kw::Par && kw <= Kw::ChPgn)
+    if (kw >= Kw::Par && kw <= Kw::ChFtn)
         return Area::Break;
     if (kw >= Kw::PaperW && kw <= Kw::MargB)
         return Area::Page;

@@ -107,6 +107,8 @@ void Parser::groupClose()
 {
     m_skip = 0;
     if (m_stack.size() == 1 && !m_rootClosed) {
+        flushNotes(Flow::Body);
+        flushNotes(Flow::Footer);
         m_sink.finish(Flow::Body, level(), blockFormat(), charFormat());
         m_sink.finish(Flow::Footer, 0, QTextBlockFormat(), QTextCharFormat());
     }
@@ -126,6 +128,9 @@ void Parser::destinationEnd(const GroupState& closed)
     switch (closed.dest) {
     case Dest::Picture:
         pictureEnd();
+        break;
+    case Dest::Footnote:
+        footnoteEnd(closed);
         break;
     case Dest::FieldInst:
         if (closed.field >= 0 && closed.field < int(m_fields.size())) {
@@ -153,6 +158,7 @@ void Parser::destinationEnd(const GroupState& closed)
         if (closed.flow == Flow::Footer && top().flow != Flow::Footer) {
             GroupState saved = closed;
             m_stack.push_back(saved);
+            flushNotes(Flow::Footer);
             m_sink.finish(Flow::Footer, level(), blockFormat(), charFormat());
             m_stack.pop_back();
         }
@@ -363,6 +369,13 @@ void Parser::destination(const ControlWord& word)
     case Kw::NestTableProps:
         state.dest = Dest::NestProps;
         break;
+    case Kw::Footnote:
+        if (state.dest != Dest::Text) {
+            state.dest = Dest::Skip;
+            return;
+        }
+        footnoteStart();
+        break;
     default:
         state.dest = Dest::Skip;
         break;
@@ -494,7 +507,12 @@ QString withoutUnwanted(const QString& s)
 void Parser::text(const QString& s)
 {
     GroupState& state = top();
+    if (state.chr.hidden && (state.dest == Dest::Text || state.dest == Dest::NestProps || state.dest == Dest::Footnote))
+        return;
     switch (state.dest) {
+    case Dest::Footnote:
+        m_noteText += withoutUnwanted(s);
+        break;
     case Dest::Text:
     case Dest::NestProps:
         if (state.chr.pageField && state.field >= 0 && state.field < int(m_fields.size()))

@@ -8,6 +8,8 @@
 #include "RtfState.h"
 #include "RtfTokenizer.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace richtext::rtf {
@@ -55,6 +57,13 @@ private:
     void fontNumber(int number);
     void storeFont();
 
+    // RtfParserNotes.cpp
+    void footnoteStart();
+    void footnoteEnd(const GroupState& closed);
+    // The notes of the paragraph that ends now, at its end.
+    void flushNotes(Flow flow);
+    void footnoteMark();
+
     // RtfParserWords.cpp
     void charWord(Kw kw, bool hasParam, int param);
     void paraWord(Kw kw, bool hasParam, int param);
@@ -85,6 +94,9 @@ private:
     QByteArray m_pending;          // bytes of m_pendingCodePage not yet decoded
     int m_pendingCodePage = kCodePageAnsi;
     ByteDecoder m_decoder;
+    int m_noteCount = 0;
+    QString m_noteText;      // the footnote being read
+    QStringList m_notes[2];  // notes waiting for the end of their paragraph, by flow
     std::vector<Field> m_fields;
     RowDefBuilder m_rowDefs[2][kMaxTableNesting + 1];
     bool m_footerSeen = false;

@@ -92,6 +92,9 @@ void Parser::charWord(Kw kw, bool hasParam, int param)
     case Kw::Highlight:
         c.background = qMax(0, param);
         break;
+    case Kw::Hidden:
+        c.hidden = on;
+        break;
     default:
         break;
     }
@@ -258,9 +261,13 @@ void Parser::pageWord(Kw kw, int param)
 void Parser::breakWord(Kw kw)
 {
     const GroupState& state = m_stack.back();
+    if (state.dest == Dest::Footnote && (kw == Kw::Par || kw == Kw::Cell || kw == Kw::Row))
+        m_noteText += QLatin1Char(' ');
     if (state.dest != Dest::Text && state.dest != Dest::NestProps)
         return;
     const Flow flow = state.flow;
+    if (kw != Kw::ChPgn && kw != Kw::ChFtn && kw != Kw::Row && kw != Kw::NestRow)
+        flushNotes(flow);
     switch (kw) {
     case Kw::Par:
         m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());
@@ -283,6 +290,9 @@ void Parser::breakWord(Kw kw)
         m_sink.rowEnd(flow, l, boundedRow(m_rowDefs[flow == Flow::Body ? 0 : 1][l].def), blockFormat(), charFormat());
         break;
     }
+    case Kw::ChFtn:
+        footnoteMark();
+        break;
     case Kw::ChPgn: {
         GroupState& s = top();
         const bool was = s.chr.pageField;

@@ -21,6 +21,7 @@ struct CharState {
     int foreground = 0; // colour table index, 0 = automatic
     int background = 0;
     bool pageField = false;
+    bool hidden = false; // \v: not shown
     bool operator==(const CharState&) const = default;
 };
 
@@ -72,7 +73,7 @@ struct Tables {
     QMap<int, int> codePages;
 };
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote };
 enum class Flow { Body, Footer };
 
 // What a \brdrw or \brsp applies to.
