@@ -18,7 +18,7 @@ enum class Kind {
 enum class Kw {
     None,
     // destinations
-    Rtf, FontTbl, ColorTbl, Pict, ShpPict, Field, FldInst, FldRslt, Footer, NestTableProps, Footnote,
+    Rtf, FontTbl, ColorTbl, Pict, ShpPict, ShapeProperty, Field, FldInst, FldRslt, Footer, NestTableProps, Footnote,
     // tables of the header, Unicode
     Red, Green, Blue, Deff, Uc, U,
     // character format
@@ -30,7 +30,7 @@ enum class Kw {
     TrowD, TrBrdr, TrGaph, TrLeft, CellX, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR, ClPadL, ClPadT, ClPadR, ClPadB,
     TrPaddL, TrPaddT, TrPaddR, TrPaddB, ClMgf, ClMrg, ClVmgf, ClVmrg, ClVertalT, ClVertalC, ClVertalB, ClCbPat,
     // pictures
-    PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
+    PngBlip, JpegBlip, OtherBlip, EmfBlip, WmfBlip, MacPict, DibBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
     // ends of paragraphs, cells and rows; the page number
     Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn, ChFtn,
     // page

@@ -309,7 +309,11 @@ void Parser::storeFont()
 void Parser::destination(const ControlWord& word)
 {
     GroupState& state = top();
-    if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
+    if (state.dest == Dest::ShapeProperty && word.kw == Kw::Pict) {
+        // the picture of a shape
+    } else if (state.dest == Dest::ShapeProperty && word.kw == Kw::ShapeProperty) {
+        return;
+    } else if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
         && word.kw != Kw::Rtf) {
         state.dest = Dest::Skip;
         return;
@@ -339,7 +343,11 @@ void Parser::destination(const ControlWord& word)
         m_picture = Picture();
         break;
     case Kw::ShpPict:
-        return; // the picture inside is read as usual
+        return; // the picture or the text box inside is read as usual
+    case Kw::ShapeProperty:
+        // A shape's property: its name and value are dropped, a picture in it is read.
+        state.dest = Dest::ShapeProperty;
+        break;
     case Kw::Field:
         m_fields.push_back(Field());
         state.field = int(m_fields.size()) - 1;
@@ -564,6 +572,7 @@ void Parser::text(const QString& s)
         break;
     case Dest::FieldGroup:
     case Dest::Skip:
+    case Dest::ShapeProperty:
         break;
     }
 }

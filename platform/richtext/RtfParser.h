@@ -22,7 +22,8 @@ public:
 
 private:
     struct Picture {
-        int kind = 0; // 0 unknown, 1 PNG, 2 JPEG, 3 another format
+        int kind = 0; // 0 unknown, 1 PNG, 2 JPEG, 3 another format, then a MetafileKind
+        int blipParam = 0; // \wmetafileN, \dibitmapN
         int width = 0, height = 0, goalWidth = 0, goalHeight = 0;
         int scaleX = 100, scaleY = 100;
         QByteArray data;
@@ -78,6 +79,8 @@ private:
     const QTextCharFormat& charFormat();
     QTextBlockFormat blockFormat() const;
     void pictureEnd();
+    // RtfParserMetafiles.cpp
+    bool otherPicture(Picture& pict);
 
     Sink& m_sink;
     std::vector<GroupState> m_stack;

@@ -2,6 +2,8 @@
 // words that end paragraphs, cells and rows.
 #include "RtfParser.h"
 
+#include "RichFormat.h"
+
 namespace richtext::rtf {
 
 namespace {
@@ -231,6 +233,10 @@ void Parser::pictureWord(Kw kw, int param)
     case Kw::PngBlip: m_picture.kind = 1; break;
     case Kw::JpegBlip: m_picture.kind = 2; break;
     case Kw::OtherBlip: m_picture.kind = 3; break;
+    case Kw::EmfBlip: m_picture.kind = MetafileEmf; break;
+    case Kw::WmfBlip: m_picture.kind = MetafileWmf; m_picture.blipParam = qBound(0, param, 99); break;
+    case Kw::MacPict: m_picture.kind = MetafileMac; break;
+    case Kw::DibBlip: m_picture.kind = MetafileDib; m_picture.blipParam = qBound(0, param, 99); break;
     case Kw::PicW: m_picture.width = positiveTwips(param); break;
     case Kw::PicH: m_picture.height = positiveTwips(param); break;
     case Kw::PicWGoal: m_picture.goalWidth = positiveTwips(param); break;

@@ -73,7 +73,7 @@ struct Tables {
     QMap<int, int> codePages;
 };
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote, ShapeProperty };
 enum class Flow { Body, Footer };
 
 // What a \brdrw or \brsp applies to.

@@ -79,6 +79,8 @@ for i, line in enumerate(l for l in lines if l and not l.startswith('#')):
 PY
 
 export QT_QPA_PLATFORM=offscreen
+# Measuring text loads fonts; fontconfig's caches live until the end.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 limits=(-max_total_time="$seconds")
 run=()
 if [ -n "$runs" ]; then
