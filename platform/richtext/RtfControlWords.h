@@ -18,7 +18,7 @@ enum class Kind {
 enum class Kw {
     None,
     // destinations
-    Rtf, FontTbl, ColorTbl, Pict, ShpPict, ShapeProperty, Field, FldInst, FldRslt, Footer, NestTableProps, Footnote,
+    Rtf, FontTbl, ColorTbl, Pict, ShpPict, ShapeProperty, Field, FldInst, FldRslt, Footer, NestTableProps, Footnote, ListTable, ListText,
     // tables of the header, Unicode
     Red, Green, Blue, Deff, Uc, U,
     // character format
@@ -39,6 +39,8 @@ enum class Kw {
     Line, Tab,
     // code pages of the document and of fonts
     AnsiCpg, Pc, Pca, Mac, FCharset, Cpg,
+    // lists: the tables and a paragraph's list and level
+    List, ListLevel, ListId, LevelNfc, LevelStartAt, ListOverride, Ls, Ilvl,
 };
 
 enum class Area { Other, Char, Para, Table, Picture, Break, Page };

@@ -269,6 +269,16 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
                 state.tables->codePages.remove(m_fontNumber);
         }
         break;
+    case Kw::List:
+    case Kw::ListLevel:
+    case Kw::ListId:
+    case Kw::LevelNfc:
+    case Kw::LevelStartAt:
+    case Kw::ListOverride:
+    case Kw::Ls:
+    case Kw::Ilvl:
+        listWord(kw, hasParam ? param : 0);
+        break;
     case Kw::Red:
     case Kw::Green:
     case Kw::Blue:
@@ -313,6 +323,10 @@ void Parser::destination(const ControlWord& word)
         // the picture of a shape
     } else if (state.dest == Dest::ShapeProperty && word.kw == Kw::ShapeProperty) {
         return;
+    } else if (state.dest == Dest::ListTable && word.kw == Kw::ListTable) {
+        state.dest = Dest::LevelText; // \leveltext
+        state.opensDest = true;
+        return;
     } else if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
         && word.kw != Kw::Rtf) {
         state.dest = Dest::Skip;
@@ -344,6 +358,12 @@ void Parser::destination(const ControlWord& word)
         break;
     case Kw::ShpPict:
         return; // the picture or the text box inside is read as usual
+    case Kw::ListTable:
+        state.dest = Dest::ListTable;
+        break;
+    case Kw::ListText:
+        m_listTextSeen = true;
+        return; // the label is read as text
     case Kw::ShapeProperty:
         // A shape's property: its name and value are dropped, a picture in it is read.
         state.dest = Dest::ShapeProperty;
@@ -570,9 +590,13 @@ void Parser::text(const QString& s)
         if (state.field >= 0 && state.field < int(m_fields.size()))
             m_fields[state.field].instruction += s;
         break;
+    case Dest::LevelText:
+        m_lists.appendLevelText(s);
+        break;
     case Dest::FieldGroup:
     case Dest::Skip:
     case Dest::ShapeProperty:
+    case Dest::ListTable:
         break;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "RtfCodePage.h"
 #include "RtfControlWords.h"
+#include "RtfLists.h"
 #include "RtfSink.h"
 #include "RtfState.h"
 #include "RtfTokenizer.h"
@@ -64,6 +65,9 @@ private:
     // The notes of the paragraph that ends now, at its end.
     void flushNotes(Flow flow);
     void footnoteMark();
+    void listWord(Kw kw, int param);
+    // Before a paragraph ends: its list label when the text did not give one.
+    void listLabel(Flow flow);
 
     // RtfParserWords.cpp
     void charWord(Kw kw, bool hasParam, int param);
@@ -97,6 +101,8 @@ private:
     QByteArray m_pending;          // bytes of m_pendingCodePage not yet decoded
     int m_pendingCodePage = kCodePageAnsi;
     ByteDecoder m_decoder;
+    ListNumbering m_lists;
+    bool m_listTextSeen = false; // the paragraph's label came with it
     int m_noteCount = 0;
     QString m_noteText;      // the footnote being read
     QStringList m_notes[2];  // notes waiting for the end of their paragraph, by flow

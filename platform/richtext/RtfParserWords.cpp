@@ -272,8 +272,11 @@ void Parser::breakWord(Kw kw)
     if (state.dest != Dest::Text && state.dest != Dest::NestProps)
         return;
     const Flow flow = state.flow;
-    if (kw != Kw::ChPgn && kw != Kw::ChFtn && kw != Kw::Row && kw != Kw::NestRow)
+    if (kw != Kw::ChPgn && kw != Kw::ChFtn && kw != Kw::Row && kw != Kw::NestRow) {
+        if (kw != Kw::Sect || m_sink.paragraphHasContent(flow))
+            listLabel(flow);
         flushNotes(flow);
+    }
     switch (kw) {
     case Kw::Par:
         m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());

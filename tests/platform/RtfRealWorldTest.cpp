@@ -146,3 +146,21 @@ TEST(RtfRealWorld, MetafileShownAsPlaceholderAndWrittenBackWhole)
     ASSERT_TRUE(readRtf(written, again));
     EXPECT_EQ(writeRtf(again), written);
 }
+
+TEST(RtfRealWorld, ListLabelsMadeFromTheListTableWhenTheTextHasNone)
+{
+    // A numbered list "1." / "a)" and a Symbol bullet list; the third item
+    // brings its own label.
+    const QByteArray tables =
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}"
+        "\\listid100}{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}\\listid200}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid200\\listoverridecount0\\ls2}}";
+    const QString text = richtexttest::rtfBodyText(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}" + tables
+        + "\\pard\\ls1\\ilvl0 Primo\\par\\pard\\ls1\\ilvl1 Sotto\\par\\pard\\ls1\\ilvl1 Altro\\par"
+          "\\pard\\ls1\\ilvl0{\\listtext 2.\\tab}Secondo\\par\\pard\\ls1\\ilvl0 Terzo\\par"
+          "\\pard\\ls2 Voce\\par\\pard Fine\\par}");
+    EXPECT_EQ(text.toStdString(), QStringLiteral("1.\tPrimo\na)\tSotto\nb)\tAltro\n2.\tSecondo\n3.\tTerzo\n•\tVoce\nFine").toStdString());
+}
