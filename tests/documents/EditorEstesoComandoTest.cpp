@@ -4,7 +4,6 @@
 #include "EditorEsteso.h"
 #include "EditorEstesoForm.h"
 #include "InterfacceDocumento.h"
-#include "RoutineTesto.h"
 #include "richtext/TextControl.h"
 
 #include <QAction>
@@ -12,24 +11,14 @@
 
 using namespace praticatest;
 
-namespace {
-
-QByteArray RtfDi(const QString& testo)
-{
-    richtext::TextControlModel tx;
-    tx.setText(testo);
-    return LeggiRTF(tx);
-}
-
-} // namespace
-
 TEST_F(Pratica, IlComando14ModificaLArticoloNellEditorEsteso)
 {
     InterfacceDocumento::EseguiEditorEsteso = EseguiEditorEsteso;
     TPraticaForm* p = nuovo();
     ASSERT_TRUE(p);
-    const int a = aggiungiArticolo(*p, 1, QStringLiteral("Oggetto dell'appalto"), RtfDi(QStringLiteral("Testo")));
-    aggiungiArticolo(*p, 1, QStringLiteral("Altro"), RtfDi(QStringLiteral("Altro testo")));
+    const QByteArray testo("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Testo\\par}");
+    const int a = aggiungiArticolo(*p, 1, QStringLiteral("Oggetto dell'appalto"), testo);
+    aggiungiArticolo(*p, 1, QStringLiteral("Altro"));
     ASSERT_TRUE(salvaCome(QStringLiteral("Editor.qk5")));
     p->VaiArticolo(a);
     ASSERT_FALSE(p->Modificato());

@@ -122,6 +122,23 @@ TEST_F(Editor, ShowsAnA4PageInPageViewWithBothScrollBars)
     EXPECT_FALSE(form->Modificato);
 }
 
+TEST_F(Editor, ReadOnlyViewHasNoMenuNorButtonsAndKeepsTheFocusOffTheText)
+{
+    form = std::make_unique<TEditorEstesoForm>();
+    form->SolaLettura = true;
+    form->TestoRTF = Rtf({QStringLiteral("Solo lettura")});
+    EditorEstesoForm = form.get();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("MainMenu1"))->isVisible());
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("TXButtonBar1"))->isVisible());
+    controllo().setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form->findChild<QWidget*>(QStringLiteral("TXStatusBar1")));
+    form->close();
+    EXPECT_EQ(form->TestoRTF, NonSalvare);
+}
+
 TEST_F(Editor, FreeVariablesFollowTheDocumentTable)
 {
     QTemporaryDir dir;
