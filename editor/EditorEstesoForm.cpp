@@ -107,6 +107,8 @@ void TEditorEstesoForm::FormShow()
     }
     Aggiorna();
     Modificato = false;
+    if (!SolaLettura)
+        m_controllo->setFocus();
 }
 
 void TEditorEstesoForm::CaricaVariabiliLibere()
