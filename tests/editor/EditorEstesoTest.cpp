@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -288,6 +289,27 @@ TEST_F(Editor, TableRowCommands)
     dialoghi.setNextAnswer(ui::Button::Ok);
     form->azione(QStringLiteral("&Cancella riga"))->trigger();
     EXPECT_EQ(dialoghi.lastText(), QStringLiteral("Impossibile eliminare."));
+}
+
+TEST_F(Editor, PictureItemsInsertOrReportAFileThatIsNoPicture)
+{
+    QTemporaryDir dir;
+    const QString finta = dir.filePath(QStringLiteral("finta.png"));
+    ASSERT_TRUE(testsupport::writeAll(finta, "non sono un'immagine"));
+    QImage vera(40, 30, QImage::Format_RGB32);
+    vera.fill(Qt::red);
+    const QString buona = dir.filePath(QStringLiteral("vera.jpg"));
+    ASSERT_TRUE(vera.save(buona));
+    apri();
+    dialoghi.setNextFileName(finta);
+    form->azione(QStringLiteral("Come testo nel paragrafo ..."))->trigger();
+    EXPECT_EQ(dialoghi.lastText(), QStringLiteral("Impossibile inserire immagine: ") + finta + QLatin1Char('.'));
+    EXPECT_FALSE(form->Modificato);
+    dialoghi.setNextFileName(buona);
+    form->azione(QStringLiteral("Come disegno ..."))->trigger();
+    EXPECT_EQ(dialoghi.messages().size(), 1);
+    EXPECT_TRUE(form->Modificato);
+    EXPECT_EQ(dialoghi.fileRequests().last().caption, QStringLiteral("Insert Image"));
 }
 
 TEST_F(Editor, PrintsCopiesOfARangeAsOneJob)
