@@ -161,7 +161,16 @@ bool LeggiAlbero(const QDir& base, const QString& file, QList<NodoAlbero>& nodi,
     return lettore.leggi(file, errore) && Collega(nodi, errore);
 }
 
-QByteArray RtfParagrafi(const QStringList& paragrafi)
+QString IntestazioneArticolo() { return QStringLiteral("Art. $ARGOMENTO.NUMERO$ - $ARGOMENTO.TITOLO$"); }
+
+QByteArray TestoArticolo(const NodoAlbero& nodo)
+{
+    if (nodo.livello < 2)
+        return RtfParagrafi(nodo.paragrafi);
+    return RtfParagrafi(QStringList{IntestazioneArticolo()} + nodo.paragrafi, true);
+}
+
+QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione)
 {
     if (paragrafi.isEmpty())
         return QByteArray();
@@ -183,8 +192,14 @@ QByteArray RtfParagrafi(const QStringList& paragrafi)
             cursore.setBlockFormat(blocco);
         else
             cursore.insertBlock(blocco);
-        cursore.setBlockCharFormat(carattere);
-        cursore.insertText(voce ? QStringLiteral("\u2013 ") + p.mid(2) : p, carattere);
+        QTextCharFormat formato = carattere;
+        if (intestazione && i == 0) {
+            blocco.setAlignment(Qt::AlignLeft);
+            cursore.setBlockFormat(blocco);
+            formato.setFontWeight(QFont::Bold);
+        }
+        cursore.setBlockCharFormat(formato);
+        cursore.insertText(voce ? QStringLiteral("\u2013 ") + p.mid(2) : p, formato);
     }
     return richtext::writeRtf(doc);
 }
