@@ -182,6 +182,7 @@ QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione)
     for (int i = 0; i < paragrafi.size(); ++i) {
         QTextBlockFormat blocco;
         blocco.setAlignment(Qt::AlignJustify);
+        blocco.setBottomMargin(richtext::twipsToLength(100)); // 5 points between paragraphs
         const QString& p = paragrafi.at(i);
         const bool voce = p.startsWith(QLatin1String("- "));
         if (voce) {
