@@ -1,8 +1,10 @@
+#include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "ComponiDocumentoForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
+#include "ImpostazioniForm.h"
 #include "MainForm.h"
 #include "ui/DateCompletion.h"
 
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CollegaComandiDocumento();
+    ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
+    ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
     CollegaComposizione();
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {

@@ -1,6 +1,7 @@
 #include "ComposizioneDocumento.h"
 
 #include "CategorieLavori.h"
+#include "CodaDelTesto.h"
 #include "EspandiDomande.h"
 #include "Messaggi.h"
 #include "NumerazioneArticoli.h"
@@ -157,6 +158,7 @@ QString ComposizioneDocumento::Componi()
         ScriviIndice();
     m_titoli.clear();
     m_numeri.clear();
+    TogliParagrafiVuotiInCoda(m_tx.document().body(), true);
     numeroFogli();
     return salva(uscita);
 }
@@ -176,6 +178,11 @@ void ComposizioneDocumento::ComponiArgomento()
     SorgentiParoleChiave sorgenti{m_indice, m_dati, m_variabili, m_titoli, m_numeri, m_debug};
     testo.testo = SostituisciParoleChiave(m_parole, sorgenti, testo);
     if (!testo.testo.isEmpty()) {
+        if (m_saltoPagina) {
+            TogliParagrafiVuotiInCoda(m_tx.document().body(), false);
+            m_posizione = m_tx.textLength();
+            m_tx.setSelStart(m_posizione);
+        }
         const int inizio = m_posizione;
         const QString titolo = m_indice.fieldByName(QStringLiteral("TITOLO")).asString();
         const QString id = m_indice.fieldByName(QStringLiteral("IDUNICO")).asString();

@@ -1,5 +1,6 @@
 // The table of contents at the end of the composed document, and the footer.
 
+#include "CodaDelTesto.h"
 #include "ComposizioneDocumento.h"
 #include "InserimentoTabelle.h"
 #include "RoutineTesto.h"
@@ -34,7 +35,8 @@ void ComposizioneDocumento::ScriviIndice()
     // The pages are known: the text is laid out again once, when the page
     // count is next asked for, not after every cell of the table.
     m_tx.document().body()->setDocumentLayout(nullptr);
-    m_posizione = InserisciTesto(m_tx, QString(QChar(12)), m_posizione);
+    TogliParagrafiVuotiInCoda(m_tx.document().body(), false);
+    m_posizione = InserisciTesto(m_tx, QString(QChar(12)), m_tx.textLength());
     VaiAllaFine(m_tx);
     m_tx.setFontBold(0);
     m_tx.setFontSize(9);

@@ -4,7 +4,7 @@
 #include "ImportoInLettere.h"
 #include "tables/Table.h"
 
-#include "richtext/Cp1252.h"
+#include "TrattiTesto.h"
 
 namespace {
 
@@ -85,18 +85,58 @@ QString TestoCampo(const tables::Field& campo)
     }
 }
 
-void SostituisciDati(QString& testo, tables::Table& dati, bool rtf)
+// Every "$name$" of the text whose name, ignoring case, is in the table;
+// a "$" that opens no keyword may close one. True when any was replaced.
+bool SostituisciChiavi(QString& testo, const QHash<QString, QString>& valori)
 {
+    qsizetype i = testo.indexOf(u'$');
+    if (i < 0 || valori.isEmpty())
+        return false;
+    QString risultato;
+    qsizetype da = 0;
+    while (i >= 0) {
+        const qsizetype j = testo.indexOf(u'$', i + 1);
+        if (j < 0)
+            break;
+        const auto trovato = valori.constFind(QStringView(testo).mid(i, j - i + 1).toString().toCaseFolded());
+        if (trovato == valori.constEnd()) {
+            i = j;
+            continue;
+        }
+        risultato += QStringView(testo).mid(da, i - da);
+        risultato += trovato.value();
+        da = j + 1;
+        i = testo.indexOf(u'$', da);
+    }
+    if (da == 0)
+        return false;
+    risultato += QStringView(testo).mid(da);
+    testo = risultato;
+    return true;
+}
+
+void LeggiDati(ParoleChiave& parole, tables::Table& dati)
+{
+    parole.dati.clear();
     for (int i = 0; i < dati.fieldCount(); ++i) {
         const tables::Field& campo = dati.field(i);
         if (campo.isNull())
             continue;
         const QString valore = TestoCampo(campo);
-        if (valore.isEmpty())
-            continue;
-        const QString chiave = u'$' + campo.name() + u'$';
-        if (testo.contains(chiave, Qt::CaseInsensitive))
-            testo.replace(chiave, ValoreNelTesto(valore, rtf), Qt::CaseInsensitive);
+        const QString chiave = (u'$' + campo.name() + u'$').toCaseFolded();
+        if (!valore.isEmpty() && !parole.dati.contains(chiave))
+            parole.dati.insert(chiave, valore);
+    }
+}
+
+void LeggiVariabili(ParoleChiave& parole, tables::Table& variabili)
+{
+    parole.variabili.clear();
+    for (variabili.first(); !variabili.eof(); variabili.next()) {
+        const QString nome = variabili.fieldByName(QStringLiteral("NOME")).asString();
+        const QString valore = variabili.fieldByName(QStringLiteral("VALORE")).asString();
+        if (!nome.isEmpty() && !valore.isEmpty())
+            parole.variabili.append({nome, valore});
     }
 }
 
@@ -124,35 +164,31 @@ void AggiungiAlias(QStringList& titoli, QStringList& numeri)
     alias(prescrizioni, QStringLiteral("MODALITA' DI ESECUZIONE DI OGNI CATEGORIA DI LAVORO"), true);
 }
 
-// The title as its characters stand in the text: cp1252 bytes, one per character.
-QString TitoloGrezzo(const QString& titolo)
+// Title to number, the first node of a title winning.
+QHash<QString, QString> NumeriDeiTitoli(const QStringList& titoli, const QStringList& numeri)
 {
-    QString t;
-    t.reserve(titolo.size());
-    for (QChar c : titolo) {
-        const int b = richtext::unicodeToCp1252(c.unicode());
-        t += b >= 0 ? QChar(b) : c;
+    QHash<QString, QString> numeroDi;
+    numeroDi.reserve(titoli.size());
+    for (int i = 0; i < titoli.size(); ++i)
+    {
+        const QString titolo = titoli[i].toCaseFolded();
+        if (!numeroDi.contains(titolo))
+            numeroDi.insert(titolo, numeri.value(i));
     }
-    return t;
+    return numeroDi;
 }
 
-// "$Articolo(" + title + ")$" replaced by the title's number; the first node
-// of a title wins, a title no node has stays.
-void SostituisciRiferimenti(QString& testo, const QStringList& titoli, const QStringList& numeri, bool rtf)
+// "$Articolo(" + title + ")$" replaced by the title's number; a title no
+// node has stays.
+bool SostituisciRiferimenti(QString& testo, const QHash<QString, QString>& numeroDi)
 {
     static const QString apertura = QStringLiteral("$Articolo(");
     static const QString chiusura = QStringLiteral(")$");
-    if (titoli.isEmpty() || !testo.contains(apertura, Qt::CaseInsensitive))
-        return;
-    if (rtf)
-        testo.replace(QStringLiteral("\\'c0"), QString(QChar(0xC0)));
-    // Filled from the last title so that the first of a title wins.
-    QHash<QString, QString> numeroDi;
-    for (int i = titoli.size() - 1; i >= 0; --i)
-        for (const QString& forma : {TitoloGrezzo(titoli[i]), ValoreNelTesto(titoli[i], rtf)})
-            numeroDi.insert(forma.toCaseFolded(), numeri.value(i));
+    if (numeroDi.isEmpty() || !testo.contains(apertura, Qt::CaseInsensitive))
+        return false;
     QString risultato;
     qsizetype da = 0;
+    bool cambiato = false;
     for (;;) {
         const qsizetype i = testo.indexOf(apertura, da, Qt::CaseInsensitive);
         if (i < 0)
@@ -161,7 +197,7 @@ void SostituisciRiferimenti(QString& testo, const QStringList& titoli, const QSt
         const qsizetype j = testo.indexOf(chiusura, inizio);
         if (j < 0)
             break;
-        const auto trovato = numeroDi.constFind(testo.mid(inizio, j - inizio).toCaseFolded());
+        const auto trovato = numeroDi.constFind(QStringView(testo).mid(inizio, j - inizio).toString().toCaseFolded());
         if (trovato == numeroDi.constEnd()) {
             risultato += QStringView(testo).mid(da, inizio - da);
             da = inizio;
@@ -170,48 +206,60 @@ void SostituisciRiferimenti(QString& testo, const QStringList& titoli, const QSt
         risultato += QStringView(testo).mid(da, i - da);
         risultato += trovato.value();
         da = j + chiusura.size();
+        cambiato = true;
     }
+    if (!cambiato)
+        return false;
     risultato += QStringView(testo).mid(da);
     testo = risultato;
+    return true;
 }
 
-void SostituisciVariabili(QString& testo, tables::Table& variabili, bool rtf)
+// Each step of the substitution runs over every text run in turn.
+template<typename Passo>
+void SuOgniTratto(QList<TrattiTesto::Tratto>& tratti, Passo passo)
 {
-    for (variabili.first(); !variabili.eof(); variabili.next()) {
-        const QString nome = variabili.fieldByName(QStringLiteral("NOME")).asString();
-        const QString valore = variabili.fieldByName(QStringLiteral("VALORE")).asString();
-        if (nome.isEmpty() || valore.isEmpty())
-            continue;
-        SostituisciTutti(testo, ValoreNelTesto(nome, rtf), ValoreNelTesto(valore, rtf));
-    }
+    for (TrattiTesto::Tratto& t : tratti)
+        if (passo(t.testo))
+            t.cambiato = true;
 }
 
 } // namespace
 
 void InizializzaParoleChiave(ParoleChiave& parole)
 {
-    parole.coppie.clear();
+    parole = ParoleChiave{};
     for (const char* chiave : Chiavi)
         parole.coppie.append({QLatin1String(chiave), QString()});
-    parole.aliasAggiunti = false;
 }
 
 QString SostituisciParoleChiave(ParoleChiave& parole, SorgentiParoleChiave& sorgenti, const TestoComposto& testo)
 {
     if (parole.coppie.size() != int(std::size(Chiavi)))
         InizializzaParoleChiave(parole);
-    QString t = testo.testo;
-    CalcolaValori(parole, sorgenti.indice, sorgenti.dati);
-    for (const auto& [chiave, valore] : parole.coppie)
-        if (valore != chiave) // a keyword without data stays as written
-            SostituisciTutti(t, chiave, ValoreNelTesto(valore, testo.rtf));
-    SostituisciDati(t, sorgenti.dati, testo.rtf);
+    if (!parole.sorgentiLette) {
+        LeggiDati(parole, sorgenti.dati);
+        LeggiVariabili(parole, sorgenti.variabili);
+        parole.sorgentiLette = true;
+    }
     if (!parole.aliasAggiunti) {
         AggiungiAlias(sorgenti.titoli, sorgenti.numeri);
+        parole.numeroDiTitolo = NumeriDeiTitoli(sorgenti.titoli, sorgenti.numeri);
         parole.aliasAggiunti = true;
     }
+    TrattiTesto tratti(testo);
+    if (tratti.tratti().isEmpty())
+        return testo.testo;
+    CalcolaValori(parole, sorgenti.indice, sorgenti.dati);
+    QHash<QString, QString> calcolate;
+    for (const auto& [chiave, valore] : std::as_const(parole.coppie))
+        if (valore != chiave) // a keyword without data stays as written
+            calcolate.insert(chiave.toCaseFolded(), valore);
+    SuOgniTratto(tratti.tratti(), [&](QString& t) { return SostituisciChiavi(t, calcolate); });
+    SuOgniTratto(tratti.tratti(), [&](QString& t) { return SostituisciChiavi(t, parole.dati); });
     if (!sorgenti.debug)
-        SostituisciRiferimenti(t, sorgenti.titoli, sorgenti.numeri, testo.rtf);
-    SostituisciVariabili(t, sorgenti.variabili, testo.rtf);
-    return t;
+        SuOgniTratto(tratti.tratti(), [&](QString& t) { return SostituisciRiferimenti(t, parole.numeroDiTitolo); });
+    for (const auto& [nome, valore] : std::as_const(parole.variabili))
+        SuOgniTratto(tratti.tratti(), [&](QString& t) { return SostituisciTutti(t, nome, valore); });
+    return tratti.testo();
 }

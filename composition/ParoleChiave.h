@@ -1,7 +1,8 @@
 #pragma once
 // Keywords of an article text replaced by the document's data: the eleven
 // computed keywords, one keyword per DATI field, "$Articolo(title)$" references
-// and the free variables, all ignoring letter case.
+// and the free variables, all ignoring letter case. They are sought in the
+// article's text only, never in its RTF control words (TrattiTesto).
 
 #include "TestoRtf.h"
 
@@ -18,6 +19,12 @@ class Table;
 struct ParoleChiave {
     QList<QPair<QString, QString>> coppie; // keyword, value
     bool aliasAggiunti = false;
+    // Read once per composition, at the first text: DATI does not change
+    // while a document is composed, nor do its variables and titles.
+    bool sorgentiLette = false;
+    QHash<QString, QString> dati;             // "$FIELD$" case-folded, value
+    QList<QPair<QString, QString>> variabili; // name, value, in table order
+    QHash<QString, QString> numeroDiTitolo;   // title case-folded, article number
 };
 
 // What the substitution reads: the node being composed (current row of

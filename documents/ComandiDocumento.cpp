@@ -306,8 +306,10 @@ bool SalvaDocumento(FinestraDocumenti& principale, AzioneSalvataggio azione, TPr
     }
     if (!Settaggi::FileInUso.isEmpty())
         MessaggioInformazione(
-            QStringLiteral("Attenzione, i seguenti files risultano in uso e non sono stati salvati nel documento:\r\n\r\n")
+            QStringLiteral("Attenzione, il documento non è stato salvato perché i seguenti files risultano in uso "
+                           "o con modifiche non completate da un'altra applicazione:\r\n\r\n")
             + Settaggi::FileInUso.join(QStringLiteral("\r\n"))
+            + QStringLiteral("\r\n\r\nIl documento e le sue copie di sicurezza sono rimasti come prima.")
             + QStringLiteral("\r\nEffettuare nuovamente il salvataggio dopo aver chiuso le relative applicazioni"));
     else if (!salvato)
         MessaggioErrore(QStringLiteral("Impossibile salvare il documento ") + destinazione + QStringLiteral("\r\n")

@@ -6,6 +6,7 @@
 #include "PraticaForm.h"
 #include "ProgressDomande.h"
 #include "RoutineTesto.h"
+#include "TestoArticolo.h"
 #include "richtext/TextControl.h"
 #include "tables/Database.h"
 #include "DatiMancanti.h"
@@ -22,8 +23,7 @@ void RicaricaArticolo(TPraticaForm& pratica)
         return;
     richtext::TextControlModel& tx = pratica.TXTextControl1();
     const QByteArray testo = indice.fieldByName(QStringLiteral("TESTO")).asBytes();
-    if (testo.isEmpty() || !ScriviRTF(tx, testo, false))
-        tx.setText(QString());
+    CaricaTestoArticolo(tx, testo);
     tx.setSelStart(0);
     if (auto* controllo = qobject_cast<richtext::TTXTextControl*>(pratica.vistaTesto()))
         controllo->refresh();

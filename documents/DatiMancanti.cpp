@@ -6,6 +6,7 @@
 #include "RoutineTabelle.h"
 #include "RoutineTesto.h"
 #include "TabelleDocumento.h"
+#include "TestoArticolo.h"
 #include "tables/Tables.h"
 
 #include <QSet>
@@ -44,7 +45,7 @@ bool CopiaAntenati(tables::Table& lettura, tables::Table& memoria, int idUnico, 
 // The article's text with every marker on a red background.
 QByteArray Evidenziato(richtext::TextControlModel& tx, const QByteArray& testo)
 {
-    ScriviRTF(tx, testo, false);
+    CaricaTestoArticolo(tx, testo);
     tx.setSelStart(0);
     while (tx.find(kMarcatoreDatiMancanti, -1, richtext::FindNoMessageBox) >= 0)
         tx.setTextBkColor(kRosso);
@@ -86,7 +87,7 @@ bool VerificaDatiMancanti(const QString& cartella, const std::function<void(int,
     int fatte = 0;
     for (indice.first(); ok && !indice.eof(); indice.next()) {
         const QByteArray testo = indice.fieldByName(kTESTO).asBytes();
-        if (!testo.isEmpty() && ScriviRTF(tx, testo, false)) {
+        if (CaricaTestoArticolo(tx, testo)) {
             tx.setSelStart(0);
             if (tx.find(kMarcatoreDatiMancanti, -1, richtext::FindNoMessageBox) >= 0) {
                 const int id = indice.fieldByName(kIDUNICO).asInteger();

@@ -5,6 +5,7 @@
 #include "FormAvanzamento.h"
 #include "Messaggi.h"
 #include "RoutineTesto.h"
+#include "TestoArticolo.h"
 #include "tables/Tables.h"
 
 #include <QSet>
@@ -88,7 +89,7 @@ bool EliminaDomandeInutilizzate(const QString& cartella, const std::function<voi
     int fatte = 0;
     for (indice.first(); !indice.eof(); indice.next()) {
         const QByteArray testo = indice.fieldByName(QStringLiteral("TESTO")).asBytes();
-        if (!testo.isEmpty() && ScriviRTF(tx, testo, false)) {
+        if (CaricaTestoArticolo(tx, testo)) {
             for (int numero : NumeriDomande(tx.text())) {
                 if (!domande.findKey({numero}))
                     continue;

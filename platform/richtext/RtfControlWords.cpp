@@ -9,6 +9,12 @@ namespace richtext::rtf {
 namespace {
 
 constexpr ControlWord kWords[] = {
+    {"ansicpg", Kind::Value, Kw::AnsiCpg, 0},
+    {"cpg", Kind::Value, Kw::Cpg, 0},
+    {"fcharset", Kind::Value, Kw::FCharset, 0},
+    {"mac", Kind::Flag, Kw::Mac, 0},
+    {"pc", Kind::Flag, Kw::Pc, 0},
+    {"pca", Kind::Flag, Kw::Pca, 0},
     {"annotation", Kind::SkipDest, Kw::None, 0},
     {"b", Kind::Toggle, Kw::B, 0},
     {"bin", Kind::Value, Kw::Bin, 0},

@@ -37,6 +37,8 @@ enum class Kw {
     PaperW, PaperH, MargL, MargR, MargT, MargB,
     // characters
     Line, Tab,
+    // code pages of the document and of fonts
+    AnsiCpg, Pc, Pca, Mac, FCharset, Cpg,
 };
 
 enum class Area { Other, Char, Para, Table, Picture, Break, Page };

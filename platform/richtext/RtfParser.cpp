@@ -23,6 +23,8 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
     for (;;) {
         if (!tokenizer.next(token, error))
             return false;
+        if (!m_pending.isEmpty() && token.type != TokenType::Hex && token.type != TokenType::Text)
+            flushBytes();
         switch (token.type) {
         case TokenType::End:
             if (!m_stack.empty()) {
@@ -68,7 +70,7 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
                 --m_skip;
                 break;
             }
-            text(QString(cp1252ToUnicode(token.hex)));
+            hexByte(token.hex);
             break;
         case TokenType::Text:
             if (!m_stack.empty())
@@ -238,6 +240,29 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
         state.tables->defaultFont = hasParam ? param : 0;
         ++m_tablesVersion;
         break;
+    case Kw::AnsiCpg:
+        if (hasParam && param > 0)
+            m_documentCodePage = param;
+        m_otherCodePages = m_otherCodePages || m_documentCodePage != kCodePageAnsi;
+        break;
+    case Kw::Pc:
+    case Kw::Pca:
+    case Kw::Mac:
+        m_documentCodePage = kw == Kw::Pc ? 437 : kw == Kw::Pca ? 850 : 10000;
+        m_otherCodePages = true;
+        break;
+    case Kw::FCharset:
+    case Kw::Cpg:
+        if (state.dest == Dest::FontTable && m_fontNumber >= 0) {
+            const int cp = kw == Kw::Cpg ? qMax(0, param) : codePageOfCharset(param);
+            if (cp > 0) {
+                state.tables->codePages.insert(m_fontNumber, cp);
+                m_otherCodePages = true;
+            }
+            else
+                state.tables->codePages.remove(m_fontNumber);
+        }
+        break;
     case Kw::Red:
     case Kw::Green:
     case Kw::Blue:
@@ -261,8 +286,16 @@ void Parser::fontNumber(int number)
 void Parser::storeFont()
 {
     const QString name = cleanFontName(m_fontName);
-    if (m_fontNumber >= 0 && !name.isEmpty())
-        top().tables->fonts.insert(m_fontNumber, name);
+    if (m_fontNumber >= 0 && !name.isEmpty()) {
+        Tables& tables = *top().tables;
+        tables.fonts.insert(m_fontNumber, name);
+        // Symbol is often declared without its charset.
+        if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 && !tables.codePages.contains(m_fontNumber))
+        {
+            tables.codePages.insert(m_fontNumber, kCodePageSymbol);
+            m_otherCodePages = true;
+        }
+    }
     m_fontName.clear();
     ++m_tablesVersion;
 }
@@ -364,6 +397,37 @@ void Parser::controlSymbol(char symbol)
     }
 }
 
+int Parser::codePage() const
+{
+    const GroupState& state = m_stack.back();
+    const Tables& tables = *state.tables;
+    const int font = state.dest == Dest::FontTable ? m_fontNumber
+                     : state.chr.font >= 0          ? state.chr.font
+                                                    : tables.defaultFont;
+    const int cp = tables.codePages.value(font, 0);
+    return cp > 0 ? cp : m_documentCodePage;
+}
+
+void Parser::flushBytes()
+{
+    const QString s = m_decoder.decode(m_pendingCodePage, m_pending);
+    m_pending.clear();
+    text(s);
+}
+
+void Parser::hexByte(unsigned char byte)
+{
+    const int cp = m_otherCodePages ? codePage() : kCodePageAnsi;
+    if (cp == kCodePageAnsi && m_pending.isEmpty()) {
+        text(QString(cp1252ToUnicode(byte)));
+        return;
+    }
+    if (!m_pending.isEmpty() && cp != m_pendingCodePage)
+        flushBytes();
+    m_pendingCodePage = cp;
+    m_pending.append(char(byte));
+}
+
 void Parser::textBytes(QByteArrayView bytes)
 {
     top().star = false;
@@ -374,6 +438,20 @@ void Parser::textBytes(QByteArrayView bytes)
     }
     if (i >= bytes.size())
         return;
+    if (m_otherCodePages || !m_pending.isEmpty()) {
+        const int cp = codePage();
+        const bool eightBit = std::any_of(bytes.begin() + i, bytes.end(), [](char c) { return (c & 0x80) != 0; });
+        // A trail byte of a two-byte character may be plain ASCII.
+        if ((cp != kCodePageAnsi && eightBit) || (!m_pending.isEmpty() && cp == m_pendingCodePage)) {
+            if (!m_pending.isEmpty() && cp != m_pendingCodePage)
+                flushBytes();
+            m_pendingCodePage = cp;
+            m_pending.append(bytes.sliced(i));
+            return;
+        }
+        if (!m_pending.isEmpty())
+            flushBytes();
+    }
     QString s;
     s.reserve(bytes.size() - i);
     for (; i < bytes.size(); ++i)

@@ -2,6 +2,7 @@
 // Reads RTF tokens into a Sink: keeps the group state stack, dispatches
 // control words by kind and sends text to the current destination.
 
+#include "RtfCodePage.h"
 #include "RtfControlWords.h"
 #include "RtfSink.h"
 #include "RtfState.h"
@@ -43,6 +44,11 @@ private:
     void destination(const ControlWord& word);
     void controlSymbol(char symbol);
     void textBytes(QByteArrayView bytes);
+    void hexByte(unsigned char byte);
+    // The code page of the current font (or of the font table's entry).
+    int codePage() const;
+    // Decodes the bytes gathered in a code page other than cp1252.
+    void flushBytes();
     void text(const QString& text);
     void unicode(int value);
     void settingWord(Kw kw, bool hasParam, int param);
@@ -74,6 +80,11 @@ private:
     bool m_colorGiven = false;
     int m_tablesVersion = 0;
     Picture m_picture;
+    int m_documentCodePage = kCodePageAnsi;
+    bool m_otherCodePages = false; // a code page other than cp1252 was named
+    QByteArray m_pending;          // bytes of m_pendingCodePage not yet decoded
+    int m_pendingCodePage = kCodePageAnsi;
+    ByteDecoder m_decoder;
     std::vector<Field> m_fields;
     RowDefBuilder m_rowDefs[2][kMaxTableNesting + 1];
     bool m_footerSeen = false;

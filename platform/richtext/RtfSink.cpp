@@ -1,6 +1,7 @@
 #include "RtfSink.h"
 
 #include "RichFormat.h"
+#include "RtfTableGrid.h"
 
 namespace richtext::rtf {
 
@@ -47,6 +48,7 @@ void Sink::openLevel(Builder& b, int level)
         if (!t.row.cells.isEmpty() || !t.cell.items.isEmpty())
             closeRow(t, t.row.def);
         if (!t.table->rows.isEmpty()) {
+            alignToGrid(*t.table);
             Item item;
             item.table = t.table;
             itemsAt(b).append(item);

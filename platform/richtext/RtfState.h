@@ -68,6 +68,8 @@ struct Tables {
     QMap<int, QString> fonts;
     QList<QColor> colors; // invalid = automatic
     int defaultFont = -1;
+    // Code pages of fonts given one by \fcharset or \cpg (see RtfCodePage.h).
+    QMap<int, int> codePages;
 };
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps };

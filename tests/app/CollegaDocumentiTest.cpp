@@ -1,11 +1,14 @@
 // The main window's new, open and save commands reach the document roads.
 #include "CollegaDocumenti.h"
+#include "ComandiEsterni.h"
 #include "MainFormFixture.h"
 #include "PraticaForm.h"
 #include "Settaggi.h"
+#include "tables/Database.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -55,4 +58,36 @@ TEST(CollegaDocumenti, NuovoSalvaERecentiDallaFinestraPrincipale)
     EXPECT_TRUE(form.finestreDocumento().isEmpty());
     EXPECT_EQ(form.DocumentiAperti, 0);
     EXPECT_FALSE(QFileInfo::exists(cartella));
+}
+
+// A cleaned cache took the temporary folder away: the start-up makes it
+// again (and the other folders of the user), so New works.
+TEST(CollegaDocumenti, UnaCartellaTemporaneaCancellataVieneRicreataAllAvvio)
+{
+    AmbienteMainForm ambiente;
+    ASSERT_TRUE(QDir(ambiente.cartella(QStringLiteral("temp"))).removeRecursively());
+    ASSERT_TRUE(QDir(ambiente.cartella(QStringLiteral("modelli"))).removeRecursively());
+    CollegaComandiDocumento();
+    TMainForm& form = ambiente.mostra();
+    EXPECT_TRUE(QFileInfo(ambiente.cartella(QStringLiteral("temp"))).isDir());
+    EXPECT_TRUE(QFileInfo(ambiente.cartella(QStringLiteral("modelli"))).isDir());
+    form.azione(QStringLiteral("ActionNuovo"))->trigger();
+    EXPECT_EQ(form.finestreDocumento().size(), 1);
+    for (const auto& m : ambiente.dialoghi.messages())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Impossibile creare"))) << m.text.toStdString();
+}
+
+// The start-up upgrades the settings table CHIAVE of the system folder.
+TEST(CollegaDocumenti, LAvvioAggiornaLaTabellaCHIAVE)
+{
+    AmbienteMainForm ambiente;
+    tables::TableDef vecchia;
+    vecchia.fields << tables::makeField(QStringLiteral("CHIAVE"), tables::FieldType::String, 20);
+    ASSERT_TRUE(tables::createTable(ambiente.cartella(QStringLiteral("system")), QStringLiteral("CHIAVE"), vecchia));
+    CollegaComandiDocumento();
+    ASSERT_TRUE(ComandiEsterni::AggiornaTabellaCHIAVE);
+    ambiente.mostra();
+    tables::TableDef adesso;
+    ASSERT_TRUE(tables::readTableDef(ambiente.cartella(QStringLiteral("system")), QStringLiteral("CHIAVE"), &adesso));
+    EXPECT_NE(adesso.field(QStringLiteral("USERNAME")), nullptr);
 }

@@ -1,0 +1,12 @@
+#pragma once
+// Empty paragraphs at the end of the composed text. They never show, except
+// when the text before them ends at a page's foot: then they fill a page of
+// their own before the next page break, or at the end of the document.
+
+#include <QTextDocument>
+
+// Removes the empty paragraphs that stand right before the last paragraph
+// (where the next text goes), which keeps its own format. At the end of the
+// document (fine true) the last paragraph goes too when it is empty, unless
+// a table or a page break needs it.
+void TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine);
