@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace modelli {
 
 inline QString cartellaSistema() { return testsupport::binaryDir() + QStringLiteral("/data/system/2018"); }
@@ -28,6 +30,8 @@ struct Albero {
     const char* nome;
     Genere genere;
 };
+
+inline void PrintTo(const Albero& albero, std::ostream* os) { *os << albero.nome; }
 
 inline const QList<Albero>& Alberi()
 {

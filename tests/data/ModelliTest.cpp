@@ -95,8 +95,6 @@ QSet<QString> TitoliRiferibili(const QMap<int, Nodo>& nodi)
     return titoli;
 }
 
-void PrintTo(const Genere& g, std::ostream* os) { *os << int(g); }
-
 } // namespace
 
 TEST(Modelli, AlberiNelFormatoIndiceConRadiceECapitoli)
@@ -137,8 +135,9 @@ TEST(Modelli, AlberiNelFormatoIndiceConRadiceECapitoli)
                 const QStringList righe = TestoSemplice(n.testo).split(u'\n', Qt::SkipEmptyParts);
                 ASSERT_FALSE(righe.isEmpty()) << n.titolo.toStdString();
                 EXPECT_EQ(righe.first(), QStringLiteral("Art. $ARGOMENTO.NUMERO$ - $ARGOMENTO.TITOLO$"));
-                if (Sottoalbero(nodi, n.id).size() == 1)
+                if (Sottoalbero(nodi, n.id).size() == 1) {
                     EXPECT_GT(righe.size(), 1) << n.titolo.toStdString();
+                }
             }
         }
         std::cout << albero.nome << ": " << articoli << " articoli\n";
@@ -189,8 +188,9 @@ TEST(Modelli, MarcatoriEParoleChiaveNoti)
             else
                 EXPECT_TRUE(note.contains(parola.toUpper())) << dove.toStdString() << ": parola chiave " << parola.toStdString();
             // The composition finds keywords in the RTF source: unbroken there.
-            if (!rtf.isNull())
+            if (!rtf.isNull()) {
                 EXPECT_TRUE(rtf.contains(parola.toLatin1())) << dove.toStdString() << ": " << parola.toStdString();
+            }
         }
     };
     for (const Albero& albero : Alberi()) {
@@ -223,10 +223,12 @@ TEST(Modelli, DomandeDellAutocomposizioneSopravvivonoAlloSfoltimento)
             EXPECT_TRUE(rimaste.contains(n)) << "domanda " << n;
         // A kept question keeps what it contains and what it takes its answer from.
         for (const Domanda& d : rimaste) {
-            if (d.contenutaIn > 0)
+            if (d.contenutaIn > 0) {
                 EXPECT_TRUE(rimaste.contains(d.contenutaIn)) << d.numero;
-            if (d.comeDomanda > 0)
+            }
+            if (d.comeDomanda > 0) {
                 EXPECT_TRUE(rimaste.contains(d.comeDomanda)) << d.numero;
+            }
         }
         EXPECT_TRUE(rimaste.contains(162)); // contained in 145's answer
         EXPECT_TRUE(rimaste.contains(165)); // takes 145's answer
