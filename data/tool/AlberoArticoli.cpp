@@ -67,9 +67,11 @@ struct Lettore {
             return comando(pulita, errore);
         if (pulita.startsWith(u'='))
             return titolo(pulita, errore);
-        if (pulita.startsWith(QLatin1String("- ")))
+        if (pulita.startsWith(QLatin1String("- ")) || pulita.startsWith(QLatin1String("# ")))
             chiudiParagrafo();
         righeParagrafo << pulita;
+        if (pulita.startsWith(QLatin1String("# "))) // a heading is one line
+            chiudiParagrafo();
         return true;
     }
 
@@ -157,7 +159,7 @@ bool LeggiAlbero(const QDir& base, const QString& file, QList<NodoAlbero>& nodi,
     NodoAlbero radice;
     radice.titolo = QStringLiteral("CAPITOLATO");
     nodi << radice;
-    Lettore lettore{base, nodi};
+    Lettore lettore{base, nodi, {}, {}, false};
     return lettore.leggi(file, errore) && Collega(nodi, errore);
 }
 
@@ -185,6 +187,7 @@ QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione)
         blocco.setBottomMargin(richtext::twipsToLength(100)); // 5 points between paragraphs
         const QString& p = paragrafi.at(i);
         const bool voce = p.startsWith(QLatin1String("- "));
+        const bool titolo = p.startsWith(QLatin1String("# "));
         if (voce) {
             blocco.setLeftMargin(richtext::twipsToIndent(567));
             blocco.setTextIndent(richtext::twipsToIndent(-283));
@@ -198,9 +201,14 @@ QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione)
             blocco.setAlignment(Qt::AlignLeft);
             cursore.setBlockFormat(blocco);
             formato.setFontWeight(QFont::Bold);
+        } else if (titolo) {
+            blocco.setAlignment(Qt::AlignHCenter);
+            cursore.setBlockFormat(blocco);
+            formato.setFontWeight(QFont::Bold);
+            formato.setFontPointSize(12);
         }
         cursore.setBlockCharFormat(formato);
-        cursore.insertText(voce ? QStringLiteral("\u2013 ") + p.mid(2) : p, formato);
+        cursore.insertText(voce ? QStringLiteral("\u2013 ") + p.mid(2) : titolo ? p.mid(2) : p, formato);
     }
     return richtext::writeRtf(doc);
 }

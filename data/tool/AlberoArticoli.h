@@ -16,7 +16,8 @@
 //
 // Paragraphs are separated by blank lines; the lines of one paragraph are
 // joined with a blank. A line starting with "- " starts a paragraph of its
-// own (a list item). Ids without a fixed value are given in reading order
+// own (a list item); a line starting with "# " is a centred bold heading of
+// one line (as on a title page). Ids without a fixed value are given in reading order
 // from 2, skipping the fixed ones; ORDINE counts the siblings from 1. Every
 // article's text starts with the heading "Art. <number> - <title>" in
 // bold, from the keywords of the node being composed.

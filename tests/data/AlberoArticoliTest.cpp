@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 class Albero : public ::testing::Test {
@@ -39,7 +44,7 @@ TEST_F(Albero, LivelliIdFissiInclusioniEParagrafi)
 {
     scrivi(QStringLiteral("testi/comuni/garanzie.albero"), "== Garanzia definitiva\nDieci per cento.\n");
     scrivi(QStringLiteral("testi/prova.albero"),
-           "// frontespizio\n@radice CONTRATTO\nComune di $COMUNE$\n\n"
+           "// frontespizio\n@radice CONTRATTO\n# TITOLO\nComune di $COMUNE$\n\n"
            "= PRIMO\n@saltopagina\n== Oggetto\nRiga uno\nriga due.\n\nSecondo paragrafo.\n- voce\n"
            "=== Dettaglio\nTesto.\n"
            "= FISSO {3}\n"
@@ -62,10 +67,11 @@ TEST_F(Albero, LivelliIdFissiInclusioniEParagrafi)
     EXPECT_TRUE(nodi.at(1).saltoPagina);
     EXPECT_FALSE(nodi.at(2).saltoPagina);
     EXPECT_EQ(nodi.at(2).paragrafi, (QStringList{"Riga uno riga due.", "Secondo paragrafo.", "- voce"}));
-    EXPECT_EQ(nodi.at(0).paragrafi, QStringList{QStringLiteral("Comune di $COMUNE$")});
+    EXPECT_EQ(nodi.at(0).paragrafi, (QStringList{"# TITOLO", "Comune di $COMUNE$"}));
 
     // The root keeps its text as written; an article starts with its heading.
-    EXPECT_EQ(Testo(TestoArticolo(nodi.at(0))), QStringLiteral("Comune di $COMUNE$"));
+    EXPECT_EQ(Testo(TestoArticolo(nodi.at(0))), QStringLiteral("TITOLO\nComune di $COMUNE$"));
+    EXPECT_TRUE(TestoArticolo(nodi.at(0)).contains("\\qc"));
     EXPECT_TRUE(TestoArticolo(nodi.at(1)).isEmpty());
     EXPECT_EQ(Testo(TestoArticolo(nodi.at(2))),
               IntestazioneArticolo() + QStringLiteral("\nRiga uno riga due.\nSecondo paragrafo.\n\u2013 voce"));
