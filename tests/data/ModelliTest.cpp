@@ -199,7 +199,13 @@ TEST(Modelli, MarcatoriEParoleChiaveNoti)
         for (const Nodo& n : nodi)
             controlla(QLatin1String(albero.nome) + u' ' + n.titolo, TestoSemplice(n.testo), n.testo, titoli);
     }
-    // Answer texts go into every tree of their kind: no cross references there.
+    // User templates are merged into trees of any kind, answer texts go into
+    // every tree of theirs: no cross references there.
+    for (const QString& nome : QDir(cartellaModelliUtente()).entryList({QStringLiteral("*.DAT")}, QDir::Files)) {
+        const QString tabella = nome.chopped(4);
+        for (const Nodo& n : LeggiNodi(cartellaModelliUtente(), tabella))
+            controlla(tabella + u' ' + n.titolo, TestoSemplice(n.testo), n.testo, {});
+    }
     for (const Domanda& d : domande) {
         for (const QString& testo : d.testi)
             controlla(QStringLiteral("DOMANDA.%1").arg(d.numero), testo, QByteArray(), {});
