@@ -321,3 +321,40 @@ TEST(Modelli, ModelliUtenteNominatiDaiModelliDiDefault)
                                "SISTEMI DI ACCUMULO", "COLONNINE DI RICARICA", "ELIMINAZIONE BARRIERE ARCHITETTONICHE"})
         EXPECT_TRUE(titoli.contains(QString::fromUtf8(titolo))) << titolo;
 }
+
+TEST(Modelli, TabelleDelModelloComeInUnNuovoDocumento)
+{
+    QTemporaryDir nuovo;
+    QString errore;
+    ASSERT_TRUE(CreaTabelleDocumento(nuovo.path(), &errore)) << errore.toStdString();
+    for (const char* nome : {"DATI", "QUADRO", "VARIABILI"}) {
+        SCOPED_TRACE(nome);
+        tables::Table modello, documento;
+        for (auto [t, cartella] : {std::pair{&modello, cartellaModello()}, std::pair{&documento, nuovo.path()}}) {
+            t->setDatabaseName(cartella);
+            t->setTableName(QLatin1String(nome));
+            ASSERT_TRUE(t->open());
+        }
+        ASSERT_EQ(modello.fieldCount(), documento.fieldCount());
+        for (int i = 0; i < modello.fieldCount(); ++i) {
+            EXPECT_EQ(modello.field(i).name(), documento.field(i).name());
+            EXPECT_EQ(modello.field(i).type(), documento.field(i).type());
+            EXPECT_EQ(modello.field(i).size(), documento.field(i).size());
+        }
+        if (QLatin1String(nome) == QLatin1String("VARIABILI")) {
+            // The template names the variables its texts use; the values are the user's.
+            EXPECT_GE(modello.recordCount(), 2);
+            for (modello.first(); !modello.eof(); modello.next()) {
+                const QString variabile = modello.fieldByName(QStringLiteral("NOME")).asString();
+                EXPECT_TRUE(variabile.startsWith(u'$') && variabile.endsWith(u'$')) << variabile.toStdString();
+                EXPECT_TRUE(modello.fieldByName(QStringLiteral("VALORE")).asString().isEmpty());
+            }
+            continue;
+        }
+        ASSERT_EQ(modello.recordCount(), documento.recordCount());
+        for (modello.first(), documento.first(); !modello.eof(); modello.next(), documento.next()) {
+            for (int i = 0; i < modello.fieldCount(); ++i)
+                EXPECT_EQ(modello.field(i).value(), documento.field(i).value()) << modello.field(i).name().toStdString();
+        }
+    }
+}
