@@ -4,8 +4,10 @@
 #include "ComponiDocumentoForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
+#include "Immagini.h"
 #include "ImpostazioniForm.h"
 #include "MainForm.h"
+#include "Traduzioni.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CaricaTraduzioniQt();
+    ImpostaTemaIcone();
     CollegaComandiDocumento();
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;

@@ -120,6 +120,10 @@ void TAutoUpdateForm::OffriAggiornamentoGratuito()
 
 void TAutoUpdateForm::Scarica()
 {
+    if (Settaggi::BinPath.isEmpty() || !QFileInfo(Settaggi::BinPath).isDir()) {
+        MessaggioErrore(QStringLiteral("Cartella del programma non valida: impossibile salvare il service pack"));
+        return;
+    }
     InDownload = true;
     PanelStato->show();
     cxButtonAVANTI->setEnabled(false);

@@ -200,8 +200,12 @@ void TImpostazioniForm::ApriTabelle()
     if (m_chiave.open() && !m_chiave.isEmpty()) {
         PrecompilaIntestazione(m_chiave);
         m_chiave.first();
-        for (int i = 0; i < 4; ++i)
-            EditINTESTA[i]->setText(m_chiave.fieldByName(kINTESTA[i]).asString());
+        for (int i = 0; i < 4; ++i) {
+            const tables::Field& campo = m_chiave.fieldByName(kINTESTA[i]);
+            if (campo.size() > 0)
+                EditINTESTA[i]->setMaxLength(campo.size());
+            EditINTESTA[i]->setText(campo.asString());
+        }
     } else {
         for (QLineEdit* e : EditINTESTA)
             e->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "Transfer.h"
 
+#include "KeepAlive.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -159,21 +161,11 @@ Response Transfer::run()
     curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
 
     CURLcode code = CURLE_OK;
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        // The window stays alive while the worker transfers.
-        QObject context;
-        QEventLoop loop;
-        m_context = &context;
-        std::thread worker([&] {
-            code = curl_easy_perform(m_curl);
-            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-        });
-        loop.exec();
-        worker.join();
-        m_context = nullptr;
-    } else {
+    runKeepingWindowsAlive([&](QObject* context) {
+        m_context = context;
         code = curl_easy_perform(m_curl);
-    }
+    });
+    m_context = nullptr;
 
     Response& r = m_response;
     r.status = currentStatus();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -337,6 +339,21 @@ TEST_F(AutoUpdateTest, AServerErrorOnTheDownloadIsShownAndNothingIsKept)
     dialoghi.setNextAnswer(ui::Button::Ok);
     form.cxButtonANNULLA->click();
     EXPECT_EQ(form.Risultato, QStringLiteral("ANNULLAOP"));
+}
+
+TEST_F(AutoUpdateTest, EseguiAutoUpdateHandsBackTheResultOfTheModalWizard)
+{
+    Risposta("2021", "11.01");
+    bool suggerimento = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TAutoUpdateForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        suggerimento = !form->LabelDisattiva->isHidden();
+        form->cxButtonAVANTI->click();
+        form->cxButtonANNULLA->click(); // "Fine"
+    });
+    EXPECT_EQ(EseguiAutoUpdate(true), QStringLiteral("NOUPDATE"));
+    EXPECT_TRUE(suggerimento);
 }
 
 } // namespace
