@@ -1,6 +1,8 @@
 #include "CollegaDocumenti.h"
 
+#include "AggiornamentoTabelle.h"
 #include "ComandiDocumento.h"
+#include "EditorEsteso.h"
 #include "InterfacceDocumento.h"
 #include "MainForm.h"
 
@@ -51,6 +53,9 @@ FinestraDocumenti& FinestraDocumentiDi(TMainForm& form)
 void CollegaComandiDocumento()
 {
     namespace C = ComandiEsterni;
+    // The start-up upgrades the settings table in the system data folder.
+    C::AggiornaTabellaCHIAVE = [] { ::AggiornaTabellaCHIAVE(); };
+    InterfacceDocumento::EseguiEditorEsteso = ::EseguiEditorEsteso;
     C::NuovoDocumento = [](TMainForm& f) { return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::Nuovo); };
     C::ApriDocumento = [](TMainForm& f, OrigineApertura origine, const QString& percorso) {
         const Mittente m = origine == OrigineApertura::Recenti      ? Mittente::Recenti

@@ -6,6 +6,7 @@
 #include "LetturaSettaggi.h"
 #include "Messaggi.h"
 #include "PianoAggiornamento.h"
+#include "RoutineFile.h"
 #include "Settaggi.h"
 #include "ui/Backstage.h"
 #include "ui/Dialogs.h"
@@ -169,6 +170,10 @@ void TMainForm::FormShow()
         return;
     }
     QDir::setCurrent(BinPath);
+    // A cleaned cache or a new data disk must not stop every New and Open.
+    QString erroreCartelle;
+    if (!CreaCartelleUtente(&erroreCartelle))
+        MessaggioErrore(erroreCartelle);
     if (!PianoAggiornamento) {
         m_pianoTabella = std::make_unique<ArchivioAutoUpdate>(SystemPath);
         PianoAggiornamento = m_pianoTabella.get();

@@ -185,9 +185,10 @@ void TMainForm::EseguiAggiornaDaInternet()
 
 void TMainForm::ApriInstallatore(const QString& risultato)
 {
-    // The update check hands back the downloaded installer: start it and end.
-    if (risultato.isEmpty() || !QFileInfo(risultato).isFile())
+    // The update check hands back the verified installer: start it by its
+    // absolute path, without arguments or a shell, and end once it started.
+    if (risultato.isEmpty() || QDir::isRelativePath(risultato) || !QFileInfo(risultato).isFile())
         return;
-    if (ApriFileAssociato(risultato) > 32 && Termina)
+    if (shell::start(risultato, {}) > 32 && Termina)
         Termina();
 }

@@ -1,9 +1,13 @@
+#include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "ComponiDocumentoForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
+#include "Immagini.h"
+#include "ImpostazioniForm.h"
 #include "MainForm.h"
+#include "Traduzioni.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -25,7 +29,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CaricaTraduzioniQt();
+    ImpostaTemaIcone();
     CollegaComandiDocumento();
+    ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
+    ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
     CollegaComposizione();
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {

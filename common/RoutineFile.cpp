@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -181,4 +182,50 @@ bool LeggiFileTesto(const QString& file, QString& testo, QString* errore)
         testo += riga;
     }
     return true;
+}
+
+QString TestoErrore(int codice)
+{
+    switch (codice) {
+    case ENOENT:
+        return QStringLiteral("file o cartella inesistente");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accesso negato");
+    case EROFS:
+        return QStringLiteral("il disco è di sola lettura");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("spazio su disco esaurito");
+    case ENOTDIR:
+        return QStringLiteral("un elemento del percorso non è una cartella");
+    case EISDIR:
+        return QStringLiteral("il percorso indica una cartella");
+    case ENAMETOOLONG:
+        return QStringLiteral("nome troppo lungo");
+    case EIO:
+        return QStringLiteral("errore di lettura o scrittura del disco");
+    case ELOOP:
+        return QStringLiteral("troppi collegamenti simbolici");
+    default:
+        return QStringLiteral("errore di sistema %1").arg(codice);
+    }
+}
+
+bool CreaCartelleUtente(QString* errore)
+{
+    using namespace Settaggi;
+    QStringList mancanti;
+    for (const QString& cartella : {TempPath, DataPath, ModelliPath, CommonPath}) {
+        if (cartella.isEmpty() || QDir::isRelativePath(cartella) || QFileInfo(cartella).isDir())
+            continue;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(cartella).toStdString()), ec);
+        if (ec || !QFileInfo(cartella).isDir())
+            mancanti << QStringLiteral("%1 (%2)").arg(cartella, TestoErrore(ec ? ec.value() : ENOTDIR));
+    }
+    if (!mancanti.isEmpty() && errore)
+        *errore = QStringLiteral("Impossibile creare le cartelle di lavoro del programma:\r\n")
+                  + mancanti.join(QStringLiteral("\r\n"));
+    return mancanti.isEmpty();
 }

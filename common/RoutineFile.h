@@ -30,3 +30,12 @@ QString NomeFileLibero(const QString& base, const QString& estensione);
 // Appends the file's lines to the text, CR LF before each one unless the text is
 // still empty. False (with the reason) when the file cannot be read.
 bool LeggiFileTesto(const QString& file, QString& testo, QString* errore = nullptr);
+
+// The reason of a failed system call (an errno value), in Italian.
+QString TestoErrore(int codice);
+
+// Creates the folders of this user that the program owns and writes into
+// (TempPath, DataPath, ModelliPath, CommonPath) when they are missing, say
+// after a clean-up of the cache. False, with the folders that could not be
+// made and why, when any of them is still missing.
+bool CreaCartelleUtente(QString* errore = nullptr);

@@ -225,8 +225,10 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
     ImpostaTitoloPratica(principale, *pratica, TitoloDocumento(file));
     AggiornaTabelleDocumento(cartella);
     if (!pratica->CaricaDocumento(&errore)) {
-        // The window goes with its working folder.
+        // The window goes with its working folder; the documents open before
+        // are uncovered before the box shows.
         delete sub;
+        principale.NascondiPanel(false);
         MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + file + QStringLiteral("\r\n") + errore);
         return false;
     }
@@ -306,8 +308,10 @@ bool SalvaDocumento(FinestraDocumenti& principale, AzioneSalvataggio azione, TPr
     }
     if (!Settaggi::FileInUso.isEmpty())
         MessaggioInformazione(
-            QStringLiteral("Attenzione, i seguenti files risultano in uso e non sono stati salvati nel documento:\r\n\r\n")
+            QStringLiteral("Attenzione, il documento non è stato salvato perché i seguenti files risultano in uso "
+                           "o con modifiche non completate da un'altra applicazione:\r\n\r\n")
             + Settaggi::FileInUso.join(QStringLiteral("\r\n"))
+            + QStringLiteral("\r\n\r\nIl documento e le sue copie di sicurezza sono rimasti come prima.")
             + QStringLiteral("\r\nEffettuare nuovamente il salvataggio dopo aver chiuso le relative applicazioni"));
     else if (!salvato)
         MessaggioErrore(QStringLiteral("Impossibile salvare il documento ") + destinazione + QStringLiteral("\r\n")

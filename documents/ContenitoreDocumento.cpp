@@ -1,5 +1,7 @@
 #include "ContenitoreDocumento.h"
+#include "ContenitoreDocumentoScrittura.h"
 #include "Esito.h"
+#include "RoutineFile.h"
 
 #include "CursoreAttesa.h"
 #include "Settaggi.h"
@@ -11,19 +13,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int numeroBackup = 9;
-
-QString testoErrno(int codice)
-{
-    return QString::fromLocal8Bit(std::strerror(codice));
-}
 
 // The process umask, read without changing it (umask() would race with other
 // threads creating files).
@@ -50,48 +45,6 @@ void RipristinaCartellaProgramma()
         QDir::setCurrent(Settaggi::BinPath);
 }
 
-// Flushes a file or folder to disk; failures only lose durability.
-void Sincronizza(const QString& percorso)
-{
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Moves the backups one step up and makes a copy of the current file backup 1.
-// The current file keeps its name until the new one replaces it, so a failure
-// later on never leaves the document missing. A copy rather than a second link:
-// a later write in place to the document must not change its backup.
-void RuotaBackup(const QString& fileDocumento)
-{
-    QFile::remove(NomeBackup(fileDocumento, 0));
-    QFile::remove(NomeBackup(fileDocumento, numeroBackup));
-    for (int k = numeroBackup - 1; k >= 1; --k) {
-        const QString da = NomeBackup(fileDocumento, k);
-        if (QFileInfo(da).isFile())
-            QFile::rename(da, NomeBackup(fileDocumento, k + 1));
-    }
-    QFile::copy(fileDocumento, NomeBackup(fileDocumento, 1));
-}
-
-// A new empty file beside the target, named so that listings hide it.
-QString FileTemporaneoAccanto(const QString& fileDocumento, QString* messaggio)
-{
-    const QFileInfo info(fileDocumento);
-    QByteArray modello = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                           + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(modello.data());
-    if (fd < 0) {
-        Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": %2.")
-                              .arg(fileDocumento, testoErrno(errno)));
-        return QString();
-    }
-    ::close(fd);
-    return QFile::decodeName(modello);
-}
-
 } // namespace
 
 QString NomeBackup(const QString& fileDocumento, int numero)
@@ -116,7 +69,7 @@ QString NuovaCartellaLavoro(const QString& tempPath, QString* messaggio)
             return cartella;
         if (errno != EEXIST) {
             Fallito(messaggio, QStringLiteral("Impossibile creare la cartella di lavoro \"%1\": %2.")
-                                  .arg(cartella, testoErrno(errno)));
+                                  .arg(cartella, TestoErrore(errno)));
             return QString();
         }
     }
@@ -171,39 +124,62 @@ bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QS
     if (!QFileInfo(cartella).isDir())
         return Fallito(messaggio, QStringLiteral("La cartella di lavoro \"%1\" non esiste.").arg(cartella));
 
+    // Every file is held alone until the archive is complete, so nobody
+    // changes a table while it is being copied.
     const QDir dir(cartella);
+    QStringList nomi;
+    std::vector<tables::ExclusiveFileLock> tenuti;
+    bool modificheInCorso = false;
     for (const QString& nome : zipio::packableFiles(cartella)) {
-        if (tables::fileInUse(dir.filePath(nome)))
+        tables::ExclusiveFileLock blocco;
+        switch (blocco.acquire(dir.filePath(nome))) {
+        case tables::ExclusiveFileLock::Result::Held:
+            tenuti.push_back(std::move(blocco));
+            nomi << nome;
+            break;
+        case tables::ExclusiveFileLock::Result::PendingChange:
+            modificheInCorso = true;
             Settaggi::FileInUso << nome;
+            break;
+        case tables::ExclusiveFileLock::Result::InUse:
+            Settaggi::FileInUso << nome;
+            break;
+        case tables::ExclusiveFileLock::Result::Missing:
+            break; // gone meanwhile: nothing to keep
+        }
     }
-    if (!Settaggi::FileInUso.isEmpty())
-        return Fallito(messaggio, QStringLiteral("Il documento \"%1\" non è stato salvato perché alcuni file sono in uso.")
-                                     .arg(fileDocumento));
-
-    const QString temporaneo = FileTemporaneoAccanto(fileDocumento, messaggio);
-    if (temporaneo.isEmpty())
-        return false;
-    QString motivo;
-    if (!zipio::packFolder(cartella, temporaneo, &motivo)) {
-        QFile::remove(temporaneo);
-        return Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\".\n%2").arg(fileDocumento, motivo));
+    if (!Settaggi::FileInUso.isEmpty()) {
+        return Fallito(messaggio, modificheInCorso
+                                      ? QStringLiteral("Il documento \"%1\" non è stato salvato perché alcune tabelle hanno "
+                                                       "modifiche in corso o interrotte da un altro programma.")
+                                            .arg(fileDocumento)
+                                      : QStringLiteral("Il documento \"%1\" non è stato salvato perché alcuni file sono in uso.")
+                                            .arg(fileDocumento));
     }
 
-    const QByteArray destinazione = QFile::encodeName(fileDocumento);
-    struct stat precedente {};
-    const bool esiste = ::stat(destinazione.constData(), &precedente) == 0 && S_ISREG(precedente.st_mode);
-    const mode_t modo = esiste ? (precedente.st_mode & 07777) : mode_t(0666 & ~CurrentUmask());
-    ::chmod(QFile::encodeName(temporaneo).constData(), modo);
-    Sincronizza(temporaneo);
-
-    if (esiste)
-        RuotaBackup(fileDocumento);
-    if (::rename(QFile::encodeName(temporaneo).constData(), destinazione.constData()) != 0) {
-        const int codice = errno;
-        QFile::remove(temporaneo);
+    const QString destinazione = DestinazioneReale(fileDocumento);
+    RimuoviTemporaneiAbbandonati(destinazione);
+    FileTemporaneo nuovo(destinazione);
+    if (!nuovo.valido())
         return Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": %2.")
-                                     .arg(fileDocumento, testoErrno(codice)));
-    }
-    Sincronizza(QFileInfo(fileDocumento).absolutePath());
+                                     .arg(fileDocumento, TestoErrore(nuovo.errore())));
+    QString motivo;
+    if (!zipio::packFiles(cartella, nomi, nuovo.fd(), &motivo))
+        return Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\".\n%2").arg(fileDocumento, motivo));
+    tenuti.clear();
+
+    struct stat precedente {};
+    const bool esiste = ::stat(QFile::encodeName(destinazione).constData(), &precedente) == 0 && S_ISREG(precedente.st_mode);
+    ::fchmod(nuovo.fd(), esiste ? (precedente.st_mode & 07777) : mode_t(0666 & ~CurrentUmask()));
+
+    if (esiste && !RuotaBackup(destinazione, &motivo))
+        return Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": la copia di sicurezza "
+                                                 "non è stata creata (%2).")
+                                     .arg(fileDocumento, motivo));
+    int codice = 0;
+    if (!nuovo.SpostaIn(destinazione, &codice))
+        return Fallito(messaggio, QStringLiteral("Impossibile salvare il documento \"%1\": %2.")
+                                     .arg(fileDocumento, TestoErrore(codice)));
+    Sincronizza(QFileInfo(destinazione).absolutePath());
     return true;
 }

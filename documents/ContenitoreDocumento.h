@@ -15,11 +15,15 @@
 bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QString& cartella,
                       QString* errore = nullptr);
 
-// Packs the working folder into `fileDocumento`: the new archive is written
-// beside it, the previous file becomes backup 1 (the others move up to 9) and
-// the new archive then takes its name. When any file of the folder is in use,
-// nothing at all is written, Settaggi::FileInUso lists those files and the
-// result is false; it is empty after every other outcome.
+// Packs the working folder into `fileDocumento` (through a symbolic link, into
+// its target): the new archive is written to one hidden temporary file beside
+// it while every table file is held alone, the previous file becomes backup 1
+// (the others move up to 9) and the new archive then takes its name.
+// Temporaries left beside it by interrupted saves are removed first. When any
+// file of the folder is in use or has a change pending (another program's
+// locks, a journal beside it), nothing at all is written, Settaggi::FileInUso
+// lists those files and the result is false; it is empty after every other
+// outcome.
 bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QString* errore = nullptr);
 
 // Makes one file writable by its owner, keeping its other permissions.

@@ -2,6 +2,7 @@
 #include "PraticaForm.h"
 
 #include "InterfacceDocumento.h"
+#include "MenuVariabili.h"
 #include "RoutineTesto.h"
 
 #include <QCheckBox>
@@ -15,43 +16,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Keyword menus: caption, then the keyword it inserts.
-struct Voce {
-    const char* caption;
-    const char* chiave;
-};
-
-const Voce VociDatiGenerali[] = {
-    {"Comune", "$COMUNE$"},
-    {"Provincia", "$PROVINCIA$"},
-    {"Codice identificativo di gara (CIG)", "$CIG$"},
-    {"Codice unico di progetto (CUP)", "$CUP$"},
-    {"Oggetto dell'opera", "$OGGETTO$"},
-    {"Committente", "$COMMITTENTE$"},
-    {"Data di inizio lavori", "$DATA-INIZIO-LAVORI$"},
-    {"Numero di giorni previsti", "$NUMERO-GIORNI-ULTIMAZIONE$"},
-    {"Numero di giorni previsti in lettere", "$NUMERO-GIORNI-ULTIMAZIONE-LETTERE$"},
-    {"Penale giornaliera", "$PENALE-GIORNALIERA$"},
-    {"Penale giornaliera in lettere", "$PENALE-GIORNALIERA-LETTERE$"},
-    {"Elenco delle opere", "$ELENCO-OPERE$"},
-    {"Elenco tavole di progetto", "$ELENCO-TAVOLE-PROGETTO$"},
-    {"Note", "$NOTE$"},
-};
-
-const Voce VociDatiEconomici[] = {
-    {"Importo complessivo lavori", "$IMPORTO-LORDO-LAVORI$"},
-    {"Importo complessivo lavori in lettere", "$IMPORTO-LORDO-LAVORI-LETTERE$"},
-    {"Importo lavori a misura", "$IMPORTO-LAVORI-MISURA$"},
-    {"Importo lavori a corpo", "$IMPORTO-LAVORI-CORPO$"},
-    {"Importo oneri sicurezza indiretti non soggetti a ribasso", "$IMPORTO-ONERI-SICUREZZA$"},
-    {"Importo lavori al netto degli oneri della sicurezza", "$IMPORTO-ALNETTO-ONERISIC$"},
-    {"Importo lavori al netto degli oneri della sicurezza in lettere", "$IMPORTO-ALNETTO-ONERISIC-LETTERE$"},
-    {"Importo lavori al netto della manodopera", "$IMPORTO-ALNETTO-MANODOPERA$"},
-    {"Importo lavori al netto della manodopera in lettere", "$IMPORTO-ALNETTO-MANODOPERA-LETTERE$"},
-    {"Somme a disposizione", "$SOMMA-AMMINISTRAZIONE$"},
-    {"Incidenza penale giornaliera su importo dei lavori (per mille)", "$PENALE-GIORNALIERA-PERMILLE$"},
-};
 
 constexpr int LunghezzaTitolo = 72;
 
@@ -227,25 +191,8 @@ void TPraticaForm::CreaPopupTesto()
     for (int i = 0; i < 4; ++i)
         connect(allineamento->addAction(QString::fromLatin1(allineamenti[i])), &QAction::triggered, this,
                 [this, i] { CambiaAllineamento(i); });
-    QMenu* variabili = m_popupTesto->addMenu(QStringLiteral("Variabili"));
-    const auto voce = [this](QMenu* menu, const QString& caption, const QString& chiave) {
-        QAction* a = menu->addAction(caption);
-        a->setToolTip(chiave);
-        a->setStatusTip(chiave);
-        connect(a, &QAction::triggered, this, [this, chiave] { InserisciVariabile(chiave); });
-    };
-    voce(variabili, QStringLiteral("Titolo argomento"), QStringLiteral("$ARGOMENTO.TITOLO$"));
-    voce(variabili, QStringLiteral("Numero argomento"), QStringLiteral("$ARGOMENTO.NUMERO$"));
-    QMenu* generali = variabili->addMenu(QStringLiteral("Dati generali"));
-    for (const Voce& v : VociDatiGenerali)
-        voce(generali, QString::fromUtf8(v.caption), QString::fromLatin1(v.chiave));
-    QMenu* economici = variabili->addMenu(QStringLiteral("Dati economici"));
-    for (const Voce& v : VociDatiEconomici)
-        voce(economici, QString::fromUtf8(v.caption), QString::fromLatin1(v.chiave));
-    QMenu* liberi = variabili->addMenu(QStringLiteral("Campi liberi"));
-    for (int i = 1; i <= 20; ++i)
-        voce(liberi, QStringLiteral("Campo Libero %1").arg(i), QStringLiteral("$TESTO%1$").arg(i));
-    m_variabiliLibere = variabili->addMenu(QStringLiteral("Variabili libere"));
+    m_variabiliLibere = CreaMenuVariabili(m_popupTesto->addMenu(QStringLiteral("Variabili")),
+                                          [this](const QString& chiave) { InserisciVariabile(chiave); });
     m_popupTesto->addSeparator();
     comando(m_popupTesto, QStringLiteral("Visualizza editor ..."), 14);
 }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
   libsqlite3-dev sqlite3
   libzip-dev zip unzip
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev curl
   libhunspell-dev hunspell-it
   pxlib-dev
   libreoffice-writer-nogui
@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   poppler-utils python3 python3-pyftpdlib python3-openssl
   xvfb xauth fonts-dejavu-core fonts-liberation2
+  adwaita-icon-theme qt6-translations-l10n
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #include "SorgenteTabella.h"
 #include "Esito.h"
 
+#include "AlberoArticoli.h"
 #include "Csv.h"
+#include "TabelleDocumento.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,16 +34,6 @@ bool ChiaviAmmesse(const QJsonObject& oggetto, const QStringList& ammesse, const
             return Fallito(messaggio, QStringLiteral("%1: chiave sconosciuta \"%2\"").arg(dove, it.key()));
     }
     return true;
-}
-
-// A file that a source names, read only from inside the sources' folder.
-bool LeggiFileInterno(const QDir& base, const QString& nome, QByteArray& dati, QString* messaggio)
-{
-    const QString pulito = QDir::cleanPath(nome);
-    if (nome.isEmpty() || QDir::isAbsolutePath(pulito) || pulito == QLatin1String("..")
-        || pulito.startsWith(QLatin1String("../")))
-        return Fallito(messaggio, QStringLiteral("il file \"%1\" è fuori dalla cartella delle sorgenti").arg(nome));
-    return LeggiFile(base.filePath(pulito), dati, messaggio);
 }
 
 bool LeggiFileCampo(const QDir& base, const FieldDef& campo, const QString& nome, QVariant& valore, QString* messaggio)
@@ -198,7 +190,58 @@ bool RigheDaCsv(const QString& nomeCsv, const QDir& base, SorgenteTabella& s, QS
     return true;
 }
 
+// The layout of a document table, as the program creates it; INDICE also
+// has MODIFICATO, which every opened document gets.
+bool StrutturaDocumento(const QString& nome, tables::TableDef& def, QString* messaggio)
+{
+    if (nome == QLatin1String("INDICE")) {
+        def = DefinizioneINDICE(0);
+        def.fields << tables::makeField(QStringLiteral("MODIFICATO"), FieldType::Boolean);
+    } else if (nome == QLatin1String("DATI"))
+        def = DefinizioneDATI();
+    else if (nome == QLatin1String("QUADRO"))
+        def = DefinizioneQUADRO();
+    else if (nome == QLatin1String("VARIABILI"))
+        def = DefinizioneVARIABILI();
+    else
+        return Fallito(messaggio, QStringLiteral("struttura \"%1\" sconosciuta (INDICE, DATI, QUADRO, VARIABILI)").arg(nome));
+    return true;
+}
+
+// The rows of an article tree in the INDICE layout.
+bool RigheDaAlbero(const QString& file, const QDir& base, SorgenteTabella& s, QString* messaggio)
+{
+    QList<NodoAlbero> nodi;
+    if (!LeggiAlbero(base, file, nodi, messaggio))
+        return false;
+    const tables::TableDef& def = s.definizione;
+    for (const char* nome : {"PADRE", "ORDINE", "IDUNICO", "TITOLO", "TESTO", "SALTOPAGINA", "STATO", "MODIFICATO"}) {
+        if (def.fieldIndex(QLatin1String(nome)) < 0)
+            return Fallito(messaggio, QStringLiteral("%1: la struttura non ha il campo %2").arg(file, QLatin1String(nome)));
+    }
+    auto campo = [&](const char* nome) { return def.fieldIndex(QLatin1String(nome)); };
+    for (const NodoAlbero& n : nodi) {
+        Riga riga{{campo("PADRE"), n.padre}, {campo("ORDINE"), n.ordine}, {campo("IDUNICO"), n.id},
+                  {campo("TITOLO"), n.titolo}, {campo("SALTOPAGINA"), n.saltoPagina}, {campo("STATO"), 0},
+                  {campo("MODIFICATO"), false}};
+        const QByteArray rtf = TestoArticolo(n);
+        if (!rtf.isEmpty())
+            riga.append({campo("TESTO"), QString::fromLatin1(rtf)});
+        s.righe << riga;
+    }
+    return true;
+}
+
 } // namespace
+
+bool LeggiFileInterno(const QDir& base, const QString& nome, QByteArray& dati, QString* messaggio)
+{
+    const QString pulito = QDir::cleanPath(nome);
+    if (nome.isEmpty() || QDir::isAbsolutePath(pulito) || pulito == QLatin1String("..")
+        || pulito.startsWith(QLatin1String("../")))
+        return Fallito(messaggio, QStringLiteral("il file \"%1\" è fuori dalla cartella delle sorgenti").arg(nome));
+    return LeggiFile(base.filePath(pulito), dati, messaggio);
+}
 
 bool ConvertiValore(const FieldDef& campo, const QString& testo, QVariant& valore, QString* messaggio)
 {
@@ -292,20 +335,31 @@ bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QS
     if (!doc.isObject())
         return fallito(QStringLiteral("JSON non valido alla posizione %1 (%2)").arg(jsonErrore.offset).arg(jsonErrore.errorString()));
     const QJsonObject radice = doc.object();
-    if (!ChiaviAmmesse(radice, {QStringLiteral("descrizione"), QStringLiteral("campi"), QStringLiteral("indici"), QStringLiteral("righe")},
+    if (!ChiaviAmmesse(radice, {QStringLiteral("descrizione"), QStringLiteral("campi"), QStringLiteral("indici"), QStringLiteral("struttura"),
+                                QStringLiteral("righe"), QStringLiteral("albero")},
                        QStringLiteral("tabella"), &perche))
         return fallito(perche);
     if (!tables::validName(sorgente.nome))
         return fallito(QStringLiteral("nome di tabella non valido"));
-    if (!LeggiCampi(radice.value(QStringLiteral("campi")), sorgente.definizione, &perche)
-        || !LeggiIndici(radice.value(QStringLiteral("indici")), sorgente.definizione, &perche)
-        || !sorgente.definizione.validate(&perche))
+    const QDir base = info.absoluteDir();
+    if (radice.contains(QStringLiteral("struttura"))) {
+        if (radice.contains(QStringLiteral("campi")) || radice.contains(QStringLiteral("indici")))
+            return fallito(QStringLiteral("\"struttura\" esclude \"campi\" e \"indici\""));
+        if (!StrutturaDocumento(radice.value(QStringLiteral("struttura")).toString(), sorgente.definizione, &perche))
+            return fallito(perche);
+    } else if (!LeggiCampi(radice.value(QStringLiteral("campi")), sorgente.definizione, &perche)
+               || !LeggiIndici(radice.value(QStringLiteral("indici")), sorgente.definizione, &perche))
+        return fallito(perche);
+    if (!sorgente.definizione.validate(&perche))
         return fallito(perche);
 
-    const QDir base = info.absoluteDir();
     const QJsonValue righe = radice.value(QStringLiteral("righe"));
+    const QJsonValue albero = radice.value(QStringLiteral("albero"));
     bool ok = true;
-    if (righe.isUndefined())
+    if (!albero.isUndefined())
+        ok = righe.isUndefined() ? RigheDaAlbero(albero.toString(), base, sorgente, &perche)
+                                 : Fallito(&perche, QStringLiteral("\"albero\" esclude \"righe\""));
+    else if (righe.isUndefined())
         ok = true;
     else if (righe.isArray())
         ok = RigheDaJson(righe.toArray(), base, sorgente, &perche);

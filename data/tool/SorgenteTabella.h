@@ -23,6 +23,7 @@
 
 #include "tables/FieldDefs.h"
 
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -37,6 +38,10 @@ struct SorgenteTabella {
 
 // Reads and checks a source. False with the file and the reason.
 bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QString* errore = nullptr);
+
+// A file that a source names, read only from inside the sources' folder
+// (`base`): an absolute name or one leading out of it is refused.
+bool LeggiFileInterno(const QDir& base, const QString& nome, QByteArray& dati, QString* errore = nullptr);
 
 // The value a source cell gives for a field: `testo` as written in a CSV or
 // as a JSON string. Exposed for tests.

@@ -1,16 +1,21 @@
-// Builds the system data folder from its readable sources.
+// Builds a folder of shipped tables (the system data, the user templates)
+// from its readable sources.
 //
 // tavrin-dati SORGENTI DESTINAZIONE
 
 #include "CostruisciDati.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Article texts are written as RTF through a text document, which wants
+    // a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList argomenti = app.arguments();
     if (argomenti.size() != 3) {
         std::fprintf(stderr, "uso: tavrin-dati SORGENTI DESTINAZIONE\n");

@@ -1,5 +1,6 @@
 #include "HiveData.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace registry {
@@ -28,20 +29,19 @@ bool splitLine(const QString& line, QString* name, QString* value)
 
 const HiveValue* HiveKey::find(const QString& name) const
 {
-    for (const HiveValue& v : values)
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &v;
-    return nullptr;
+    const auto it = m_index.constFind(lower(name));
+    return it == m_index.constEnd() ? nullptr : &values.at(*it);
 }
 
 void HiveKey::set(const QString& name, const QString& value)
 {
-    for (HiveValue& v : values) {
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
-            v.value = value;
-            return;
-        }
+    const QString id = lower(name);
+    const auto it = m_index.constFind(id);
+    if (it != m_index.constEnd()) {
+        values[*it].value = value;
+        return;
     }
+    m_index.insert(id, values.size());
     values.append({name, value});
 }
 
@@ -97,36 +97,51 @@ HiveData HiveData::parse(const QByteArray& text)
 {
     HiveData data;
     HiveKey* current = nullptr;
-    const QStringList lines = QString::fromUtf8(text).split(u'\n');
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
+    QByteArrayList* kept = &data.m_keptBefore;
+    const QByteArrayList lines = text.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QByteArray raw = lines.at(n);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const QByteArray t = raw.trimmed();
+        // Blank lines and the title line that serialize() writes come back anew.
+        if (t.isEmpty() || (n == 0 && (t == "; HKEY_LOCAL_MACHINE" || t == "; HKEY_CURRENT_USER")))
             continue;
-        if (t.startsWith(u'[')) {
-            if (t.endsWith(u']'))
-                current = &data.addKey(normalise(t.mid(1, t.size() - 2)));
-            else
-                current = nullptr; // a broken header: skip its lines too
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString line = utf8(raw);
+        if (utf8.hasError()) {
+            kept->append(raw);
             continue;
         }
+        if (t.startsWith('[') && t.endsWith(']')) {
+            current = &data.addKey(normalise(line.trimmed().mid(1).chopped(1)));
+            kept = &current->kept;
+            continue;
+        }
+        if (t.startsWith('['))
+            current = nullptr; // a broken header: its lines are no key's values
         QString name, value;
-        if (current && splitLine(line, &name, &value))
+        if (current && !t.startsWith(';') && !t.startsWith('#') && splitLine(line, &name, &value))
             current->set(unescape(name), unescape(value));
+        else
+            kept->append(raw);
     }
     return data;
 }
 
 QByteArray HiveData::serialize(const QString& title) const
 {
-    QString out = QLatin1String("; ") + title + QLatin1String("\n");
+    QByteArray out = "; " + title.toUtf8() + '\n';
+    for (const QByteArray& line : m_keptBefore)
+        out += line + '\n';
     for (const auto& [id, key] : m_keys) {
-        out += QLatin1String("\n[\\") + key.path + QLatin1String("]\n");
+        out += "\n[\\" + key.path.toUtf8() + "]\n";
         for (const HiveValue& v : key.values)
-            out += escape(v.name, true) + u'=' + escape(v.value, false) + u'\n';
+            out += (escape(v.name, true) + u'=' + escape(v.value, false)).toUtf8() + '\n';
+        for (const QByteArray& line : key.kept)
+            out += line + '\n';
     }
-    return out.toUtf8();
+    return out;
 }
 
 const HiveKey* HiveData::key(const QString& path) const
@@ -148,11 +163,12 @@ bool HiveData::keyExists(const QString& path) const
     if (path.isEmpty())
         return true;
     const QString id = lower(path);
+    if (m_keys.count(id))
+        return true;
+    // Sub-keys sort right after their own prefix.
     const QString below = id + u'\\';
-    for (const auto& entry : m_keys)
-        if (entry.first == id || entry.first.startsWith(below))
-            return true;
-    return false;
+    const auto it = m_keys.lower_bound(below);
+    return it != m_keys.end() && it->first.startsWith(below);
 }
 
 } // namespace registry

@@ -15,12 +15,31 @@ QString hiveName(Hive hive)
     return hive == Hive::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE") : QStringLiteral("HKEY_CURRENT_USER");
 }
 
-HiveData load(Hive hive)
+// Far above any real hive; a larger file is damaged and reads as no keys at
+// all, rather than taking minutes to parse.
+constexpr qint64 maxHiveBytes = qint64(16) << 20;
+
+// The hive's contents; a missing file is an empty hive. Nothing when the file
+// is there but cannot be used (unreadable, a folder, too large): it is then
+// read as empty and never overwritten.
+std::optional<HiveData> load(Hive hive)
 {
     QFile f(hiveFile(hive));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return HiveData::parse(f.readAll());
+    if (!f.exists())
+        return HiveData();
+    if (f.size() > maxHiveBytes || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = f.read(maxHiveBytes + 1);
+    if (text.size() > maxHiveBytes || f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return HiveData::parse(text);
+}
+
+QString unusableText(Hive hive)
+{
+    return QStringLiteral("Il file del registro \"%1\" non è leggibile o è troppo grande (più di %2 MB)")
+        .arg(hiveFile(hive))
+        .arg(maxHiveBytes >> 20);
 }
 
 std::optional<bool> g_fullAccess;
@@ -71,7 +90,7 @@ void setFullAccessForTesting(std::optional<bool> access)
 Registry::Registry(Hive hive, bool readWrite)
     : m_hive(hive)
     , m_readWrite(readWrite)
-    , m_data(load(hive))
+    , m_data(load(hive).value_or(HiveData()))
 {
 }
 
@@ -95,9 +114,11 @@ bool Registry::OpenKey(const QString& key, bool create)
     if (!m_data.keyExists(path)) {
         if (!create || !m_readWrite)
             return false;
-        HiveData fresh = load(m_hive);
-        fresh.addKey(path);
-        if (!save(fresh, nullptr))
+        std::optional<HiveData> fresh = load(m_hive);
+        if (!fresh)
+            return false;
+        fresh->addKey(path);
+        if (!save(*fresh, nullptr))
             return false;
     }
     m_current = path;
@@ -141,10 +162,15 @@ bool Registry::WriteString(const QString& name, const QString& value, QString* e
             *error = QStringLiteral("Nessuna chiave di registro aperta");
         return false;
     }
-    HiveData fresh = load(m_hive);
-    HiveKey& k = fresh.addKey(m_data.key(m_current) ? m_data.key(m_current)->path : m_current);
+    std::optional<HiveData> fresh = load(m_hive);
+    if (!fresh) {
+        if (error)
+            *error = unusableText(m_hive);
+        return false;
+    }
+    HiveKey& k = fresh->addKey(m_data.key(m_current) ? m_data.key(m_current)->path : m_current);
     k.set(name, value);
-    return save(fresh, error);
+    return save(*fresh, error);
 }
 
 bool Registry::save(const HiveData& data, QString* error)

@@ -23,6 +23,8 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
     for (;;) {
         if (!tokenizer.next(token, error))
             return false;
+        if (!m_pending.isEmpty() && token.type != TokenType::Hex && token.type != TokenType::Text)
+            flushBytes();
         switch (token.type) {
         case TokenType::End:
             if (!m_stack.empty()) {
@@ -68,7 +70,7 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
                 --m_skip;
                 break;
             }
-            text(QString(cp1252ToUnicode(token.hex)));
+            hexByte(token.hex);
             break;
         case TokenType::Text:
             if (!m_stack.empty())
@@ -105,6 +107,8 @@ void Parser::groupClose()
 {
     m_skip = 0;
     if (m_stack.size() == 1 && !m_rootClosed) {
+        flushNotes(Flow::Body);
+        flushNotes(Flow::Footer);
         m_sink.finish(Flow::Body, level(), blockFormat(), charFormat());
         m_sink.finish(Flow::Footer, 0, QTextBlockFormat(), QTextCharFormat());
     }
@@ -124,6 +128,9 @@ void Parser::destinationEnd(const GroupState& closed)
     switch (closed.dest) {
     case Dest::Picture:
         pictureEnd();
+        break;
+    case Dest::Footnote:
+        footnoteEnd(closed);
         break;
     case Dest::FieldInst:
         if (closed.field >= 0 && closed.field < int(m_fields.size())) {
@@ -151,6 +158,7 @@ void Parser::destinationEnd(const GroupState& closed)
         if (closed.flow == Flow::Footer && top().flow != Flow::Footer) {
             GroupState saved = closed;
             m_stack.push_back(saved);
+            flushNotes(Flow::Footer);
             m_sink.finish(Flow::Footer, level(), blockFormat(), charFormat());
             m_stack.pop_back();
         }
@@ -238,6 +246,39 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
         state.tables->defaultFont = hasParam ? param : 0;
         ++m_tablesVersion;
         break;
+    case Kw::AnsiCpg:
+        if (hasParam && param > 0)
+            m_documentCodePage = param;
+        m_otherCodePages = m_otherCodePages || m_documentCodePage != kCodePageAnsi;
+        break;
+    case Kw::Pc:
+    case Kw::Pca:
+    case Kw::Mac:
+        m_documentCodePage = kw == Kw::Pc ? 437 : kw == Kw::Pca ? 850 : 10000;
+        m_otherCodePages = true;
+        break;
+    case Kw::FCharset:
+    case Kw::Cpg:
+        if (state.dest == Dest::FontTable && m_fontNumber >= 0) {
+            const int cp = kw == Kw::Cpg ? qMax(0, param) : codePageOfCharset(param);
+            if (cp > 0) {
+                state.tables->codePages.insert(m_fontNumber, cp);
+                m_otherCodePages = true;
+            }
+            else
+                state.tables->codePages.remove(m_fontNumber);
+        }
+        break;
+    case Kw::List:
+    case Kw::ListLevel:
+    case Kw::ListId:
+    case Kw::LevelNfc:
+    case Kw::LevelStartAt:
+    case Kw::ListOverride:
+    case Kw::Ls:
+    case Kw::Ilvl:
+        listWord(kw, hasParam ? param : 0);
+        break;
     case Kw::Red:
     case Kw::Green:
     case Kw::Blue:
@@ -261,8 +302,16 @@ void Parser::fontNumber(int number)
 void Parser::storeFont()
 {
     const QString name = cleanFontName(m_fontName);
-    if (m_fontNumber >= 0 && !name.isEmpty())
-        top().tables->fonts.insert(m_fontNumber, name);
+    if (m_fontNumber >= 0 && !name.isEmpty()) {
+        Tables& tables = *top().tables;
+        tables.fonts.insert(m_fontNumber, name);
+        // Symbol is often declared without its charset.
+        if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 && !tables.codePages.contains(m_fontNumber))
+        {
+            tables.codePages.insert(m_fontNumber, kCodePageSymbol);
+            m_otherCodePages = true;
+        }
+    }
     m_fontName.clear();
     ++m_tablesVersion;
 }
@@ -270,7 +319,15 @@ void Parser::storeFont()
 void Parser::destination(const ControlWord& word)
 {
     GroupState& state = top();
-    if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
+    if (state.dest == Dest::ShapeProperty && word.kw == Kw::Pict) {
+        // the picture of a shape
+    } else if (state.dest == Dest::ShapeProperty && word.kw == Kw::ShapeProperty) {
+        return;
+    } else if (state.dest == Dest::ListTable && word.kw == Kw::ListTable) {
+        state.dest = Dest::LevelText; // \leveltext
+        state.opensDest = true;
+        return;
+    } else if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
         && word.kw != Kw::Rtf) {
         state.dest = Dest::Skip;
         return;
@@ -300,7 +357,17 @@ void Parser::destination(const ControlWord& word)
         m_picture = Picture();
         break;
     case Kw::ShpPict:
-        return; // the picture inside is read as usual
+        return; // the picture or the text box inside is read as usual
+    case Kw::ListTable:
+        state.dest = Dest::ListTable;
+        break;
+    case Kw::ListText:
+        m_listTextSeen = true;
+        return; // the label is read as text
+    case Kw::ShapeProperty:
+        // A shape's property: its name and value are dropped, a picture in it is read.
+        state.dest = Dest::ShapeProperty;
+        break;
     case Kw::Field:
         m_fields.push_back(Field());
         state.field = int(m_fields.size()) - 1;
@@ -329,6 +396,13 @@ void Parser::destination(const ControlWord& word)
         break;
     case Kw::NestTableProps:
         state.dest = Dest::NestProps;
+        break;
+    case Kw::Footnote:
+        if (state.dest != Dest::Text) {
+            state.dest = Dest::Skip;
+            return;
+        }
+        footnoteStart();
         break;
     default:
         state.dest = Dest::Skip;
@@ -364,6 +438,37 @@ void Parser::controlSymbol(char symbol)
     }
 }
 
+int Parser::codePage() const
+{
+    const GroupState& state = m_stack.back();
+    const Tables& tables = *state.tables;
+    const int font = state.dest == Dest::FontTable ? m_fontNumber
+                     : state.chr.font >= 0          ? state.chr.font
+                                                    : tables.defaultFont;
+    const int cp = tables.codePages.value(font, 0);
+    return cp > 0 ? cp : m_documentCodePage;
+}
+
+void Parser::flushBytes()
+{
+    const QString s = m_decoder.decode(m_pendingCodePage, m_pending);
+    m_pending.clear();
+    text(s);
+}
+
+void Parser::hexByte(unsigned char byte)
+{
+    const int cp = m_otherCodePages ? codePage() : kCodePageAnsi;
+    if (cp == kCodePageAnsi && m_pending.isEmpty()) {
+        text(QString(cp1252ToUnicode(byte)));
+        return;
+    }
+    if (!m_pending.isEmpty() && cp != m_pendingCodePage)
+        flushBytes();
+    m_pendingCodePage = cp;
+    m_pending.append(char(byte));
+}
+
 void Parser::textBytes(QByteArrayView bytes)
 {
     top().star = false;
@@ -374,6 +479,20 @@ void Parser::textBytes(QByteArrayView bytes)
     }
     if (i >= bytes.size())
         return;
+    if (m_otherCodePages || !m_pending.isEmpty()) {
+        const int cp = codePage();
+        const bool eightBit = std::any_of(bytes.begin() + i, bytes.end(), [](char c) { return (c & 0x80) != 0; });
+        // A trail byte of a two-byte character may be plain ASCII.
+        if ((cp != kCodePageAnsi && eightBit) || (!m_pending.isEmpty() && cp == m_pendingCodePage)) {
+            if (!m_pending.isEmpty() && cp != m_pendingCodePage)
+                flushBytes();
+            m_pendingCodePage = cp;
+            m_pending.append(bytes.sliced(i));
+            return;
+        }
+        if (!m_pending.isEmpty())
+            flushBytes();
+    }
     QString s;
     s.reserve(bytes.size() - i);
     for (; i < bytes.size(); ++i)
@@ -416,7 +535,12 @@ QString withoutUnwanted(const QString& s)
 void Parser::text(const QString& s)
 {
     GroupState& state = top();
+    if (state.chr.hidden && (state.dest == Dest::Text || state.dest == Dest::NestProps || state.dest == Dest::Footnote))
+        return;
     switch (state.dest) {
+    case Dest::Footnote:
+        m_noteText += withoutUnwanted(s);
+        break;
     case Dest::Text:
     case Dest::NestProps:
         if (state.chr.pageField && state.field >= 0 && state.field < int(m_fields.size()))
@@ -466,8 +590,13 @@ void Parser::text(const QString& s)
         if (state.field >= 0 && state.field < int(m_fields.size()))
             m_fields[state.field].instruction += s;
         break;
+    case Dest::LevelText:
+        m_lists.appendLevelText(s);
+        break;
     case Dest::FieldGroup:
     case Dest::Skip:
+    case Dest::ShapeProperty:
+    case Dest::ListTable:
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "RtfSink.h"
 
 #include "RichFormat.h"
+#include "RtfTableGrid.h"
 
 namespace richtext::rtf {
 
@@ -19,6 +20,12 @@ void Sink::text(Flow flow, const QString& text, const QTextCharFormat& format)
         runs.last().text += text;
     else
         runs.append(Run{format, text});
+}
+
+void Sink::prependText(Flow flow, const QString& text, const QTextCharFormat& format)
+{
+    QList<Run>& runs = builder(flow).current.runs;
+    runs.prepend(Run{format, text});
 }
 
 void Sink::picture(Flow flow, const QTextImageFormat& format, const QByteArray& bytes)
@@ -47,6 +54,7 @@ void Sink::openLevel(Builder& b, int level)
         if (!t.row.cells.isEmpty() || !t.cell.items.isEmpty())
             closeRow(t, t.row.def);
         if (!t.table->rows.isEmpty()) {
+            alignToGrid(*t.table);
             Item item;
             item.table = t.table;
             itemsAt(b).append(item);

@@ -1,6 +1,9 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -96,6 +99,37 @@ public:
         if (ok)
             value = text;
         return ok;
+    }
+
+    bool chooseColor(QColor& colour) override
+    {
+        const QColor chosen = QColorDialog::getColor(colour, dialogParent());
+        if (!chosen.isValid())
+            return false;
+        colour = chosen;
+        return true;
+    }
+
+    bool print(QPrinter& printer, PrintRequest& request) override
+    {
+        QPrintDialog dialog(&printer, dialogParent());
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(request.minPage, request.maxPage);
+        dialog.setFromTo(request.fromPage, request.toPage);
+        printer.setCopyCount(request.copies);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printer.printRange() == QPrinter::PageRange) {
+            request.fromPage = printer.fromPage();
+            request.toPage = printer.toPage();
+        } else {
+            request.fromPage = request.minPage;
+            request.toPage = request.maxPage;
+        }
+        request.copies = printer.copyCount();
+        printer.setCopyCount(1); // the caller prints every copy itself
+        return true;
     }
 
     void beep() override { QApplication::beep(); }

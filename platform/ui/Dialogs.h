@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -29,6 +31,15 @@ struct FileRequest {
     QString filter;   // "Documenti (*.qk5);;Tutti i file (*)"
 };
 
+// The print dialog's settings: page limits, the range shown and chosen, copies.
+struct PrintRequest {
+    int minPage = 1;
+    int maxPage = 1;
+    int fromPage = 1;
+    int toPage = 1;
+    int copies = 1;
+};
+
 class DialogProvider {
 public:
     virtual ~DialogProvider() = default;
@@ -40,6 +51,12 @@ public:
     virtual QString folderName(const FileRequest& request) = 0;
     // Returns false when the user cancelled; value holds the proposed text on entry.
     virtual bool inputText(const QString& caption, const QString& label, QString& value) = 0;
+    // The colour dialog, preset with the colour; false when cancelled.
+    virtual bool chooseColor(QColor& colour) = 0;
+    // The print dialog over the printer (page range and print to file
+    // offered). On confirming, the request holds the chosen range and copies
+    // and the printer is set to print one copy of each page it is given.
+    virtual bool print(QPrinter& printer, PrintRequest& request) = 0;
     // A short sound before warnings and errors.
     virtual void beep() = 0;
 };

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QPrinter>
+
 namespace ui {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -28,6 +30,10 @@ void ScriptedDialogs::clear()
     m_inputs.clear();
     m_messages.clear();
     m_fileRequests.clear();
+    m_colours.clear();
+    m_prints.clear();
+    m_colourRequests.clear();
+    m_printRequests.clear();
     m_beeps = 0;
 }
 
@@ -54,6 +60,40 @@ bool ScriptedDialogs::inputText(const QString&, const QString&, QString& value)
     if (m_inputs.isEmpty())
         return false;
     value = m_inputs.dequeue();
+    return true;
+}
+
+} // namespace ui
+
+namespace ui {
+
+bool ScriptedDialogs::chooseColor(QColor& colour)
+{
+    m_colourRequests.append(colour);
+    if (m_colours.isEmpty())
+        return false;
+    colour = m_colours.dequeue();
+    return true;
+}
+
+bool ScriptedDialogs::print(QPrinter& printer, PrintRequest& request)
+{
+    m_printRequests.append(request);
+    if (m_prints.isEmpty())
+        return false;
+    const PrintAnswer answer = m_prints.dequeue();
+    if (answer.fromPage > 0)
+        request.fromPage = answer.fromPage;
+    if (answer.toPage > 0)
+        request.toPage = answer.toPage;
+    request.copies = answer.copies;
+    printer.setCopyCount(1);
+    if (!answer.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer.outputFile);
+    }
+    if (answer.orientation)
+        printer.setPageOrientation(*answer.orientation);
     return true;
 }
 

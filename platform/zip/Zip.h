@@ -16,6 +16,11 @@ QStringList packableFiles(const QString& folder);
 // with its permission bits. An empty folder gives a valid empty archive.
 bool packFolder(const QString& folder, const QString& archive, QString* error = nullptr);
 
+// Writes the archive of the named files of `folder` into the open descriptor
+// `fd` (which must be open for reading and writing), from its start, without
+// any other file: the caller owns the only copy being written.
+bool packFiles(const QString& folder, const QStringList& names, int fd, QString* error = nullptr);
+
 struct UnpackLimits {
     qint64 maxTotalBytes = qint64(2) << 30; // sum of the extracted sizes
     qint64 maxEntries = 100000;

@@ -1,9 +1,14 @@
 #include "Zip.h"
+#include "DescriptorSink.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -16,16 +21,16 @@ QString zipMessage(zip_t* za)
     return QString::fromLocal8Bit(zip_strerror(za));
 }
 
-// libzip writes no file for an archive without entries; an empty archive is
-// only its end-of-central-directory record.
-bool writeEmptyArchive(const QString& archive, QString* error)
+// An archive without entries is only its end-of-central-directory record
+// (libzip writes nothing at all for it).
+bool writeEmptyArchive(int fd, QString* error)
 {
-    QFile f(archive);
     QByteArray eocd("PK\x05\x06", 4);
     eocd.append(18, '\0');
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(eocd) != eocd.size() || !f.flush()) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0
+        || ::write(fd, eocd.constData(), size_t(eocd.size())) != eocd.size()) {
         if (error)
-            *error = QStringLiteral("Impossibile creare l'archivio \"%1\": %2.").arg(archive, f.errorString());
+            *error = QStringLiteral("Impossibile scrivere l'archivio: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;
@@ -53,21 +58,35 @@ QStringList packableFiles(const QString& folder)
 
 bool packFolder(const QString& folder, const QString& archive, QString* error)
 {
-    const QStringList names = packableFiles(folder);
-    if (names.isEmpty())
-        return writeEmptyArchive(archive, error);
-
-    int openError = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
-    if (!za) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, openError);
+    const int fd = ::open(QFile::encodeName(archive).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
         if (error)
             *error = QStringLiteral("Impossibile creare l'archivio \"%1\": %2.")
-                         .arg(archive, QString::fromLocal8Bit(zip_error_strerror(&ze)));
+                         .arg(archive, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const bool ok = packFiles(folder, packableFiles(folder), fd, error);
+    return ::close(fd) == 0 && ok;
+}
+
+bool packFiles(const QString& folder, const QStringList& names, int fd, QString* error)
+{
+    if (names.isEmpty())
+        return writeEmptyArchive(fd, error);
+
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* sink = descriptorSink(fd, &ze);
+    zip_t* za = sink ? zip_open_from_source(sink, ZIP_CREATE | ZIP_TRUNCATE, &ze) : nullptr;
+    if (!za) {
+        if (sink)
+            zip_source_free(sink);
+        if (error)
+            *error = QStringLiteral("Impossibile creare l'archivio: %1.").arg(QString::fromLocal8Bit(zip_error_strerror(&ze)));
         zip_error_fini(&ze);
         return false;
     }
+    zip_error_fini(&ze);
 
     const QDir dir(folder);
     for (const QString& name : names) {
@@ -96,7 +115,7 @@ bool packFolder(const QString& folder, const QString& archive, QString* error)
 
     if (zip_close(za) != 0) {
         if (error)
-            *error = QStringLiteral("Impossibile scrivere l'archivio \"%1\": %2.").arg(archive, zipMessage(za));
+            *error = QStringLiteral("Impossibile scrivere l'archivio: %1.").arg(zipMessage(za));
         zip_discard(za);
         return false;
     }

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +88,85 @@ EntryKind entryKind(zip_t* za, zip_uint64_t index)
     return readOnly ? EntryKind::ReadOnlyFile : EntryKind::File;
 }
 
+// The number of entries the end-of-central-directory record declares, read
+// before libzip builds its table of every entry; -1 when it cannot be found
+// (libzip then judges the file).
+qint64 declaredEntryCount(const QString& archive)
+{
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 size = f.size();
+    const qint64 tail = qMin<qint64>(size, 22 + 0xFFFF);
+    if (!f.seek(size - tail))
+        return -1;
+    const QByteArray end = f.read(tail);
+    const qsizetype at = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (at < 0 || end.size() - at < 22)
+        return -1;
+    auto little = [](const QByteArray& b, qsizetype from, int bytes) {
+        quint64 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(b.at(from + i));
+        return v;
+    };
+    const quint64 count = little(end, at + 10, 2);
+    if (count != 0xFFFF)
+        return qint64(count);
+    // ZIP64: the locator just before the record points at the larger record.
+    if (at < 20 || end.mid(at - 20, 4) != QByteArray("PK\x06\x07", 4))
+        return -1;
+    const quint64 recordAt = little(end, at - 20 + 8, 8);
+    if (recordAt > quint64(size) || !f.seek(qint64(recordAt)))
+        return -1;
+    const QByteArray record = f.read(40);
+    if (record.size() < 40 || !record.startsWith(QByteArray("PK\x06\x06", 4)))
+        return -1;
+    const quint64 count64 = little(record, 32, 8);
+    return count64 > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(count64);
+}
+
+// "2 GB", "512 MB", "800 KB": the size a limit names in a message.
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 30) && bytes % (qint64(1) << 30) == 0)
+        return QStringLiteral("%1 GB").arg(bytes >> 30);
+    if (bytes >= (qint64(1) << 20))
+        return QStringLiteral("%1 MB").arg((bytes + (qint64(1) << 19)) >> 20);
+    return QStringLiteral("%1 KB").arg((bytes + 1023) >> 10);
+}
+
+QString countText(qint64 n)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
+QString tooManyEntries(const QString& archive, qint64 count, qint64 limit)
+{
+    return QStringLiteral("L'archivio \"%1\" contiene %2 voci, più del massimo consentito di %3.")
+        .arg(archive, countText(count), countText(limit));
+}
+
+// True when the stored name holds a control byte; checked on the bytes as
+// stored, before any conversion of the character set could hide one.
+bool rawNameHasControlBytes(const char* raw)
+{
+    for (const char* p = raw; p && *p; ++p)
+        if (quint8(*p) < 0x20 || quint8(*p) == 0x7f)
+            return true;
+    return false;
+}
+
+// A refused name as the user may read it: control bytes become "?".
+QString shownName(const char* raw)
+{
+    QByteArray bytes(raw ? raw : "");
+    for (char& c : bytes)
+        if (quint8(c) < 0x20 || quint8(c) == 0x7f)
+            c = '?';
+    return QString::fromLatin1(bytes);
+}
+
 } // namespace
 
 bool isBareFileName(const QString& name)
@@ -110,6 +191,10 @@ bool unpackArchive(const QString& archive, const QString& folder, QStringList* r
     if (info.size() == 0)
         return fail(error, QStringLiteral("Il file \"%1\" è vuoto e non contiene un documento.").arg(archive));
 
+    const qint64 declared = declaredEntryCount(archive);
+    if (declared > limits.maxEntries)
+        return fail(error, tooManyEntries(archive, declared, limits.maxEntries));
+
     Handles h;
     int openError = 0;
     h.za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError);
@@ -123,15 +208,25 @@ bool unpackArchive(const QString& archive, const QString& folder, QStringList* r
 
     const zip_int64_t count = zip_get_num_entries(h.za, 0);
     if (count < 0 || count > limits.maxEntries)
-        return fail(error, QStringLiteral("L'archivio \"%1\" contiene troppe voci.").arg(archive));
+        return fail(error, tooManyEntries(archive, count, limits.maxEntries));
 
-    std::vector<char> buffer(bufferSize);
-    qint64 total = 0;
+    // Every entry is judged, and the sizes the archive declares are added up,
+    // before a single byte is written.
+    struct Entry {
+        zip_uint64_t index;
+        QString name;
+        EntryKind kind;
+        zip_uint64_t size;
+    };
+    std::vector<Entry> accepted;
+    qint64 declaredTotal = 0;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
-        const char* rawName = zip_get_name(h.za, i, ZIP_FL_ENC_GUESS);
-        const QString name = rawName ? QString::fromUtf8(rawName) : QString();
+        const char* rawName = zip_get_name(h.za, i, ZIP_FL_ENC_RAW);
+        const bool controlBytes = !rawName || rawNameHasControlBytes(rawName);
+        const char* guessed = controlBytes ? nullptr : zip_get_name(h.za, i, ZIP_FL_ENC_GUESS);
+        const QString name = guessed ? QString::fromUtf8(guessed) : shownName(rawName);
         const EntryKind kind = entryKind(h.za, i);
-        if (!isBareFileName(name) || kind == EntryKind::Refused) {
+        if (controlBytes || !isBareFileName(name) || kind == EntryKind::Refused) {
             if (refused)
                 *refused << name;
             continue;
@@ -139,9 +234,18 @@ bool unpackArchive(const QString& archive, const QString& folder, QStringList* r
         zip_stat_t st;
         if (zip_stat_index(h.za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return fail(error, QStringLiteral("La voce \"%1\" dell'archivio \"%2\" è danneggiata.").arg(name, archive));
-        if (st.size > zip_uint64_t(limits.maxTotalBytes - total))
-            return fail(error, QStringLiteral("L'archivio \"%1\" supera la dimensione massima consentita.").arg(archive));
+        if (st.size > zip_uint64_t(limits.maxTotalBytes - declaredTotal))
+            return fail(error, QStringLiteral("L'archivio \"%1\" supera la dimensione massima consentita di %2 una volta estratto.")
+                                   .arg(archive, sizeText(limits.maxTotalBytes)));
+        declaredTotal += qint64(st.size);
+        accepted.push_back({i, name, kind, st.size});
+    }
 
+    std::vector<char> buffer(bufferSize);
+    for (const Entry& entry : accepted) {
+        const zip_uint64_t i = entry.index;
+        const QString& name = entry.name;
+        const EntryKind kind = entry.kind;
         // O_EXCL and O_NOFOLLOW: a repeated name or anything already lying in
         // the folder is never overwritten or followed.
         const QByteArray fsName = QFile::encodeName(name);
@@ -169,7 +273,7 @@ bool unpackArchive(const QString& archive, const QString& folder, QStringList* r
             if (n == 0)
                 break;
             written += n;
-            if (zip_uint64_t(written) > st.size) {
+            if (zip_uint64_t(written) > entry.size) {
                 failure = QStringLiteral("dimensione diversa da quella dichiarata");
                 break;
             }
@@ -196,7 +300,6 @@ bool unpackArchive(const QString& archive, const QString& folder, QStringList* r
             return fail(error, QStringLiteral("Impossibile estrarre la voce \"%1\" dell'archivio \"%2\": %3.")
                                    .arg(name, archive, failure));
         }
-        total += written;
     }
     return true;
 }

@@ -252,7 +252,7 @@ TEST_F(Pratica, UnaTabellaInUsoNonSiSalvaEIlDocumentoRestaModificato)
     EXPECT_TRUE(p->Modificato());
     ASSERT_EQ(dialoghi->messages().size(), 1);
     EXPECT_TRUE(dialoghi->lastText().startsWith(
-        QStringLiteral("Attenzione, i seguenti files risultano in uso e non sono stati salvati nel documento:\r\n\r\n")));
+        QStringLiteral("Attenzione, il documento non è stato salvato perché i seguenti files risultano in uso")));
     EXPECT_TRUE(dialoghi->lastText().contains(QStringLiteral("INDICE.DAT")));
     EXPECT_EQ(testsupport::readAll(dati(QStringLiteral("Ponte.qk5"))), prima);
     altro.close();

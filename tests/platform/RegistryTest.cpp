@@ -137,6 +137,40 @@ TEST_F(RegistryTest, MalformedLinesAreSkipped)
     EXPECT_EQ(r.ReadString(QStringLiteral("CommonPath")), QStringLiteral("/opt/comune\\"));
 }
 
+TEST_F(RegistryTest, RewritingAHiveKeepsTheLinesItDoesNotUnderstand)
+{
+    const QByteArrayList strane{"; commento dell'utente", "Orfano=prima di ogni sezione", "riga senza uguale",
+                                "# altro commento", "\xff\xfe rotta=\x80", "[sezione rotta", "Perso=1"};
+    writeMachine(strane.at(0) + "\r\n" + strane.at(1) + "\r\n[\\SOFTWARE\\Tessivar\\OrviloTarvesi]\r\nBinPath=/opt\r\n"
+                 + strane.mid(2).join("\r\n") + "\r\n[\\SOFTWARE\\Altro]\r\nX=1\r\n");
+    for (int giro = 0; giro < 2; ++giro) {
+        Registry r(Hive::LocalMachine, true);
+        ASSERT_TRUE(r.OpenKey(kProgramma, false));
+        ASSERT_TRUE(r.WriteString(QStringLiteral("DataPath"), QStringLiteral("/dati%1").arg(giro)));
+    }
+    const QByteArray scritto = machineFile();
+    for (const QByteArray& riga : strane)
+        EXPECT_EQ(scritto.count(riga + '\n'), 1) << riga.constData() << "\n" << scritto.constData();
+    EXPECT_EQ(scritto.count("; HKEY_LOCAL_MACHINE"), 1);
+    Registry r(Hive::LocalMachine);
+    ASSERT_TRUE(r.OpenKey(kProgramma, false));
+    EXPECT_EQ(r.ReadString(QStringLiteral("DataPath")), QStringLiteral("/dati1"));
+    EXPECT_FALSE(r.ValueExists(QStringLiteral("Perso")));
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("\\SOFTWARE\\Altro"), false));
+    EXPECT_EQ(r.ReadString(QStringLiteral("x")), QStringLiteral("1"));
+}
+
+TEST_F(RegistryTest, AnOversizedHiveReadsAsEmptyAndIsNeverOverwritten)
+{
+    QByteArray grande = "[\\SOFTWARE\\Tessivar\\OrviloTarvesi]\nBinPath=/opt\n";
+    grande += QByteArray(17 << 20, 'x');
+    writeMachine(grande);
+    Registry r(Hive::LocalMachine, true);
+    EXPECT_FALSE(r.KeyExists(kProgramma));
+    EXPECT_FALSE(r.OpenKey(kProgramma, true));
+    EXPECT_EQ(machineFile().size(), grande.size());
+}
+
 TEST_F(RegistryTest, ParentKeysExistAndPathsMayBeRelative)
 {
     {

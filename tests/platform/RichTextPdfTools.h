@@ -1,7 +1,10 @@
 #pragma once
 // Reading PDFs back with poppler-utils.
 
+#include <QList>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -39,6 +42,43 @@ inline QString pdfText(const QString& pdf, int from = 0, int to = 0)
     if (from > 0)
         args << QStringLiteral("-f") << QString::number(from) << QStringLiteral("-l") << QString::number(to);
     return runTool(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+}
+
+// The words of a PDF with their boxes in points (pdftotext -bbox), in
+// reading order; page counts from 1.
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+inline QList<PdfWord> pdfWords(const QString& pdf)
+{
+    const QString xhtml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    int pageNumber = 0;
+    for (auto it = page.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pageNumber;
+            continue;
+        }
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+        words.append({pageNumber, QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0),
+                      m.captured(5)});
+    }
+    return words;
+}
+
+// The first word with this text, or an empty word.
+inline PdfWord pdfWord(const QList<PdfWord>& words, const QString& text)
+{
+    for (const PdfWord& w : words)
+        if (w.text == text)
+            return w;
+    return {};
 }
 
 } // namespace richtexttest

@@ -265,14 +265,80 @@ TEST(Zip, LimitsBoundSizeAndEntries)
     zipio::UnpackLimits small;
     small.maxTotalBytes = 1000000;
     EXPECT_FALSE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("a")), nullptr, &error, small));
-    EXPECT_TRUE(error.contains(QStringLiteral("dimensione massima"))) << error.toStdString();
+    // Refused from the declared sizes, before the first entry was written.
+    EXPECT_TRUE(error.contains(QStringLiteral("dimensione massima consentita di 977 KB"))) << error.toStdString();
+    EXPECT_TRUE(entriesOf(QDir(root.filePath(QStringLiteral("a")))).isEmpty());
 
     zipio::UnpackLimits few;
     few.maxEntries = 1;
     EXPECT_FALSE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("b")), nullptr, &error, few));
+    EXPECT_TRUE(error.contains(QStringLiteral("contiene 2 voci, più del massimo consentito di 1"))) << error.toStdString();
     EXPECT_TRUE(entriesOf(QDir(root.filePath(QStringLiteral("b")))).isEmpty());
 
     zipio::UnpackLimits exact;
     exact.maxTotalBytes = 1200000;
     EXPECT_TRUE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("c")), nullptr, &error, exact));
+}
+
+// An archive whose end record declares more entries than allowed is refused
+// from that record alone, before libzip reads its central directory (which
+// here does not even exist).
+TEST(Zip, DeclaredEntryCountIsCheckedFirst)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    auto endRecord = [](quint16 count16, bool zip64) {
+        QByteArray out;
+        auto put = [&out](quint64 v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                out.append(char((v >> (8 * i)) & 0xff));
+        };
+        if (zip64) {
+            put(0x06064b50, 4), put(44, 8), put(45, 2), put(45, 2), put(0, 4), put(0, 4);
+            put(2000000, 8), put(2000000, 8), put(0, 8), put(0, 8);
+            put(0x07064b50, 4), put(0, 4), put(0, 8), put(1, 4);
+        }
+        put(0x06054b50, 4), put(0, 2), put(0, 2), put(count16, 2), put(count16, 2), put(0, 4), put(0, 4), put(0, 2);
+        return out;
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* count;
+    } cases[] = {{"classico", endRecord(60000, false), "60.000"}, {"zip64", endRecord(0xFFFF, true), "2.000.000"}};
+    for (const auto& c : cases) {
+        const QString path = root.filePath(QString::fromUtf8(c.name) + QStringLiteral(".zip"));
+        ASSERT_TRUE(writeAll(path, c.content));
+        zipio::UnpackLimits limits;
+        limits.maxEntries = 50000;
+        QString error;
+        EXPECT_FALSE(zipio::unpackArchive(path, root.path(), nullptr, &error, limits)) << c.name;
+        EXPECT_TRUE(error.contains(QStringLiteral("contiene %1 voci, più del massimo consentito di 50.000")
+                                       .arg(QString::fromUtf8(c.count))))
+            << error.toStdString();
+    }
+}
+
+// A control byte that a character-set guess would turn into a printable
+// character (here in a name that is not UTF-8) is still refused.
+TEST(Zip, ControlBytesAreCheckedBeforeTheNameIsConverted)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    const QString archive = root.filePath(QStringLiteral("controlli.zip"));
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const char* name : {"DATI.DAT", "\x81\x01X.DAT"}) {
+        // Stored without the UTF-8 flag: read back, it would be guessed as CP437.
+        zip_source_t* src = zip_source_buffer(za, "dati", 4, 0);
+        ASSERT_GE(zip_file_add(za, name, src, ZIP_FL_ENC_CP437), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+    ASSERT_TRUE(root.mkdir(QStringLiteral("out")));
+    QStringList refused;
+    QString error;
+    EXPECT_TRUE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("out")), &refused, &error)) << error.toStdString();
+    EXPECT_EQ(entriesOf(QDir(root.filePath(QStringLiteral("out")))), QStringList{QStringLiteral("DATI.DAT")});
+    EXPECT_EQ(refused.size(), 1);
 }

@@ -1,0 +1,4 @@
+#include "Impostazioni.h"
+
+QString cCartellaDocumenti;
+QString cEstensioniFile;

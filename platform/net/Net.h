@@ -1,0 +1,80 @@
+#pragma once
+// Blocking HTTPS transfers on libcurl. Each call runs the transfer on a
+// worker thread while a local event loop keeps the windows alive; progress
+// reaches the caller on its own thread, and the transfer stops at the next
+// progress event once the caller asks for it.
+//
+// Certificates are always checked (against the system's store or a CA file);
+// only https is spoken, plus plain http to 127.0.0.1 where a test
+// configuration allows it. Redirects are followed a bounded number of times
+// and only to https. Status and body come back as values; no body is logged.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace net {
+
+// Called with the bytes received so far and the total announced (0 when
+// unknown); returning false cancels the transfer.
+using Progress = std::function<bool(qint64 received, qint64 total)>;
+
+struct Options {
+    QString caFile;                 // trusted certificates; empty uses the system's
+    bool allowLoopbackHttp = false; // plain http to 127.0.0.1 (tests)
+    int maxRedirects = 5;           // 0 follows none
+    QString userAgent;
+    QString userName, password;     // basic authentication when not empty
+    QList<std::pair<QByteArray, QByteArray>> headers; // name, value
+    Progress progress;
+    int connectTimeoutSeconds = 30;
+};
+
+struct Response {
+    bool ok = false;        // the exchange completed (any status)
+    bool cancelled = false; // stopped by the progress callback
+    int status = 0;         // HTTP status of the last response
+    QString error;          // why the exchange did not complete
+    QByteArray body;        // empty for HEAD and for a download that succeeded
+    qint64 contentLength = -1; // announced length, -1 when none
+    QString finalUrl;       // after redirects
+    QList<std::pair<QByteArray, QByteArray>> headers; // of the last response
+
+    bool success() const { return ok && status >= 200 && status < 300; }
+};
+
+struct FormField {
+    QByteArray name;
+    QByteArray value;
+};
+
+struct MultipartField {
+    QByteArray name;
+    QByteArray value;    // the content, when no file is given
+    QString fileName;    // a local file sent as the part's content
+    QByteArray mimeType; // optional
+};
+
+// True when the address may be used under the options (https, or http to
+// 127.0.0.1 when allowed); the reason otherwise.
+bool allowedUrl(const QString& url, const Options& options, QString* error = nullptr);
+
+Response get(const QString& url, const Options& options = {});
+Response head(const QString& url, const Options& options = {});
+// application/x-www-form-urlencoded, every name and value percent-encoded.
+Response postForm(const QString& url, const QList<FormField>& fields, const Options& options = {});
+Response postMultipart(const QString& url, const QList<MultipartField>& fields, const Options& options = {});
+
+// GET into a file: the bytes go to "<file>.part", which is renamed onto the
+// file only when the whole body arrived with a 2xx status, and deleted
+// otherwise. On a non-2xx status the body holds what the server said.
+Response download(const QString& url, const QString& file, const Options& options = {});
+
+// A TCP connection to the address's host and port (or its scheme's port),
+// opened and closed again: true when the host can be reached.
+bool canConnect(const QString& url, int timeoutSeconds = 10, QString* error = nullptr);
+
+} // namespace net

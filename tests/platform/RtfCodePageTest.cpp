@@ -1,0 +1,56 @@
+// Bytes of RTF text (\'hh and raw) are read in the code page of the document
+// and of the current font.
+#include "richtext/Rtf.h"
+
+#include "RtfTestText.h"
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+struct CodePageCase {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+};
+
+
+} // namespace
+
+TEST(RtfCodePage, BytesAreReadInTheirCodePage)
+{
+    const CodePageCase cases[] = {
+        {"ansicpg1250", "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'9eivnosti\\par}",
+         QStringLiteral("živnosti")},
+        {"fcharset204", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}"
+                        "\\f0 a {\\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2} \\'e8\\par}",
+         QStringLiteral("a Привет è")},
+        {"fcharset238 raw bytes", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial CE;}}\\f0 \x9e\xe1k\\par}",
+         QStringLiteral("žák")},
+        {"pc 437", "{\\rtf1\\pc \\'81ber caf\\'82 \\'c9\\'cd\\'bb\\par}", QStringLiteral("über café ╔═╗")},
+        {"pca 850", "{\\rtf1\\pca \\'a0\\'90\\par}", QStringLiteral("áÉ")},
+        {"Shift-JIS pairs", "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0\\'82\\'a2"
+                            "\\'93\\'fa\\'96\\'7b\\par}",
+         QStringLiteral("あい日本")},
+        {"unicode fallback skipped", "{\\rtf1\\ansi\\ansicpg1251\\uc1\\u1055\\'cf\\'f0\\par}", QStringLiteral("Пр")},
+        {"Symbol bullet", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f0{\\f1 \\'b7}\\tab voce\\par}",
+         QStringLiteral("•\tvoce")},
+        {"Symbol by name", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3 Symbol;}}{\\f3 \\'b7} a\\par}", QStringLiteral("• a")},
+        {"cp1252 by default", "{\\rtf1\\ansi \\'80 citt\\'e0\\par}", QStringLiteral("€ città")},
+    };
+    for (const CodePageCase& c : cases)
+        EXPECT_EQ(richtexttest::rtfBodyText(c.rtf), c.text) << c.name;
+}
+
+TEST(RtfCodePage, WrittenBackAsUnicodeAndReadTheSame)
+{
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\par}", doc));
+    const QByteArray written = writeRtf(doc);
+    RichDocument again;
+    ASSERT_TRUE(readRtf(written, again));
+    EXPECT_EQ(again.body()->toPlainText(), QStringLiteral("При"));
+    EXPECT_EQ(writeRtf(again), written);
+}
