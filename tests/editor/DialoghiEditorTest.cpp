@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace editortest;
@@ -233,4 +234,25 @@ TEST_F(Editor, PreviewPrintCommandPrintsAndCloses)
     EXPECT_TRUE(richtexttest::pdfText(risposta.outputFile).contains(QStringLiteral("SECONDA")));
     EXPECT_FALSE(anteprima.isVisible());
     EXPECT_EQ(tx().printZoom, 100);
+}
+
+TEST_F(Editor, AfterThePreviewTheEditorFitsThePageAgain)
+{
+    apri(Rtf({QStringLiteral("Anteprima")}));
+    LarghezzaDesktop = [] { return 800; };
+    form->azione(QStringLiteral("50%"))->trigger();
+    tx().printZoom = 100;
+    int zoomInAnteprima = 0;
+    QTimer::singleShot(0, [&] {
+        zoomInAnteprima = tx().printZoom;
+        EXPECT_TRUE(AnteprimaForm().isVisible());
+        EXPECT_EQ(AnteprimaForm().parentWidget(), form.get());
+        AnteprimaForm().findChild<QToolButton*>(QStringLiteral("btnChiudi"))->click();
+    });
+    form->azione(QStringLiteral("Antepri&ma di Stampa"))->trigger();
+    EXPECT_NE(zoomInAnteprima, 0);
+    EXPECT_EQ(tx().printZoom, 100);
+    EXPECT_EQ(controllo().zoomFactor(), 93);
+    form.reset();
+    EXPECT_EQ(AnteprimaForm().parentWidget(), nullptr) << "the dialog outlives the editor";
 }
