@@ -1,3 +1,4 @@
+#include "ApriDocumentoDaWebForm.h"
 #include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
@@ -5,6 +6,7 @@
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
 #include "ImpostazioniForm.h"
+#include "InterfacceDocumento.h"
 #include "MainForm.h"
 #include "ui/DateCompletion.h"
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaComandiDocumento();
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;

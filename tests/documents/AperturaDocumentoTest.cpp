@@ -219,7 +219,7 @@ TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
     chiudiTutto();
     QStringList chiamate;
     InterfacceDocumento::EseguiApriDocumentoDaWeb = [&](QString& cartella, bool apri, const QString& nome,
-                                                        QString& risultato) {
+                                                        QString& risultato, const auto&) {
         chiamate << QStringLiteral("%1 %2").arg(apri ? QStringLiteral("apri") : QStringLiteral("salva"), nome);
         cartella = QStringLiteral("/remota");
         if (apri) {
