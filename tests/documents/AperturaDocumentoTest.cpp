@@ -252,6 +252,28 @@ TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
     InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
 }
 
+TEST_F(Pratica, UnInvioFtpNonRiuscitoLasciaIlDocumentoModificatoColSuoNome)
+{
+    ASSERT_TRUE(nuovo());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Remoto.qk5")));
+    TPraticaForm* p = attiva();
+    ASSERT_TRUE(p);
+    p->DaWeb = true;
+    const QString nomeTitolo = p->windowTitle();
+    aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    // The dialog packs the document, then the upload fails: no name comes back.
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = [&](QString&, bool, const QString&, QString&,
+                                                        const std::function<bool(const QString&)>& salva) {
+        EXPECT_TRUE(salva(QDir(Settaggi::TempPath).filePath(QStringLiteral("Altro.qk5"))));
+    };
+    EXPECT_FALSE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(p->FileDocumento(), dati(QStringLiteral("Remoto.qk5")));
+    EXPECT_EQ(p->windowTitle(), nomeTitolo);
+    EXPECT_TRUE(p->Modificato());
+    EXPECT_FALSE(finestra->SalvataggioRiuscito());
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
+}
+
 TEST_F(Pratica, SenzaQuestionarioDiSistemaIlDocumentoSiApreComunque)
 {
     ASSERT_TRUE(QFile::remove(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018/DOMANDE.DAT"))));
