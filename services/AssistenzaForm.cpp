@@ -478,6 +478,9 @@ void TAssistenzaForm::Invia()
         });
     }
     if (!inviato) {
+        // The next attempt packs the files again.
+        if (!archivio.isEmpty())
+            QFile::remove(archivio);
         InvioNonRiuscito();
         return;
     }
