@@ -12,6 +12,8 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -40,8 +42,9 @@ const QString kConnessioneNonDisponibile = QStringLiteral("Connessione non dispo
 QIcon IconaTipo(const QString& percorso)
 {
     const QMimeType tipo = QMimeDatabase().mimeTypeForFile(QFileInfo(percorso).fileName(), QMimeDatabase::MatchExtension);
-    return QIcon::fromTheme(tipo.iconName(), QIcon::fromTheme(tipo.genericIconName(),
-                                                              QIcon::fromTheme(QStringLiteral("text-x-generic"))));
+    const QIcon icona = QIcon::fromTheme(tipo.iconName(), QIcon::fromTheme(tipo.genericIconName()));
+    // Without an icon theme every file gets the style's file icon.
+    return icona.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : icona;
 }
 
 QLabel* Testo(const QString& testo, QWidget* parent)
