@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the program and starts it.
-# On first use it prepares the user's registry (under $TAVRIN_REGISTRY, by
-# default ~/.config/tavrin/registry) and the user's data folders.
+# Every time it installs the system data the build wrote into this machine's
+# system folder (by default ~/.local/share/tavrin/Sistema), never over a
+# table changed there. On first use it also prepares the user's registry
+# (under $TAVRIN_REGISTRY, by default ~/.config/tavrin/registry) and the
+# user's data folders.
 # Usage: ./run.sh [document.qk5]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -9,15 +12,16 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/build.sh"
 
 registry="${TAVRIN_REGISTRY:-${XDG_CONFIG_HOME:-$HOME/.config}/tavrin/registry}"
+data="${XDG_DATA_HOME:-$HOME/.local/share}/tavrin"
+export TAVRIN_REGISTRY="$registry"
+"$here/build/bin/prepararegistro" --installa-sistema "$here/build/data/system" --system "$data/Sistema"
 if [ ! -f "$registry/HKEY_LOCAL_MACHINE.ini" ]; then
-  data="${XDG_DATA_HOME:-$HOME/.local/share}/tavrin"
-  TAVRIN_REGISTRY="$registry" "$here/build/bin/prepararegistro" \
+  "$here/build/bin/prepararegistro" \
     --bin "$here/build/bin" \
-    --system "$here/build/data/system" \
+    --system "$data/Sistema" \
     --data "$data/Documenti" \
     --temp "${XDG_CACHE_HOME:-$HOME/.cache}/tavrin/tmp" \
     --modelli "$data/Modelli" \
     --common "$data/Comune"
 fi
-export TAVRIN_REGISTRY="$registry"
 exec "$here/build/bin/tavrin" "$@"

@@ -1,9 +1,12 @@
 #include "Immagini.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QStyle>
 
 namespace {
@@ -38,9 +41,94 @@ QIcon disegna(const Disegno& d)
 
 } // namespace
 
+void ImpostaTemaIcone()
+{
+    // Without a desktop session Qt knows no theme: take the one the package
+    // script installs. A theme the desktop chose is kept.
+    const QString provato = QStringLiteral("document-open");
+    // Some platforms (offscreen, minimal) give no search path but Qt's own resources.
+    QStringList percorsi = QIcon::themeSearchPaths();
+    for (const QString& dati : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icone = QDir(dati).filePath(QStringLiteral("icons"));
+        if (!percorsi.contains(icone) && QFileInfo(icone).isDir())
+            percorsi << icone;
+    }
+    QIcon::setThemeSearchPaths(percorsi);
+    if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(provato)) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (!QIcon::hasThemeIcon(provato))
+            QIcon::setThemeName(QStringLiteral("hicolor"));
+    }
+}
+
 QIcon Immagine(int numero)
 {
     using namespace Immagini;
+    // Full-colour names of the freedesktop naming specification, first found wins.
+    static const QHash<int, QStringList> tema = {
+        {Taglia, {"edit-cut"}},
+        {Copia, {"edit-copy"}},
+        {Incolla, {"edit-paste"}},
+        {Duplica, {"insert-object", "edit-copy"}},
+        {Appendi, {"list-add"}},
+        {Inserisci, {"insert-text", "list-add"}},
+        {Elimina, {"edit-delete"}},
+        {SpostaGiu, {"go-down"}},
+        {SpostaSu, {"go-up"}},
+        {UniformaFont, {"preferences-desktop-font", "font-x-generic"}},
+        {Componi, {"x-office-document"}},
+        {Trova, {"edit-find"}},
+        {TrovaProssimo, {"system-search", "edit-find"}},
+        {TrovaNelTesto, {"edit-find-replace"}},
+        {Verifica, {"emblem-default"}},
+        {DatiMancanti, {"dialog-warning"}},
+        {Precedente, {"go-previous"}},
+        {Successivo, {"go-next"}},
+        {Ortografia, {"tools-check-spelling"}},
+        {Note, {"accessories-text-editor"}},
+        {Variabili, {"accessories-dictionary"}},
+        {ComponiDebug, {"utilities-terminal"}},
+        {Stampa, {"document-print"}},
+        {Nuovo, {"document-new"}},
+        {Apri, {"document-open"}},
+        {Chiudi, {"window-close"}},
+        {Salva, {"document-save"}},
+        {Esci, {"application-exit", "system-log-out"}},
+        {About, {"help-about"}},
+        {DaModello, {"x-office-document-template", "text-x-generic-template"}},
+        {SalvaConNome, {"document-save-as"}},
+        {Archivio, {"folder-documents"}},
+        {Relazioni, {"insert-link"}},
+        {Listini, {"x-office-spreadsheet"}},
+        {Impostazioni, {"preferences-system"}},
+        {Converti, {"document-revert"}},
+        {AutoUpdate, {"system-software-update", "view-refresh"}},
+        {InfoSistema, {"computer"}},
+        {FinestreOriz, {"preferences-system-windows"}},
+        {FinestreVert, {"preferences-system-windows"}},
+        {FinestreCasc, {"preferences-system-windows"}},
+        {Computo, {"accessories-calculator"}},
+        {Autocomposizione, {"system-run"}},
+        {GalleriaAutocomposizione, {"system-run"}},
+        {GalleriaModelli, {"folder-templates"}},
+        {Domande, {"dialog-question"}},
+        {ModelliDefault, {"text-x-generic-template"}},
+        {Web, {"network-server"}},
+        {Cloud, {"folder-remote"}},
+        {Help, {"help-contents", "help-browser"}},
+        {Assistenza, {"help-faq"}},
+        {AssistenzaRemota, {"preferences-desktop-remote-desktop"}},
+        {Novita, {"software-update-available"}},
+        {Recente, {"document-open-recent"}},
+        {DatabaseBrowser, {"x-office-address-book"}},
+        {CalcolatriceDate, {"x-office-calendar"}},
+        {CartelleTemporanee, {"user-trash"}},
+        {Compatta, {"package-x-generic"}},
+        {Finestre, {"preferences-system-windows"}},
+        {Tabelle, {"x-office-spreadsheet"}},
+        {Cartella, {"folder"}},
+        {Computer, {"computer"}},
+    };
     static const QHash<int, QStyle::StandardPixmap> standard = {
         {Nuovo, QStyle::SP_FileIcon},
         {Apri, QStyle::SP_DialogOpenButton},
@@ -110,10 +198,18 @@ QIcon Immagine(int numero)
     static QHash<int, QIcon> cache;
     if (const auto it = cache.constFind(numero); it != cache.constEnd())
         return *it;
+    static const bool temaImpostato = (ImpostaTemaIcone(), true);
+    Q_UNUSED(temaImpostato);
     QIcon icona;
-    if (standard.contains(numero))
+    for (const QString& nome : tema.value(numero)) {
+        if (QIcon::hasThemeIcon(nome)) {
+            icona = QIcon::fromTheme(nome);
+            break;
+        }
+    }
+    if (icona.isNull() && standard.contains(numero))
         icona = QApplication::style()->standardIcon(standard.value(numero));
-    else if (disegni.contains(numero))
+    if (icona.isNull() && disegni.contains(numero))
         icona = disegna(disegni.value(numero));
     cache.insert(numero, icona);
     return icona;

@@ -1,6 +1,7 @@
 #pragma once
-// The images of the ribbon, menus and galleries, by number. Drawn by the
-// program itself or taken from the style's standard icons.
+// The images of the ribbon, menus and galleries, by number: icons of the
+// desktop's freedesktop icon theme (Adwaita when the desktop names none),
+// else the style's standard icons, else a letter drawn by the program.
 
 #include <QIcon>
 
@@ -20,3 +21,6 @@ enum : int {
 }
 
 QIcon Immagine(int numero);
+
+// The theme icons come from; set once, before the first image is asked for.
+void ImpostaTemaIcone();

@@ -8,9 +8,11 @@
 #include "ConsensoTicketForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
+#include "Immagini.h"
 #include "ImpostazioniForm.h"
 #include "InterfacceDocumento.h"
 #include "MainForm.h"
+#include "Traduzioni.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CaricaTraduzioniQt();
+    ImpostaTemaIcone();
     InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaComandiDocumento();
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;

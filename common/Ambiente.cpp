@@ -27,6 +27,20 @@ bool BDEDisponibile()
     return pxlib.load() && pxlib.resolve("PX_new") != nullptr;
 }
 
+QString VersioneBDE()
+{
+    QLibrary pxlib(QStringLiteral("px"), 0);
+    if (!pxlib.load() || !pxlib.resolve("PX_new"))
+        return QString();
+    using Versione = int (*)();
+    const auto maggiore = reinterpret_cast<Versione>(pxlib.resolve("PX_get_majorversion"));
+    const auto minore = reinterpret_cast<Versione>(pxlib.resolve("PX_get_minorversion"));
+    const auto revisione = reinterpret_cast<Versione>(pxlib.resolve("PX_get_subminorversion"));
+    if (!maggiore || !minore || !revisione)
+        return QStringLiteral("pxlib");
+    return QStringLiteral("pxlib %1.%2.%3").arg(maggiore()).arg(minore()).arg(revisione());
+}
+
 QString NomeSistemaOperativo()
 {
     return sysinfo::operatingSystemName();

@@ -10,6 +10,9 @@ bool AmbienteSviluppoAttivo();
 // True when the reader of the older version's Paradox tables can be loaded.
 bool BDEDisponibile();
 
+// That reader's name and version ("pxlib 0.6.8"), empty when it cannot be loaded.
+QString VersioneBDE();
+
 // The operating system's name ("Debian GNU/Linux 12 (bookworm)").
 QString NomeSistemaOperativo();
 

@@ -3,6 +3,7 @@
 #include "Messaggi.h"
 #include "shell/Shell.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString MessaggioNonInstallato(const QString& estensione)
@@ -46,8 +47,16 @@ QString MessaggioErroreApertura(int codice, const QString& file)
 int ApriFileAssociato(const QString& file)
 {
     const int codice = shell::open(file);
+    if (codice > 32)
+        return codice;
+    // An address has no path to give: the browser did not start.
+    if (shell::isUrl(file) && !file.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        MessaggioInformazione(QStringLiteral("Impossibile avviare il browser") + QStringLiteral("\r\n") + file);
+        return codice;
+    }
     const QString testo = MessaggioErroreApertura(codice, file);
     if (!testo.isEmpty())
-        MessaggioErrore(testo);
+        MessaggioErrore(testo + QStringLiteral("\r\n\r\nIl file si trova in \"%1\"")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
     return codice;
 }

@@ -3,8 +3,10 @@
 
 #include <QString>
 
-// Opens the file; when that fails, shows "Impossibile avviare il file" and the
-// reason. Returns the result code (above 32 is success).
+// Opens the file; when that fails (also when no application would show it),
+// shows "Impossibile avviare il file", the reason and where the file is; for a
+// web address, "Impossibile avviare il browser" and the address. Returns the
+// result code (above 32 is success).
 int ApriFileAssociato(const QString& file);
 
 // The error text for a result code, empty for success and unknown codes.

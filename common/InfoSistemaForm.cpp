@@ -64,6 +64,7 @@ QList<QPair<QString, QString>> RigheInfoSistema()
         : QString::number(schermi.first().geometry.width()) + QStringLiteral(" x ")
             + QString::number(schermi.first().geometry.height());
     const QLocale locale;
+    const QString bde = VersioneBDE();
     return {
         {QStringLiteral("Sistema operativo"), NomeSistemaOperativo().trimmed()},
         {QStringLiteral("Numero seriale"), kNonDisponibile},
@@ -75,7 +76,7 @@ QList<QPair<QString, QString>> RigheInfoSistema()
         {QStringLiteral("Risoluzione schermo"), risoluzione},
         {},
         {QStringLiteral("Internet Explorer"), kNonDisponibile},
-        {QStringLiteral("BDE"), kNonDisponibile},
+        {QStringLiteral("BDE"), bde.isEmpty() ? kNonDisponibile : bde},
         {QStringLiteral("ADO"), kNonDisponibile},
         {},
         {QStringLiteral("Cartella temporanea utente"), QDir::toNativeSeparators(QDir::tempPath())},
@@ -103,7 +104,7 @@ TInfoSistemaForm::TInfoSistemaForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("InfoSistemaForm"));
     setWindowTitle(QStringLiteral("Informazioni di sistema"));
-    resize(620, 480);
+    resize(620, 520);
     auto* colonna = new QVBoxLayout(this);
     ListaInfo = new QTableWidget(this);
     ListaInfo->setObjectName(QStringLiteral("ListaInfo"));
@@ -123,6 +124,11 @@ TInfoSistemaForm::TInfoSistemaForm(QWidget* parent)
     }
     ListaInfo->resizeColumnToContents(0);
     ListaInfo->resizeRowsToContents();
+    // Tall enough for every row, within the screen.
+    int altezza = 2 * ListaInfo->frameWidth();
+    for (int i = 0; i < ListaInfo->rowCount(); ++i)
+        altezza += ListaInfo->rowHeight(i);
+    ListaInfo->setMinimumHeight(qMin(altezza, 560));
     connect(ListaInfo, &QTableWidget::cellDoubleClicked, this, [this](int riga, int) {
         if (const QTableWidgetItem* valore = ListaInfo->item(riga, 1))
             QApplication::clipboard()->setText(valore->text());

@@ -1,6 +1,7 @@
 // The shared handlers of controls: keys, wheel, navigation bar.
 #include "MethodsGenerali.h"
 
+#include "ui/AmountText.h"
 #include "ui/DbGrid.h"
 
 #include <QAbstractSpinBox>
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QTreeView>
@@ -66,6 +68,42 @@ bool campoDecimale(QObject* oggetto)
            || qobject_cast<QAbstractSpinBox*>(padre);
 }
 
+// The one-line editor of an amount or floating-point field, when the
+// decimal separator is the comma.
+QLineEdit* editorImporto(QObject* oggetto)
+{
+    auto* editor = qobject_cast<QLineEdit*>(oggetto);
+    if (!editor || !oggetto->property("decimalField").toBool() || QLocale().decimalPoint() != QLatin1String(","))
+        return nullptr;
+    return editor;
+}
+
+// "." and "," typed into an amount: a "." where no decimal comma exists yet
+// becomes the comma, remembered as a typed "." (kCommaFromDotProperty); a
+// further separator shows that it separated thousands, and it turns back
+// into "." ("1.234,56", "1.234.567"). True when the key was consumed.
+bool SeparatoreImporto(QLineEdit* editor, QKeyEvent* key)
+{
+    const char* const daPunto = ui::kCommaFromDotProperty;
+    if (!editor->text().contains(u','))
+        editor->setProperty(daPunto, false);
+    const bool punto = key->text() == QLatin1String(".");
+    if (!punto && key->text() != QLatin1String(","))
+        return false;
+    if (editor->property(daPunto).toBool()) {
+        const int cursore = editor->cursorPosition();
+        editor->setText(QString(editor->text()).replace(u',', u'.'));
+        editor->setCursorPosition(cursore);
+        editor->setProperty(daPunto, false);
+    }
+    if (!punto || editor->text().contains(u','))
+        return false;
+    QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QStringLiteral(","), key->isAutoRepeat());
+    QCoreApplication::sendEvent(editor, &virgola);
+    editor->setProperty(daPunto, true);
+    return true;
+}
+
 } // namespace
 
 void SelezionaControlloSuccessivo(QWidget* form, QWidget* attivo)
@@ -93,6 +131,8 @@ bool KeyPressGenerale(QWidget* form, QObject* sender, QKeyEvent* key)
         SelezionaControlloSuccessivo(form, controllo);
         return true;
     }
+    if (auto* importo = editorImporto(controllo))
+        return SeparatoreImporto(importo, key);
     if (key->text() == QLatin1String(".") && campoDecimale(controllo)) {
         const QString separatore = QLocale().decimalPoint();
         if (separatore == QLatin1String("."))

@@ -23,8 +23,10 @@ class DbGrid;
 
 // Enter: the next control of the form in tab order gets the focus (not in
 // grids, which move to their next cell). "." typed into an amount or
-// floating-point editor, or into a spin box, becomes the locale's decimal
-// separator. True when the key was consumed.
+// floating-point editor where no decimal comma exists yet, or into a spin
+// box, becomes the locale's decimal separator; in an editor the comma is
+// remembered as a typed "." and turns back into a thousands separator when
+// a further separator is typed. True when the key was consumed.
 bool KeyPressGenerale(QWidget* form, QObject* sender, QKeyEvent* key);
 // Gives the focus to the control after `attivo` in the form's tab order.
 void SelezionaControlloSuccessivo(QWidget* form, QWidget* attivo);
@@ -72,6 +74,23 @@ void ScollegaImportiDati(tables::Table& dati);
 void ScollegaImportoQuadro(tables::Table& quadro);
 
 // ---- rows
+
+// While it lives, the controls of a table see nothing of the steps; they
+// are told once at the end.
+class ControlliSospesi {
+public:
+    explicit ControlliSospesi(tables::Table& tabella)
+        : m_tabella(tabella)
+    {
+        m_tabella.disableControls();
+    }
+    ~ControlliSospesi() { m_tabella.enableControls(); }
+    ControlliSospesi(const ControlliSospesi&) = delete;
+    ControlliSospesi& operator=(const ControlliSospesi&) = delete;
+
+private:
+    tables::Table& m_tabella;
+};
 
 // Posts a pending edit, then the current row's target field := the source
 // field's integer value, posted.

@@ -26,7 +26,7 @@ TVramtEditorForm::TVramtEditorForm(QWidget* parent)
     riga->addWidget(btnChiudi);
     colonna->addLayout(riga);
     connect(Memo1, &QPlainTextEdit::textChanged, this,
-            [this] { btnOK->setEnabled(Memo1->toPlainText() != TestoOriginale); });
+            [this] { btnOK->setEnabled(Memo1->toPlainText() != m_testoMostrato); });
     connect(btnOK, &QPushButton::clicked, this, [this] {
         TestoRisultato = Memo1->toPlainText();
         accept();
@@ -41,6 +41,9 @@ void TVramtEditorForm::Imposta(const QString& caption, const QString& testo, boo
     TestoRisultato = testo;
     Modificabile = modificabile;
     Memo1->setPlainText(testo);
+    // Compared with the text as the editor holds it (line ends become "\n"),
+    // so that undoing every edit disables OK again.
+    m_testoMostrato = Memo1->toPlainText();
     Memo1->setReadOnly(!modificabile);
     btnOK->setVisible(modificabile);
     btnOK->setEnabled(false);

@@ -20,6 +20,9 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnChiudi = nullptr;
+
+private:
+    QString m_testoMostrato;
 };
 
 // risultato = the edited text after "OK", otherwise the text given.

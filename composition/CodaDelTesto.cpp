@@ -15,7 +15,7 @@ bool Vuoto(QTextDocument* corpo, const QTextBlock& b)
 
 } // namespace
 
-void TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine)
+int TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine)
 {
     const QTextBlock ultimo = corpo->lastBlock();
     QTextBlock primo = ultimo;
@@ -28,12 +28,13 @@ void TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine)
         c.setPosition(testo.position() + testo.length() - 1);
         c.setPosition(ultimo.position() + ultimo.length() - 1, QTextCursor::KeepAnchor);
         c.removeSelectedText();
-        return;
+        return c.position();
     }
     if (primo == ultimo)
-        return;
+        return -1;
     // Deleting from the first empty paragraph to the start of the last one
     // leaves the last one's text at the first one's place, in its own format.
+    const int da = primo.position();
     const QTextBlockFormat formato = ultimo.blockFormat();
     const QTextCharFormat carattere = ultimo.charFormat();
     c.setPosition(primo.position());
@@ -41,4 +42,5 @@ void TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine)
     c.removeSelectedText();
     c.setBlockFormat(formato);
     c.setBlockCharFormat(carattere);
+    return da;
 }

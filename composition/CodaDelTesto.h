@@ -9,4 +9,5 @@
 // (where the next text goes), which keeps its own format. At the end of the
 // document (fine true) the last paragraph goes too when it is empty, unless
 // a table or a page break needs it.
-void TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine);
+// Returns where the removed text stood, -1 when nothing was removed.
+int TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine);

@@ -148,6 +148,9 @@ QString ComposizioneDocumento::Componi()
         ImpostaPiePagina();
     m_tx.setSelStart(0);
     m_posizione = 0;
+    // The articles are laid out once, when their pages are asked for, not
+    // after every insertion.
+    m_tx.document().body()->setDocumentLayout(nullptr);
     for (const QString& id : std::as_const(m_nodi)) {
         Passo();
         if (trovaNodo(id))
@@ -179,7 +182,7 @@ void ComposizioneDocumento::ComponiArgomento()
     testo.testo = SostituisciParoleChiave(m_parole, sorgenti, testo);
     if (!testo.testo.isEmpty()) {
         if (m_saltoPagina) {
-            TogliParagrafiVuotiInCoda(m_tx.document().body(), false);
+            segnaTolti(TogliParagrafiVuotiInCoda(m_tx.document().body(), false));
             m_posizione = m_tx.textLength();
             m_tx.setSelStart(m_posizione);
         }
@@ -212,31 +215,58 @@ void ComposizioneDocumento::ComponiArgomento()
         }
         if (m_posizione != inizio) {
             m_posizione = InserisciTesto(m_tx, CrLf + CrLf, m_posizione);
-            QTextCursor segno(m_tx.document().body());
-            segno.setPosition(inizio);
             if (m_saltoPagina) {
+                QTextCursor segno(m_tx.document().body());
+                segno.setPosition(inizio);
                 QTextBlockFormat salto;
                 salto.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 segno.mergeBlockFormat(salto);
                 m_saltoPagina = false;
             }
-            m_inizi.append({id, segno});
+            m_inizi.append({id, inizio});
             for (const ParolaTabella& p : ParoleTabella)
                 if (testo.testo.contains(QLatin1String(p.parola)))
-                    p.routine(*this);
+                    eseguiTabella(p.parola, p.routine, inizio);
         }
     }
     m_tx.setSelStart(m_tx.textLength());
     m_posizione = m_tx.selStart();
 }
 
+void ComposizioneDocumento::segnaTolti(int da)
+{
+    for (qsizetype i = m_inizi.size() - 1; da >= 0 && i >= 0 && m_inizi[i].second > da; --i)
+        m_inizi[i].second = da;
+}
+
+void ComposizioneDocumento::eseguiTabella(const char* parola, void (*routine)(ComposizioneDocumento&), int inizio)
+{
+    // A keyword left behind in an earlier article is the one the routine
+    // takes, and the text it moves there moves the starts of the articles
+    // after it: those are followed by cursors while it runs.
+    const int prima = m_tx.find(QLatin1String(parola), 0, richtext::FindMatchCase | richtext::FindNoMessageBox);
+    if (prima < 0 || prima >= inizio) {
+        routine(*this);
+        return;
+    }
+    QList<QTextCursor> segni;
+    segni.reserve(m_inizi.size());
+    for (const auto& voce : std::as_const(m_inizi)) {
+        segni.append(QTextCursor(m_tx.document().body()));
+        segni.back().setPosition(voce.second);
+    }
+    routine(*this);
+    for (qsizetype i = 0; i < m_inizi.size(); ++i)
+        m_inizi[i].second = segni[i].position();
+}
+
 void ComposizioneDocumento::scriviPagine()
 {
     m_indice.startTransaction();
-    for (const auto& [id, segno] : std::as_const(m_inizi)) {
+    for (const auto& [id, inizio] : std::as_const(m_inizi)) {
         if (!trovaNodo(id))
             continue;
-        const int pagina = m_tx.pageOfPosition(segno.position());
+        const int pagina = m_tx.pageOfPosition(inizio);
         if (m_indice.fieldByName(QStringLiteral("PAGINA")).isNull()
             || m_indice.fieldByName(QStringLiteral("PAGINA")).asInteger() != pagina) {
             m_indice.edit();

@@ -65,6 +65,10 @@ private:
     void numera();
     void scriviPagine();
     void numeroFogli();
+    // Starts after the position, where empty paragraphs were removed, go back to it.
+    void segnaTolti(int da);
+    // Runs the routine of a table keyword of the article starting at inizio.
+    void eseguiTabella(const char* parola, void (*routine)(ComposizioneDocumento&), int inizio);
     QString salva(const QString& file);
 
     QString m_cartella;
@@ -88,6 +92,7 @@ private:
     bool m_saltoPagina = false; // a page break waits for the next text
     int m_passi = 0;
     int m_totale = 1;
-    // Where each article with text starts, kept in step with later edits.
-    QList<QPair<QString, QTextCursor>> m_inizi;
+    // Where each article with text starts. Later articles are appended after
+    // it; the few edits that reach back keep it in step (segnaTolti, eseguiTabella).
+    QList<QPair<QString, int>> m_inizi;
 };

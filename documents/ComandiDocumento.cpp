@@ -225,8 +225,10 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
     ImpostaTitoloPratica(principale, *pratica, TitoloDocumento(file));
     AggiornaTabelleDocumento(cartella);
     if (!pratica->CaricaDocumento(&errore)) {
-        // The window goes with its working folder.
+        // The window goes with its working folder; the documents open before
+        // are uncovered before the box shows.
         delete sub;
+        principale.NascondiPanel(false);
         MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + file + QStringLiteral("\r\n") + errore);
         return false;
     }

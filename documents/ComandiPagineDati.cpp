@@ -10,17 +10,6 @@ const QString kTipo = QStringLiteral("TIPO");
 const QString kOrdine = QStringLiteral("ORDINE");
 const QString kIdUnico = QStringLiteral("IDUNICO");
 
-// Controls see nothing of the steps, and are told once at the end.
-struct ControlliSospesi {
-    explicit ControlliSospesi(tables::Table& t)
-        : tabella(t)
-    {
-        tabella.disableControls();
-    }
-    ~ControlliSospesi() { tabella.enableControls(); }
-    tables::Table& tabella;
-};
-
 bool Segnala(tables::Table& t)
 {
     MessaggioErrore(t.lastError());

@@ -84,7 +84,7 @@ void TModificaDatiMancantiForm::FormShow()
     richtext::TextControlModel& tx = m_controllo->model();
     ImpostaPaginaDatiMancanti(tx);
     m_controllo->setViewMode(0);
-    tx.scrollBars = 3;
+    m_controllo->setScrollBars(3);
     RiempiAlbero();
 }
 

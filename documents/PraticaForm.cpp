@@ -109,6 +109,10 @@ void TPraticaForm::CollegaModificato()
 
 bool TPraticaForm::ApriTabelle(QString* errore)
 {
+    // The editors are told of the open tables once the field handlers are
+    // attached, so that the amounts are shown formatted from the first paint.
+    const ControlliSospesi datiSospesi(TableDATI);
+    const ControlliSospesi quadroSospeso(TableQUADRO);
     for (const CampiNecessari& c : campiNecessari()) {
         tables::Table* t = c.tabella == QLatin1String("INDICE")      ? &TableINDICE
                            : c.tabella == QLatin1String("DATI")      ? &TableDATI

@@ -8,10 +8,12 @@
 #include "richtext/TextControl.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolBar>
@@ -145,6 +147,9 @@ const QImage& TAnteprimaForm::immagine() const { return m_pagina->immagine(); }
 
 void TAnteprimaForm::Esegui()
 {
+    // Maximised also where no window manager does it.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        setGeometry(schermo->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }

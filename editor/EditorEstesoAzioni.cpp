@@ -117,14 +117,17 @@ void TEditorEstesoForm::CreaAzioni()
     nuovaAzione(s("Colore &testo ..."), {}, [this] { ScegliColore(false); });
     nuovaAzione(s("Colore &sfondo ..."), {}, [this] { ScegliColore(true); });
     nuovaAzione(s("&Bordi ..."), {}, [this] {
+        AffidaDialogo(FramesDlg(), this);
         FramesDlg().exec();
         Aggiorna();
     });
     nuovaAzione(s("&Immagine ..."), {}, [this] {
+        AffidaDialogo(ImageDlg(), this);
         ImageDlg().exec();
         Aggiorna();
     });
-    nuovaAzione(s("&Inserisci Tabella ..."), {}, [] {
+    nuovaAzione(s("&Inserisci Tabella ..."), {}, [this] {
+        AffidaDialogo(frmInsertTab(), this);
         frmInsertTab().show();
         frmInsertTab().raise();
     });

@@ -1,5 +1,6 @@
 #include "EditorEstesoForm.h"
 
+#include "DialoghiEditor.h"
 #include "EditorEsteso.h"
 #include "Messaggi.h"
 #include "RoutineTesto.h"
@@ -31,6 +32,7 @@ TEditorEstesoForm::TEditorEstesoForm(QWidget* parent)
 
 TEditorEstesoForm::~TEditorEstesoForm()
 {
+    RilasciaDialoghi(this);
     if (EditorEstesoForm == this)
         EditorEstesoForm = nullptr;
 }
@@ -105,6 +107,8 @@ void TEditorEstesoForm::FormShow()
     }
     Aggiorna();
     Modificato = false;
+    if (!SolaLettura)
+        m_controllo->setFocus();
 }
 
 void TEditorEstesoForm::CaricaVariabiliLibere()

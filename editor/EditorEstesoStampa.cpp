@@ -80,6 +80,7 @@ bool TEditorEstesoForm::StampaPagine(QPrinter& stampante, int copie, int da, int
 
 void TEditorEstesoForm::AnteprimaDiStampa()
 {
+    AffidaDialogo(AnteprimaForm(), this);
     AnteprimaForm().Esegui();
     m_controllo->headerFooterSelect(0);
     Zoom(100);

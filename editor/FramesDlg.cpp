@@ -6,9 +6,9 @@
 
 #include "richtext/TextControlModel.h"
 
-#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRegularExpression>

@@ -2,13 +2,13 @@
 
 #include "EditorEsteso.h"
 #include "EditorEstesoForm.h"
-#include "PulsantiDialogo.h"
 #include "Messaggi.h"
+#include "PulsantiDialogo.h"
 
 #include "richtext/TextControl.h"
 
-#include <QDialogButtonBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 
 namespace {
@@ -64,4 +64,12 @@ void TfrmInsertTab::OK()
         EditorEstesoForm->Aggiorna();
     }
     accept();
+}
+
+void TfrmInsertTab::hideEvent(QHideEvent* event)
+{
+    // The keys go back to the editor (no window manager may do it).
+    if (EditorEstesoForm && EditorEstesoForm->isVisible())
+        EditorEstesoForm->activateWindow();
+    QDialog::hideEvent(event);
 }

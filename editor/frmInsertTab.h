@@ -17,6 +17,9 @@ public:
     // columns 1..12 and rows 1..100 inserts nothing and keeps the dialog open.
     void OK();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QComboBox* m_colonne;
     QComboBox* m_righe;

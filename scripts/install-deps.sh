@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   poppler-utils python3 python3-pyftpdlib python3-openssl
   xvfb xauth fonts-dejavu-core fonts-liberation2
+  adwaita-icon-theme qt6-translations-l10n
 )
 
 missing=()

@@ -1,8 +1,9 @@
-// Composes a generated document of 1,000 articles (four levels below the
-// root, keywords, question markers, economic and category tables) to PDF and
-// to RTF, then times LibreOffice converting that RTF to PDF.
+// Composes generated documents of the given numbers of articles (four levels
+// below the root, keywords, question markers, economic and category tables)
+// to PDF and to RTF, then times LibreOffice converting that RTF to PDF, and
+// prints the ratio of the two and the cost of one article.
 //
-//   bench_composition [articles]
+//   bench_composition [--no-office] [articles ...]   (default 1000)
 
 #include "ComposizioneDocumento.h"
 #include "DocumentoProva.h"
@@ -15,11 +16,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -49,10 +54,11 @@ QByteArray TestoArticolo(int n, int tipo)
     return fixtures::Rtf(p);
 }
 
-bool Genera(fixtures::DocumentoProva& doc, int articoli)
+// Nodes below the root, as many as asked for; the number generated.
+int Genera(fixtures::DocumentoProva& doc, int articoli)
 {
     if (!doc.crea())
-        return false;
+        return 0;
     doc.dato(QStringLiteral("COMUNE"), QStringLiteral("Prova"));
     doc.dato(QStringLiteral("CHECKDOMANDE"), true);
     doc.importo(QStringLiteral("IMPORTO-LAVORI"), 123456750);
@@ -67,13 +73,13 @@ bool Genera(fixtures::DocumentoProva& doc, int articoli)
     for (int q = 1; q <= 3; ++q)
         doc.domanda(q, QStringLiteral("Domanda %1").arg(q), QStringLiteral("Sì"), {QStringLiteral("Sì")},
                     {QStringLiteral("Risposta applicata alla domanda %1.").arg(q)});
-    // 10 chapters, 9 articles each, 2 sub-articles each, 4 below each of those.
+    // Chapters of 9 articles, 2 sub-articles each, 4 below each of those.
     int n = 0;
     auto nodo = [&](int padre, int tabella) {
         ++n;
         return doc.nodo(padre, QStringLiteral("Articolo %1").arg(n), TestoArticolo(n, tabella));
     };
-    for (int c = 0; c < 10 && n < articoli; ++c) {
+    for (int c = 0; n < articoli; ++c) {
         const int capitolo = nodo(1, -1);
         for (int a = 0; a < 9 && n < articoli; ++a) {
             const int articolo = nodo(capitolo, (c * 9 + a) % 13 == 0 ? (c * 9 + a) / 13 : -1);
@@ -84,59 +90,123 @@ bool Genera(fixtures::DocumentoProva& doc, int articoli)
             }
         }
     }
-    return true;
+    return n;
 }
 
 } // namespace
 
+struct Misura {
+    qint64 ms = 0;
+    int pagine = 0;
+    qint64 byte = 0;
+    QString file;
+};
+
+Misura Componi(const QString& cartella, bool stampa, int tipo)
+{
+    Settaggi::TipoWP = tipo;
+    ComposizioneDocumento c(cartella, QStringLiteral("Prova.qk5"), false, stampa);
+    QElapsedTimer tempo;
+    tempo.start();
+    Misura m;
+    if (c.Prepara())
+        m.file = c.Componi();
+    m.ms = tempo.elapsed();
+    m.pagine = c.TX().currentPages();
+    m.byte = QFileInfo(m.file).size();
+    return m;
+}
+
+// LibreOffice headless converting the RTF to PDF with a profile of its own,
+// made before the first measure: the time of the conversion alone, and the
+// pages it made; -1 when it failed.
+class LibreOffice {
+public:
+    explicit LibreOffice(const QString& cartella) : m_cartella(cartella)
+    {
+        const QString prova = QDir(m_cartella).filePath(QStringLiteral("prova.rtf"));
+        QFile f(prova);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("{\\rtf1 prova\\par }");
+        f.close();
+        int pagine = 0;
+        converti(prova, &pagine);
+    }
+
+    qint64 converti(const QString& rtf, int* pagine)
+    {
+        const QString uscita = QDir(m_cartella).filePath(QStringLiteral("uscita"));
+        QDir(uscita).removeRecursively();
+        const QString profilo =
+            QString::fromLatin1(QUrl::fromLocalFile(QDir(m_cartella).filePath(QStringLiteral("profilo"))).toEncoded());
+        QElapsedTimer tempo;
+        tempo.start();
+        QProcess p;
+        p.start(richtext::officeProgram(), {QStringLiteral("-env:UserInstallation=") + profilo, QStringLiteral("--headless"),
+                                            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                            uscita, rtf});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            return -1;
+        const qint64 ms = tempo.elapsed();
+        QFile pdf(QDir(uscita).filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf")));
+        if (!pdf.open(QIODevice::ReadOnly))
+            return -1;
+        *pagine = int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+        return ms;
+    }
+
+private:
+    QString m_cartella;
+};
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int articoli = argc > 1 ? std::atoi(argv[1]) : 1000;
+    QList<int> dimensioni;
+    bool office = !richtext::officeProgram().isEmpty();
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--no-office")
+            office = false;
+        else
+            dimensioni << std::max(1, std::atoi(argv[i]));
+    }
+    if (dimensioni.isEmpty())
+        dimensioni << 1000;
     ui::ScriptedDialogs dialoghi;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("doc"));
-    Settaggi::TempPath = dir.path();
+    QTemporaryDir cartellaOffice;
+    std::unique_ptr<LibreOffice> libreOffice;
+    if (office)
+        libreOffice = std::make_unique<LibreOffice>(cartellaOffice.path());
     Settaggi::FooterActivated = 1;
     Settaggi::FooterText = QStringLiteral("Capitolato di prova");
-    fixtures::DocumentoProva doc(QDir(dir.path()).filePath(QStringLiteral("doc")));
-    QElapsedTimer t;
-    t.start();
-    if (!Genera(doc, articoli)) {
-        std::fprintf(stderr, "document not generated\n");
-        return 1;
+    std::printf("%8s %9s %6s %9s %9s %10s %9s %7s %8s\n", "articles", "PDF ms", "pages", "PDF ms/a", "RTF ms",
+                "LO ms", "LO pages", "ratio", "peak MB");
+    for (int articoli : dimensioni) {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("doc"));
+        Settaggi::TempPath = dir.path();
+        fixtures::DocumentoProva doc(QDir(dir.path()).filePath(QStringLiteral("doc")));
+        const int generati = Genera(doc, articoli);
+        if (generati != articoli) {
+            std::fprintf(stderr, "document not generated (%d of %d articles)\n", generati, articoli);
+            return 1;
+        }
+        const Misura pdf = Componi(doc.cartella(), true, 3);
+        const long picco = PiccoMemoriaMB();
+        const Misura rtf = Componi(doc.cartella(), false, 3);
+        if (pdf.file.isEmpty() || rtf.file.isEmpty() || !dialoghi.messages().isEmpty()) {
+            std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
+            return 1;
+        }
+        int paginelo = 0;
+        const qint64 lo = libreOffice ? libreOffice->converti(rtf.file, &paginelo) : -1;
+        if (libreOffice && lo < 0)
+            std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(rtf.file));
+        std::printf("%8d %9lld %6d %9.2f %9lld %10s %9s %7s %8ld\n", generati, pdf.ms, pdf.pagine,
+                    double(pdf.ms) / generati, rtf.ms, lo >= 0 ? qPrintable(QString::number(lo)) : "-",
+                    lo >= 0 ? qPrintable(QString::number(paginelo)) : "-",
+                    lo > 0 ? qPrintable(QString::asprintf("%.2fx", double(pdf.ms) / lo)) : "-", picco);
+        std::fflush(stdout);
     }
-    std::printf("document of %d articles generated in %lld ms\n", articoli, t.elapsed());
-
-    auto componi = [&](bool stampa, int tipo) {
-        Settaggi::TipoWP = tipo;
-        ComposizioneDocumento c(doc.cartella(), QStringLiteral("Prova.qk5"), false, stampa);
-        QElapsedTimer tempo;
-        tempo.start();
-        QString file;
-        if (c.Prepara())
-            file = c.Componi();
-        std::printf("compose to %-3s %8lld ms  pages %d  %lld bytes  peak memory %ld MB\n", stampa ? "PDF" : "RTF",
-                    tempo.elapsed(), c.TX().currentPages(), QFileInfo(file).size(), PiccoMemoriaMB());
-        return file;
-    };
-    const QString pdf = componi(true, 3);
-    const QString rtf = componi(false, 3);
-    if (pdf.isEmpty() || rtf.isEmpty() || !dialoghi.messages().isEmpty()) {
-        std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
-        return 1;
-    }
-    if (richtext::officeProgram().isEmpty()) {
-        std::printf("LibreOffice not installed: conversion not measured\n");
-        return 0;
-    }
-    QFile f(rtf);
-    f.open(QIODevice::ReadOnly);
-    QByteArray out;
-    QString errore;
-    QElapsedTimer tempo;
-    tempo.start();
-    const bool ok = richtext::convertWithOffice(f.readAll(), QStringLiteral("rtf"), QStringLiteral("pdf"), &out, &errore);
-    std::printf("LibreOffice RTF to PDF %8lld ms  %s\n", tempo.elapsed(), ok ? "ok" : qPrintable(errore));
     return 0;
 }

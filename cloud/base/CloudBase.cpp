@@ -6,6 +6,7 @@
 #include "RequestPolicy.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 
 TCloudBase::TCloudBase(QObject* owner)
     : QObject(owner)
@@ -112,6 +113,13 @@ void TCloudBase::WriteLog(const QString& text)
 {
     if (LogActive())
         AppendLogLine(LogFileName(), text);
+}
+
+void TCloudBase::WriteLogStream(const QString& text, QIODevice* stream)
+{
+    if (!LogActive() || !stream || !stream->seek(0))
+        return;
+    WriteLog(text + QString::fromLatin1(stream->readAll()));
 }
 
 bool TCloudBase::fail(const QString& text)

@@ -96,6 +96,8 @@ public:
     // Log.
     bool LogActive() const { return Logging && !LogFileName().isEmpty(); }
     void WriteLog(const QString& text);
+    // Logs the text followed by the stream's whole content (read from its start).
+    void WriteLogStream(const QString& text, QIODevice* stream);
 
     // HTTPS verbs. ServerName is "host" or "host:port", Resource the path and query.
     int HttpsPost(const QString& serverName, const QString& resource, const TCoreCloudHeaders& headers,

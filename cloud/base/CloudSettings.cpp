@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <dlfcn.h>
@@ -55,6 +56,12 @@ QString CloudSettings::libraryFolder()
     if (dladdr(reinterpret_cast<void*>(&CloudSettings::libraryFolder), &info) && info.dli_fname)
         return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
     return {};
+}
+
+QString CloudSettings::tokenFilePath(const QString& fileName)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tavrin/cloud/")
+        + fileName;
 }
 
 QString CloudSettings::fileName()

@@ -31,6 +31,9 @@ public:
     QString serviceAddress(const QString& address) const;
 
     static QString libraryFolder();
+    // Where a client's token file of that name lives: the user's own
+    // configuration folder ($XDG_CONFIG_HOME/tavrin/cloud).
+    static QString tokenFilePath(const QString& fileName);
     static QString fileName();
 
 private:

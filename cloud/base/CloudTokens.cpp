@@ -9,6 +9,9 @@
 
 #include "secrets/SecretBox.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kNames[] = {
@@ -68,6 +71,9 @@ bool TCloudBase::SaveTokens()
             return fail(error);
         entries.append({kNames[i], sealed});
     }
+    const QString folder = QFileInfo(store.Key).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("Impossibile creare la cartella %1").arg(folder));
     if (!WriteIniSection(store.Key, store.Section, entries, &error))
         return fail(error);
     return true;

@@ -20,6 +20,7 @@ void disegnaDrive(QPainter& p, qreal l)
 void disegnaNuvola(QPainter& p, qreal l)
 {
     QPainterPath nuvola;
+    nuvola.setFillRule(Qt::WindingFill);
     nuvola.addEllipse(QRectF(l * 0.08, l * 0.42, l * 0.38, l * 0.32));
     nuvola.addEllipse(QRectF(l * 0.26, l * 0.24, l * 0.44, l * 0.44));
     nuvola.addEllipse(QRectF(l * 0.52, l * 0.38, l * 0.40, l * 0.36));

@@ -67,9 +67,11 @@ struct Lettore {
             return comando(pulita, errore);
         if (pulita.startsWith(u'='))
             return titolo(pulita, errore);
-        if (pulita.startsWith(QLatin1String("- ")))
+        if (pulita.startsWith(QLatin1String("- ")) || pulita.startsWith(QLatin1String("# ")))
             chiudiParagrafo();
         righeParagrafo << pulita;
+        if (pulita.startsWith(QLatin1String("# "))) // a heading is one line
+            chiudiParagrafo();
         return true;
     }
 
@@ -157,11 +159,20 @@ bool LeggiAlbero(const QDir& base, const QString& file, QList<NodoAlbero>& nodi,
     NodoAlbero radice;
     radice.titolo = QStringLiteral("CAPITOLATO");
     nodi << radice;
-    Lettore lettore{base, nodi};
+    Lettore lettore{base, nodi, {}, {}, false};
     return lettore.leggi(file, errore) && Collega(nodi, errore);
 }
 
-QByteArray RtfParagrafi(const QStringList& paragrafi)
+QString IntestazioneArticolo() { return QStringLiteral("Art. $ARGOMENTO.NUMERO$ - $ARGOMENTO.TITOLO$"); }
+
+QByteArray TestoArticolo(const NodoAlbero& nodo)
+{
+    if (nodo.livello < 2)
+        return RtfParagrafi(nodo.paragrafi);
+    return RtfParagrafi(QStringList{IntestazioneArticolo()} + nodo.paragrafi, true);
+}
+
+QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione)
 {
     if (paragrafi.isEmpty())
         return QByteArray();
@@ -173,8 +184,10 @@ QByteArray RtfParagrafi(const QStringList& paragrafi)
     for (int i = 0; i < paragrafi.size(); ++i) {
         QTextBlockFormat blocco;
         blocco.setAlignment(Qt::AlignJustify);
+        blocco.setBottomMargin(richtext::twipsToLength(100)); // 5 points between paragraphs
         const QString& p = paragrafi.at(i);
         const bool voce = p.startsWith(QLatin1String("- "));
+        const bool titolo = p.startsWith(QLatin1String("# "));
         if (voce) {
             blocco.setLeftMargin(richtext::twipsToIndent(567));
             blocco.setTextIndent(richtext::twipsToIndent(-283));
@@ -183,8 +196,19 @@ QByteArray RtfParagrafi(const QStringList& paragrafi)
             cursore.setBlockFormat(blocco);
         else
             cursore.insertBlock(blocco);
-        cursore.setBlockCharFormat(carattere);
-        cursore.insertText(voce ? QStringLiteral("\u2013 ") + p.mid(2) : p, carattere);
+        QTextCharFormat formato = carattere;
+        if (intestazione && i == 0) {
+            blocco.setAlignment(Qt::AlignLeft);
+            cursore.setBlockFormat(blocco);
+            formato.setFontWeight(QFont::Bold);
+        } else if (titolo) {
+            blocco.setAlignment(Qt::AlignHCenter);
+            cursore.setBlockFormat(blocco);
+            formato.setFontWeight(QFont::Bold);
+            formato.setFontPointSize(12);
+        }
+        cursore.setBlockCharFormat(formato);
+        cursore.insertText(voce ? QStringLiteral("\u2013 ") + p.mid(2) : titolo ? p.mid(2) : p, formato);
     }
     return richtext::writeRtf(doc);
 }

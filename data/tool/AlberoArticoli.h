@@ -16,8 +16,11 @@
 //
 // Paragraphs are separated by blank lines; the lines of one paragraph are
 // joined with a blank. A line starting with "- " starts a paragraph of its
-// own (a list item). Ids without a fixed value are given in reading order
-// from 2, skipping the fixed ones; ORDINE counts the siblings from 1.
+// own (a list item); a line starting with "# " is a centred bold heading of
+// one line (as on a title page). Ids without a fixed value are given in reading order
+// from 2, skipping the fixed ones; ORDINE counts the siblings from 1. Every
+// article's text starts with the heading "Art. <number> - <title>" in
+// bold, from the keywords of the node being composed.
 
 #include <QDir>
 #include <QList>
@@ -38,5 +41,14 @@ struct NodoAlbero {
 // includes). False with the file, the line and the reason.
 bool LeggiAlbero(const QDir& base, const QString& file, QList<NodoAlbero>& nodi, QString* errore = nullptr);
 
-// The RTF of an article's paragraphs, as the program stores it (empty for none).
-QByteArray RtfParagrafi(const QStringList& paragrafi);
+// The RTF of paragraphs, as the program stores it (empty for none); with
+// `intestazione` the first paragraph is a bold heading.
+QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione = false);
+
+// The heading every article (any node below a chapter) starts with: its
+// number and title, filled in by the composition.
+QString IntestazioneArticolo();
+
+// The stored text of a node: the root's and the chapters' paragraphs as
+// written, an article's after its heading.
+QByteArray TestoArticolo(const NodoAlbero& nodo);

@@ -224,7 +224,7 @@ bool RigheDaAlbero(const QString& file, const QDir& base, SorgenteTabella& s, QS
         Riga riga{{campo("PADRE"), n.padre}, {campo("ORDINE"), n.ordine}, {campo("IDUNICO"), n.id},
                   {campo("TITOLO"), n.titolo}, {campo("SALTOPAGINA"), n.saltoPagina}, {campo("STATO"), 0},
                   {campo("MODIFICATO"), false}};
-        const QByteArray rtf = RtfParagrafi(n.paragrafi);
+        const QByteArray rtf = TestoArticolo(n);
         if (!rtf.isEmpty())
             riga.append({campo("TESTO"), QString::fromLatin1(rtf)});
         s.righe << riga;

@@ -1,22 +1,119 @@
 #include "OfficeConverter.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace richtext {
 
 namespace {
 
-constexpr int kTimeoutMs = 180000;
+enum class Outcome { Finished, Failed, NotStarted, TimedOut, Cancelled };
 
 void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// Kills every process of the group and waits (briefly) until none is left
+// but zombies for their parents to collect.
+void killGroup(pid_t group)
+{
+    if (group <= 0)
+        return;
+    ::kill(-group, SIGKILL);
+    const QDeadlineTimer limit(5000);
+    while (::kill(-group, 0) == 0 && !limit.hasExpired()) {
+        bool running = false;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid pgrp ...": the name may hold blanks.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z")
+                running = true;
+        }
+        if (!running)
+            return;
+        QThread::msleep(20);
+    }
+}
+
+// Runs the office program to its end, the timeout or a cancel.
+Outcome runOffice(const QString& program, const QStringList& arguments, const QString& folder, int timeoutMs,
+                  const std::atomic<bool>& cancelled)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // A session of its own: the launcher's children belong to the group too.
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return Outcome::NotStarted;
+    const pid_t group = pid_t(process.processId());
+    const QDeadlineTimer deadline(timeoutMs);
+    Outcome outcome = Outcome::Finished;
+    while (!process.waitForFinished(100)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (cancelled || deadline.hasExpired()) {
+            outcome = cancelled ? Outcome::Cancelled : Outcome::TimedOut;
+            break;
+        }
+    }
+    killGroup(group); // whatever the launcher left behind
+    process.waitForFinished(5000);
+    if (outcome == Outcome::Finished && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
+        outcome = Outcome::Failed;
+    return outcome;
+}
+
+// On the window's thread, the program is waited for on a worker thread
+// while a progress window keeps the windows alive; elsewhere, right here.
+Outcome runOfficeWithProgress(const QString& program, const QStringList& arguments, const QString& folder,
+                              int timeoutMs)
+{
+    std::atomic<bool> cancelled{false};
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return runOffice(program, arguments, folder, timeoutMs, cancelled);
+
+    Outcome outcome = Outcome::Failed;
+    QThread* worker = QThread::create([&] { outcome = runOffice(program, arguments, folder, timeoutMs, cancelled); });
+    QProgressDialog progress(QStringLiteral("Conversione del documento con LibreOffice in corso..."),
+                             QStringLiteral("Annulla"), 0, 0, QApplication::activeWindow());
+    progress.setWindowTitle(QCoreApplication::applicationName());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QObject::connect(&progress, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    progress.show();
+    if (!worker->isFinished())
+        loop.exec();
+    worker->wait();
+    delete worker;
+    return outcome;
 }
 
 } // namespace
@@ -31,8 +128,13 @@ QString officeProgram()
     return {};
 }
 
+QString officeProfileUrl(const QString& folder)
+{
+    return QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+}
+
 bool convertWithOffice(const QByteArray& input, const QString& inputSuffix, const QString& target,
-                       QByteArray* output, QString* error)
+                       QByteArray* output, QString* error, const OfficeRun& run)
 {
     const QString program = officeProgram();
     if (program.isEmpty()) {
@@ -53,27 +155,34 @@ bool convertWithOffice(const QByteArray& input, const QString& inputSuffix, cons
     in.close();
     const QString outDir = work.filePath(QStringLiteral("out"));
     QDir().mkpath(outDir);
-    const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profilo"))).toString();
+    const QStringList arguments = {
+        QStringLiteral("-env:UserInstallation=") + officeProfileUrl(work.filePath(QStringLiteral("profilo"))),
+        QStringLiteral("--headless"),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--convert-to"),
+        target,
+        QStringLiteral("--outdir"),
+        outDir,
+        source};
 
-    QProcess process;
-    process.setWorkingDirectory(work.path());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                            QStringLiteral("--norestore"), QStringLiteral("--convert-to"), target,
-                            QStringLiteral("--outdir"), outDir, source});
-    if (!process.waitForStarted()) {
+    const Outcome outcome = runOfficeWithProgress(program, arguments, work.path(), run.timeoutMs);
+    switch (outcome) {
+    case Outcome::NotStarted:
         setError(error, QStringLiteral("Impossibile avviare LibreOffice per la conversione."));
         return false;
-    }
-    if (!process.waitForFinished(kTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
+    case Outcome::TimedOut:
         setError(error, QStringLiteral("La conversione con LibreOffice non si è conclusa in tempo."));
         return false;
+    case Outcome::Cancelled:
+        setError(error, QStringLiteral("La conversione con LibreOffice è stata annullata."));
+        return false;
+    case Outcome::Failed:
+    case Outcome::Finished:
+        break;
     }
     const QString suffix = target.section(QLatin1Char(':'), 0, 0);
     QFile result(QDir(outDir).filePath(QStringLiteral("documento.") + suffix));
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !result.open(QIODevice::ReadOnly)) {
+    if (outcome == Outcome::Failed || !result.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("La conversione con LibreOffice non è riuscita."));
         return false;
     }

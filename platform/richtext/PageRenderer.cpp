@@ -62,10 +62,10 @@ double lineTop(QTextDocument* doc, const QTextBlock& block, int line)
     return doc->documentLayout()->blockBoundingRect(block).top() + block.layout()->lineAt(line).y();
 }
 
-// Paragraphs running over from the previous page onto the one starting at
-// top; a line's page is counted to the half twip as
+// Paragraphs running over from the previous page onto the one between top
+// and bottom; a line's page is counted to the half twip as
 // PageLayout::pageOfPosition does.
-QList<QTextBlock> runningOver(QTextDocument* doc, double top)
+QList<QTextBlock> runningOver(QTextDocument* doc, double top, double bottom)
 {
     auto lastLineOnPage = [&](const QTextBlock& b) {
         const QTextLayout* tl = b.layout();
@@ -73,7 +73,7 @@ QList<QTextBlock> runningOver(QTextDocument* doc, double top)
     };
     // From the text at the top of the page back to the first paragraph that
     // ends on an earlier page, then on to the first one of the main text
-    // (not in a table) that starts on this page.
+    // (not in a table) that starts on this page, or to the page's bottom.
     QTextBlock b = doc->findBlock(std::max(0, doc->documentLayout()->hitTest(QPointF(0, top), Qt::FuzzyHit)));
     while (b.previous().isValid() && lastLineOnPage(b.previous()))
         b = b.previous();
@@ -82,7 +82,10 @@ QList<QTextBlock> runningOver(QTextDocument* doc, double top)
         const QTextLayout* tl = b.layout();
         if (!tl || tl->lineCount() == 0)
             continue;
-        const bool startsBefore = lineTop(doc, b, 0) + 0.5 < top;
+        const double firstTop = lineTop(doc, b, 0);
+        if (firstTop + 0.5 >= bottom)
+            break;
+        const bool startsBefore = firstTop + 0.5 < top;
         if (!startsBefore && doc->frameAt(b.position()) == doc->rootFrame())
             break;
         if (startsBefore && b.isVisible() && tl->lineCount() > 1 && lastLineOnPage(b))
@@ -154,7 +157,7 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     // page drawn here.
     // All the text is laid out first: the layout must not meet a hidden one.
     body->documentLayout()->documentSize();
-    QList<QTextBlock> over = runningOver(body, top);
+    QList<QTextBlock> over = runningOver(body, top, top + h);
     for (QTextBlock& b : over)
         b.setVisible(false);
     QAbstractTextDocumentLayout::PaintContext ctx;

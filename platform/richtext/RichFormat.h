@@ -67,7 +67,20 @@ enum RichProperty {
     ParagraphBorderWidth,
     // double, block format: distance between the border and the text in points.
     ParagraphBorderSpace,
+    // Image format of a picture the layout cannot draw (a metafile): the
+    // image shown is a placeholder, the original is kept to be written back.
+    // QString: resource name of the original bytes.
+    PictureOriginal,
+    // int: its MetafileKind; int: the number of its control word (\wmetafile8);
+    // int, int: its \picw and \pich as they were given.
+    PictureOriginalKind,
+    PictureOriginalParam,
+    PictureOriginalWidth,
+    PictureOriginalHeight,
 };
+
+// Pictures kept as they came; values follow those of the reader's own kinds.
+enum MetafileKind { MetafileEmf = 4, MetafileWmf, MetafileMac, MetafileDib };
 
 enum BorderSide { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8 };
 

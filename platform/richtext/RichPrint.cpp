@@ -1,6 +1,7 @@
 #include "RichPrint.h"
 
 #include "PageRenderer.h"
+#include "TableSpacing.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -15,6 +16,7 @@ bool printDocument(const RichDocument& doc, QPrinter& printer, int from, int to)
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QSizeF(ps.paperWidth / 20.0, ps.paperHeight / 20.0), QPageSize::Point));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    keepEmptyLinesAfterTables(doc.body());
     PageRenderer renderer(doc);
     const int pages = renderer.pageCount();
     if (from <= 0 && to <= 0) {

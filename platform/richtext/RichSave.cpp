@@ -1,6 +1,7 @@
 #include "RichSave.h"
 
 #include "PageRenderer.h"
+#include "TableSpacing.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -54,6 +55,7 @@ bool writePdf(const RichDocument& doc, QIODevice* device, QString* error)
     writer.setPageSize(QPageSize(QSizeF(ps.paperWidth / 20.0, ps.paperHeight / 20.0), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setCreator(QStringLiteral("Orvilo Tarvesi"));
+    keepEmptyLinesAfterTables(doc.body());
     PageRenderer renderer(doc);
     const int pages = renderer.pageCount();
     QPainter painter;

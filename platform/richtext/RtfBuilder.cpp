@@ -186,6 +186,9 @@ void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole)
                 cursor.mergeBlockCharFormat(p.markFormat);
         } else if (p.terminated) {
             cursor.setBlockFormat(p.format);
+            // An empty paragraph (after a table) is as high as its mark.
+            if (p.runs.isEmpty() && cursor.block().length() == 1)
+                cursor.mergeBlockCharFormat(p.markFormat);
         }
         insertRuns(cursor, p.runs);
         fresh = false;

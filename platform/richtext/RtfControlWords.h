@@ -18,11 +18,11 @@ enum class Kind {
 enum class Kw {
     None,
     // destinations
-    Rtf, FontTbl, ColorTbl, Pict, ShpPict, Field, FldInst, FldRslt, Footer, NestTableProps,
+    Rtf, FontTbl, ColorTbl, Pict, ShpPict, ShapeProperty, Field, FldInst, FldRslt, Footer, NestTableProps, Footnote, ListTable, ListText,
     // tables of the header, Unicode
     Red, Green, Blue, Deff, Uc, U,
     // character format
-    Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight,
+    Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight, Hidden,
     // paragraph format, paragraph borders, table level
     Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, PageBb,
     BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrStyle, BrdrNone, BrdrW, BrSp, InTbl, Itap,
@@ -30,22 +30,24 @@ enum class Kw {
     TrowD, TrBrdr, TrGaph, TrLeft, CellX, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR, ClPadL, ClPadT, ClPadR, ClPadB,
     TrPaddL, TrPaddT, TrPaddR, TrPaddB, ClMgf, ClMrg, ClVmgf, ClVmrg, ClVertalT, ClVertalC, ClVertalB, ClCbPat,
     // pictures
-    PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
+    PngBlip, JpegBlip, OtherBlip, EmfBlip, WmfBlip, MacPict, DibBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
     // ends of paragraphs, cells and rows; the page number
-    Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn,
+    Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn, ChFtn,
     // page
     PaperW, PaperH, MargL, MargR, MargT, MargB,
     // characters
     Line, Tab,
     // code pages of the document and of fonts
     AnsiCpg, Pc, Pca, Mac, FCharset, Cpg,
+    // lists: the tables and a paragraph's list and level
+    List, ListLevel, ListId, LevelNfc, LevelStartAt, ListOverride, Ls, Ilvl,
 };
 
 enum class Area { Other, Char, Para, Table, Picture, Break, Page };
 
 constexpr Area areaOf(Kw kw)
 {
-    if (kw >= Kw::Plain && kw <= Kw::Highlight)
+    if (kw >= Kw::Plain && kw <= Kw::Hidden)
         return Area::Char;
     if (kw >= Kw::Pard && kw <= Kw::Itap)
         return Area::Para;
@@ -53,7 +55,7 @@ constexpr Area areaOf(Kw kw)
         return Area::Table;
     if (kw >= Kw::PngBlip && kw <= Kw::Bin)
         return Area::Picture;
-    if (kw >= Kw::Par && kw <= Kw::ChPgn)
+    if (kw >= Kw::Par && kw <= Kw::ChFtn)
         return Area::Break;
     if (kw >= Kw::PaperW && kw <= Kw::MargB)
         return Area::Page;

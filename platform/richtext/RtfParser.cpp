@@ -107,6 +107,8 @@ void Parser::groupClose()
 {
     m_skip = 0;
     if (m_stack.size() == 1 && !m_rootClosed) {
+        flushNotes(Flow::Body);
+        flushNotes(Flow::Footer);
         m_sink.finish(Flow::Body, level(), blockFormat(), charFormat());
         m_sink.finish(Flow::Footer, 0, QTextBlockFormat(), QTextCharFormat());
     }
@@ -126,6 +128,9 @@ void Parser::destinationEnd(const GroupState& closed)
     switch (closed.dest) {
     case Dest::Picture:
         pictureEnd();
+        break;
+    case Dest::Footnote:
+        footnoteEnd(closed);
         break;
     case Dest::FieldInst:
         if (closed.field >= 0 && closed.field < int(m_fields.size())) {
@@ -153,6 +158,7 @@ void Parser::destinationEnd(const GroupState& closed)
         if (closed.flow == Flow::Footer && top().flow != Flow::Footer) {
             GroupState saved = closed;
             m_stack.push_back(saved);
+            flushNotes(Flow::Footer);
             m_sink.finish(Flow::Footer, level(), blockFormat(), charFormat());
             m_stack.pop_back();
         }
@@ -263,6 +269,16 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
                 state.tables->codePages.remove(m_fontNumber);
         }
         break;
+    case Kw::List:
+    case Kw::ListLevel:
+    case Kw::ListId:
+    case Kw::LevelNfc:
+    case Kw::LevelStartAt:
+    case Kw::ListOverride:
+    case Kw::Ls:
+    case Kw::Ilvl:
+        listWord(kw, hasParam ? param : 0);
+        break;
     case Kw::Red:
     case Kw::Green:
     case Kw::Blue:
@@ -303,7 +319,15 @@ void Parser::storeFont()
 void Parser::destination(const ControlWord& word)
 {
     GroupState& state = top();
-    if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
+    if (state.dest == Dest::ShapeProperty && word.kw == Kw::Pict) {
+        // the picture of a shape
+    } else if (state.dest == Dest::ShapeProperty && word.kw == Kw::ShapeProperty) {
+        return;
+    } else if (state.dest == Dest::ListTable && word.kw == Kw::ListTable) {
+        state.dest = Dest::LevelText; // \leveltext
+        state.opensDest = true;
+        return;
+    } else if (state.dest != Dest::Text && state.dest != Dest::FieldGroup && state.dest != Dest::NestProps
         && word.kw != Kw::Rtf) {
         state.dest = Dest::Skip;
         return;
@@ -333,7 +357,17 @@ void Parser::destination(const ControlWord& word)
         m_picture = Picture();
         break;
     case Kw::ShpPict:
-        return; // the picture inside is read as usual
+        return; // the picture or the text box inside is read as usual
+    case Kw::ListTable:
+        state.dest = Dest::ListTable;
+        break;
+    case Kw::ListText:
+        m_listTextSeen = true;
+        return; // the label is read as text
+    case Kw::ShapeProperty:
+        // A shape's property: its name and value are dropped, a picture in it is read.
+        state.dest = Dest::ShapeProperty;
+        break;
     case Kw::Field:
         m_fields.push_back(Field());
         state.field = int(m_fields.size()) - 1;
@@ -362,6 +396,13 @@ void Parser::destination(const ControlWord& word)
         break;
     case Kw::NestTableProps:
         state.dest = Dest::NestProps;
+        break;
+    case Kw::Footnote:
+        if (state.dest != Dest::Text) {
+            state.dest = Dest::Skip;
+            return;
+        }
+        footnoteStart();
         break;
     default:
         state.dest = Dest::Skip;
@@ -494,7 +535,12 @@ QString withoutUnwanted(const QString& s)
 void Parser::text(const QString& s)
 {
     GroupState& state = top();
+    if (state.chr.hidden && (state.dest == Dest::Text || state.dest == Dest::NestProps || state.dest == Dest::Footnote))
+        return;
     switch (state.dest) {
+    case Dest::Footnote:
+        m_noteText += withoutUnwanted(s);
+        break;
     case Dest::Text:
     case Dest::NestProps:
         if (state.chr.pageField && state.field >= 0 && state.field < int(m_fields.size()))
@@ -544,8 +590,13 @@ void Parser::text(const QString& s)
         if (state.field >= 0 && state.field < int(m_fields.size()))
             m_fields[state.field].instruction += s;
         break;
+    case Dest::LevelText:
+        m_lists.appendLevelText(s);
+        break;
     case Dest::FieldGroup:
     case Dest::Skip:
+    case Dest::ShapeProperty:
+    case Dest::ListTable:
         break;
     }
 }

@@ -4,9 +4,12 @@
 
 #include "RtfCodePage.h"
 #include "RtfControlWords.h"
+#include "RtfLists.h"
 #include "RtfSink.h"
 #include "RtfState.h"
 #include "RtfTokenizer.h"
+
+#include <QStringList>
 
 #include <vector>
 
@@ -20,7 +23,8 @@ public:
 
 private:
     struct Picture {
-        int kind = 0; // 0 unknown, 1 PNG, 2 JPEG, 3 another format
+        int kind = 0; // 0 unknown, 1 PNG, 2 JPEG, 3 another format, then a MetafileKind
+        int blipParam = 0; // \wmetafileN, \dibitmapN
         int width = 0, height = 0, goalWidth = 0, goalHeight = 0;
         int scaleX = 100, scaleY = 100;
         QByteArray data;
@@ -55,6 +59,16 @@ private:
     void fontNumber(int number);
     void storeFont();
 
+    // RtfParserNotes.cpp
+    void footnoteStart();
+    void footnoteEnd(const GroupState& closed);
+    // The notes of the paragraph that ends now, at its end.
+    void flushNotes(Flow flow);
+    void footnoteMark();
+    void listWord(Kw kw, int param);
+    // Before a paragraph ends: its list label when the text did not give one.
+    void listLabel(Flow flow);
+
     // RtfParserWords.cpp
     void charWord(Kw kw, bool hasParam, int param);
     void paraWord(Kw kw, bool hasParam, int param);
@@ -69,6 +83,8 @@ private:
     const QTextCharFormat& charFormat();
     QTextBlockFormat blockFormat() const;
     void pictureEnd();
+    // RtfParserMetafiles.cpp
+    bool otherPicture(Picture& pict);
 
     Sink& m_sink;
     std::vector<GroupState> m_stack;
@@ -85,6 +101,11 @@ private:
     QByteArray m_pending;          // bytes of m_pendingCodePage not yet decoded
     int m_pendingCodePage = kCodePageAnsi;
     ByteDecoder m_decoder;
+    ListNumbering m_lists;
+    bool m_listTextSeen = false; // the paragraph's label came with it
+    int m_noteCount = 0;
+    QString m_noteText;      // the footnote being read
+    QStringList m_notes[2];  // notes waiting for the end of their paragraph, by flow
     std::vector<Field> m_fields;
     RowDefBuilder m_rowDefs[2][kMaxTableNesting + 1];
     bool m_footerSeen = false;

@@ -109,9 +109,11 @@ void Parser::pictureEnd()
 {
     Picture pict = std::move(m_picture);
     m_picture = Picture();
+    if (pictureKind(pict.data) == PictureKind::None || (pict.kind != 1 && pict.kind != 2)) {
+        if (!otherPicture(pict))
+            return;
+    }
     const PictureKind kind = pictureKind(pict.data);
-    if (kind == PictureKind::None || (pict.kind != 1 && pict.kind != 2))
-        return;
     QBuffer buffer(&pict.data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, kind == PictureKind::Png ? "png" : "jpeg");

@@ -2,6 +2,8 @@
 // words that end paragraphs, cells and rows.
 #include "RtfParser.h"
 
+#include "RichFormat.h"
+
 namespace richtext::rtf {
 
 namespace {
@@ -91,6 +93,9 @@ void Parser::charWord(Kw kw, bool hasParam, int param)
     case Kw::Cb:
     case Kw::Highlight:
         c.background = qMax(0, param);
+        break;
+    case Kw::Hidden:
+        c.hidden = on;
         break;
     default:
         break;
@@ -228,6 +233,10 @@ void Parser::pictureWord(Kw kw, int param)
     case Kw::PngBlip: m_picture.kind = 1; break;
     case Kw::JpegBlip: m_picture.kind = 2; break;
     case Kw::OtherBlip: m_picture.kind = 3; break;
+    case Kw::EmfBlip: m_picture.kind = MetafileEmf; break;
+    case Kw::WmfBlip: m_picture.kind = MetafileWmf; m_picture.blipParam = qBound(0, param, 99); break;
+    case Kw::MacPict: m_picture.kind = MetafileMac; break;
+    case Kw::DibBlip: m_picture.kind = MetafileDib; m_picture.blipParam = qBound(0, param, 99); break;
     case Kw::PicW: m_picture.width = positiveTwips(param); break;
     case Kw::PicH: m_picture.height = positiveTwips(param); break;
     case Kw::PicWGoal: m_picture.goalWidth = positiveTwips(param); break;
@@ -258,9 +267,16 @@ void Parser::pageWord(Kw kw, int param)
 void Parser::breakWord(Kw kw)
 {
     const GroupState& state = m_stack.back();
+    if (state.dest == Dest::Footnote && (kw == Kw::Par || kw == Kw::Cell || kw == Kw::Row))
+        m_noteText += QLatin1Char(' ');
     if (state.dest != Dest::Text && state.dest != Dest::NestProps)
         return;
     const Flow flow = state.flow;
+    if (kw != Kw::ChPgn && kw != Kw::ChFtn && kw != Kw::Row && kw != Kw::NestRow) {
+        if (kw != Kw::Sect || m_sink.paragraphHasContent(flow))
+            listLabel(flow);
+        flushNotes(flow);
+    }
     switch (kw) {
     case Kw::Par:
         m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());
@@ -283,6 +299,9 @@ void Parser::breakWord(Kw kw)
         m_sink.rowEnd(flow, l, boundedRow(m_rowDefs[flow == Flow::Body ? 0 : 1][l].def), blockFormat(), charFormat());
         break;
     }
+    case Kw::ChFtn:
+        footnoteMark();
+        break;
     case Kw::ChPgn: {
         GroupState& s = top();
         const bool was = s.chr.pageField;

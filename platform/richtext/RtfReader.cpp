@@ -3,6 +3,7 @@
 
 #include "RtfBuilder.h"
 #include "RtfParser.h"
+#include "TableSpacing.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,6 +45,7 @@ void fill(QTextDocument* doc, const rtf::Model& model, const QList<rtf::Item>& i
     rtf::addPictures(doc, model);
     QTextCursor cursor(doc);
     rtf::insertItems(cursor, items, true);
+    keepEmptyLinesAfterTables(doc);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
 }
@@ -73,6 +75,11 @@ bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error)
     rtf::addPictures(cursor.document(), model);
     rtf::insertItems(cursor, model.body, false);
     cursor.endEditBlock();
+    // The document knows its new tables only once the edit block is closed.
+    QTextCursor same(cursor);
+    same.joinPreviousEditBlock();
+    keepEmptyLinesAfterTables(cursor.document());
+    same.endEditBlock();
     return true;
 }
 

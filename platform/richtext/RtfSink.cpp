@@ -22,6 +22,12 @@ void Sink::text(Flow flow, const QString& text, const QTextCharFormat& format)
         runs.append(Run{format, text});
 }
 
+void Sink::prependText(Flow flow, const QString& text, const QTextCharFormat& format)
+{
+    QList<Run>& runs = builder(flow).current.runs;
+    runs.prepend(Run{format, text});
+}
+
 void Sink::picture(Flow flow, const QTextImageFormat& format, const QByteArray& bytes)
 {
     m_model.pictures.insert(format.name(), bytes);

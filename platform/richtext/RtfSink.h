@@ -21,6 +21,8 @@ public:
 
     void text(Flow flow, const QString& text, const QTextCharFormat& format);
     void picture(Flow flow, const QTextImageFormat& format, const QByteArray& bytes);
+    // Puts text in front of the open paragraph (a list label).
+    void prependText(Flow flow, const QString& text, const QTextCharFormat& format);
     // True when the flow's open paragraph holds something.
     bool paragraphHasContent(Flow flow) const;
 

@@ -21,6 +21,7 @@ struct CharState {
     int foreground = 0; // colour table index, 0 = automatic
     int background = 0;
     bool pageField = false;
+    bool hidden = false; // \v: not shown
     bool operator==(const CharState&) const = default;
 };
 
@@ -49,6 +50,8 @@ struct ParaState {
     int borderSpace = 0;
     bool inTable = false;
     int nesting = 0; // \itap
+    int list = 0;    // \ls: the list override the paragraph belongs to
+    int listLevel = 0;
 };
 
 // A font name as both reader and writer keep it: no control characters, no
@@ -72,7 +75,7 @@ struct Tables {
     QMap<int, int> codePages;
 };
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote, ShapeProperty, ListTable, LevelText };
 enum class Flow { Body, Footer };
 
 // What a \brdrw or \brsp applies to.

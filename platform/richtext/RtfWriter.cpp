@@ -2,6 +2,7 @@
 #include "RtfWriter.h"
 
 #include "Rtf.h"
+#include "RichFormat.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -110,8 +111,11 @@ QByteArray writeRtfRange(const RichDocument& doc, int from, int to)
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             if (f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                part.addResource(QTextDocument::ImageResource, name, doc.body()->resource(QTextDocument::ImageResource, name));
+                for (const QString& resource : {f.toImageFormat().name(), f.stringProperty(PictureOriginal)}) {
+                    const QUrl name(resource);
+                    if (!resource.isEmpty())
+                        part.addResource(QTextDocument::ImageResource, name, doc.body()->resource(QTextDocument::ImageResource, name));
+                }
             }
         }
     }

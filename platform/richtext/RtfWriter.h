@@ -12,6 +12,7 @@
 
 class QTextBlock;
 class QTextCharFormat;
+class QTextImageFormat;
 class QTextFrame;
 class QTextTable;
 class QTextTableCell;
@@ -52,6 +53,7 @@ private:
 
     // RtfWriterPictures.cpp
     void picture(const QTextCharFormat& format);
+    bool originalPicture(const QTextImageFormat& format);
 
     void line() { m_out += '\n'; }
 

@@ -37,9 +37,33 @@ QByteArray pictureBytes(const QTextDocument* doc, const QString& name)
 
 } // namespace
 
+// A picture kept as it came (a metafile): its own control word and sizes.
+bool Writer::originalPicture(const QTextImageFormat& f)
+{
+    const QByteArray bytes = m_doc->resource(QTextDocument::ImageResource, QUrl(f.stringProperty(PictureOriginal))).toByteArray();
+    if (bytes.isEmpty())
+        return false;
+    const int param = f.intProperty(PictureOriginalParam);
+    switch (f.intProperty(PictureOriginalKind)) {
+    case MetafileEmf: m_out += "{\\pict\\emfblip"; break;
+    case MetafileWmf: m_out += "{\\pict\\wmetafile" + QByteArray::number(param); break;
+    case MetafileMac: m_out += "{\\pict\\macpict"; break;
+    default: return false;
+    }
+    m_out += "\\picw" + QByteArray::number(f.intProperty(PictureOriginalWidth));
+    m_out += "\\pich" + QByteArray::number(f.intProperty(PictureOriginalHeight));
+    m_out += "\\picwgoal" + QByteArray::number(lengthToTwips(f.width()));
+    m_out += "\\pichgoal" + QByteArray::number(lengthToTwips(f.height())) + ' ';
+    m_out += bytes.toHex();
+    m_out += '}';
+    return true;
+}
+
 void Writer::picture(const QTextCharFormat& format)
 {
     const QTextImageFormat f = format.toImageFormat();
+    if (f.hasProperty(PictureOriginal) && originalPicture(f))
+        return;
     QByteArray bytes = pictureBytes(m_doc, f.name());
     if (bytes.isEmpty())
         return;

@@ -17,8 +17,20 @@ constexpr int NoAssociation = 31;
 // True for "http://", "https://", "ftp://", "ftps://", "mailto:" and "file://" addresses.
 bool isUrl(const QString& target);
 
-// Opens a local file (absolute or relative to the current folder) or an address.
+// Opens a local file (absolute or relative to the current folder) or an
+// address. NoAssociation when no application of the desktop would show it
+// (asked before anything is started, since the desktop's opener itself
+// starts even when it then finds nothing) or it could not be started.
 int open(const QString& target);
+
+// True when the desktop names an application for the file's type (or a type it
+// derives from) or the address's scheme, or, for web pages and addresses, a
+// browser is installed.
+bool hasAssociatedApplication(const QString& target);
+
+// For tests that catch what is opened with QDesktopServices::setUrlHandler:
+// every target counts as associated while set.
+void setAssumeAssociatedForTesting(bool assume);
 
 // Starts a program detached from this one. The program is an absolute path or
 // a name looked up on PATH; the working folder may be empty.

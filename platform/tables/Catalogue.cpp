@@ -78,8 +78,11 @@ bool readDefinition(sqlite3* db, const QString& schema, const QString& rows, Tab
             *error = text;
         return false;
     };
-    if (!hasCatalogue(db, schema))
-        return fail(QStringLiteral("il file non contiene una tabella (%1)").arg(engineMessage(db)));
+    if (!hasCatalogue(db, schema)) {
+        const QString reason = engineMessage(db);
+        return fail(reason.isEmpty() ? QStringLiteral("il file non contiene una tabella")
+                                     : QStringLiteral("il file non contiene una tabella (%1)").arg(reason));
+    }
     Statement fields(db, QStringLiteral("SELECT name, type, size, decimals FROM %1 WHERE tbl = ? ORDER BY pos")
                              .arg(table(schema, QStringLiteral("_fields"))));
     if (!fields.ok() || !fields.bind({Value::text(rows)}))

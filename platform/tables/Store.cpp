@@ -64,7 +64,61 @@ void registerFunctions(sqlite3* db)
 
 QString engineMessage(sqlite3* db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database non aperto");
+    if (!db)
+        return QStringLiteral("tabella non aperta");
+    const int code = sqlite3_extended_errcode(db);
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("valore già presente in un campo che non ammette doppioni");
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("un campo obbligatorio è vuoto");
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return QString(); // nothing went wrong in the engine: the caller says what did
+    case SQLITE_NOTADB:
+        return QStringLiteral("il file non è una tabella o è danneggiato");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("il file della tabella è danneggiato");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("la tabella è in uso da parte di un altro programma");
+    case SQLITE_READONLY:
+        return QStringLiteral("la tabella è di sola lettura");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("impossibile aprire il file della tabella");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("accesso alla tabella negato");
+    case SQLITE_FULL:
+        return QStringLiteral("spazio su disco esaurito");
+    case SQLITE_IOERR:
+        return QStringLiteral("errore di lettura o scrittura del disco");
+    case SQLITE_NOMEM:
+        return QStringLiteral("memoria esaurita");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("valore troppo grande");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("valore non consentito");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("tipo di valore non consentito");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("operazione interrotta");
+    default:
+        break;
+    }
+    // A statement the table does not fit (a field or table that is missing).
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    if (text.startsWith(QLatin1String("no such table")))
+        return QStringLiteral("tabella mancante") + text.mid(13);
+    if (text.startsWith(QLatin1String("no such column")))
+        return QStringLiteral("campo mancante") + text.mid(14);
+    return QStringLiteral("errore del motore delle tabelle (codice %1)").arg(code);
 }
 
 Store::~Store()
@@ -86,7 +140,7 @@ bool Store::configure(sqlite3* db, QString* error)
     const int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         if (error)
-            *error = msg ? QString::fromUtf8(msg) : engineMessage(db);
+            *error = engineMessage(db);
         sqlite3_free(msg);
         return false;
     }
@@ -147,7 +201,7 @@ bool execSql(sqlite3* db, const QString& sql, QString* error)
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         if (error)
-            *error = msg ? QString::fromUtf8(msg) : engineMessage(db);
+            *error = engineMessage(db);
         sqlite3_free(msg);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "AmountText.h"
 
+#include <QLineEdit>
 #include <QLocale>
 
 namespace ui {
@@ -7,7 +8,60 @@ namespace {
 
 bool isDecimalSeparator(QChar c)
 {
-    return c == u',' || QLocale().decimalPoint() == QString(c);
+    return c == u',' || (c != u'.' && QLocale().decimalPoint() == QString(c));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool allDigits(const QString& s)
+{
+    for (QChar c : s)
+        if (!isAsciiDigit(c))
+            return false;
+    return true;
+}
+
+// "1.234", "12.345.678": digits grouped by three with "." and no leading zero.
+bool thousandsGrouped(const QString& s)
+{
+    const QStringList groups = s.split(u'.');
+    if (groups.size() < 2 || groups.first().isEmpty() || groups.first().size() > 3 || groups.first().at(0) == u'0')
+        return false;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        if (!allDigits(groups[i]) || (i > 0 && groups[i].size() != 3))
+            return false;
+    return true;
+}
+
+// Splits a text without sign into its whole digits and its decimals.
+bool splitAmount(const QString& body, QString* units, QString* decimals)
+{
+    qsizetype separator = -1;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (!isDecimalSeparator(body.at(i)))
+            continue;
+        if (separator >= 0)
+            return false; // a second decimal separator
+        separator = i;
+    }
+    QString whole = separator >= 0 ? body.left(separator) : body;
+    *decimals = separator >= 0 ? body.mid(separator + 1) : QString();
+    if (whole.contains(u'.')) {
+        if (thousandsGrouped(whole)) {
+            whole.remove(u'.');
+        } else if (separator < 0 && whole.count(u'.') == 1) {
+            const qsizetype dot = whole.indexOf(u'.');
+            *decimals = whole.mid(dot + 1);
+            whole.truncate(dot);
+        } else {
+            return false;
+        }
+    }
+    *units = whole;
+    return allDigits(*units) && allDigits(*decimals) && !(units->isEmpty() && decimals->isEmpty());
 }
 
 } // namespace
@@ -32,68 +86,32 @@ AmountParse parseAmountEditText(const QString& input, qint64* hundredths)
     const QString t = input.trimmed();
     if (t.isEmpty())
         return AmountParse::Empty;
-    qsizetype i = 0;
-    bool negative = false;
-    if (t.at(0) == u'-' || t.at(0) == u'+')
-        negative = t.at(i++) == u'-';
-    quint64 units = 0;
-    int digits = 0;
-    for (; i < t.size() && !isDecimalSeparator(t.at(i)); ++i) {
-        const QChar c = t.at(i);
-        if (!c.isDigit() || c.unicode() >= 128)
-            return AmountParse::Invalid;
-        if (units > quint64(kMaxAmount) / 10)
-            return AmountParse::TooLarge;
-        units = units * 10 + quint64(c.unicode() - u'0');
-        ++digits;
-    }
-    int cents = 0;
-    int decimals = 0;
-    bool roundUp = false;
-    if (i < t.size()) {
-        for (++i; i < t.size(); ++i) {
-            const QChar c = t.at(i);
-            if (!c.isDigit() || c.unicode() >= 128)
-                return AmountParse::Invalid;
-            const int d = c.unicode() - u'0';
-            if (decimals == 0)
-                cents += d * 10;
-            else if (decimals == 1)
-                cents += d;
-            else if (decimals == 2)
-                roundUp = d >= 5;
-            ++decimals;
-        }
-    }
-    if (digits == 0 && decimals == 0)
+    const bool signed_ = t.at(0) == u'-' || t.at(0) == u'+';
+    const bool negative = t.at(0) == u'-';
+    QString units, decimals;
+    if (!splitAmount(t.mid(signed_ ? 1 : 0), &units, &decimals))
         return AmountParse::Invalid;
-    if (units > quint64(kMaxAmount) / 100)
-        return AmountParse::TooLarge;
-    quint64 value = units * 100 + quint64(cents) + (roundUp ? 1 : 0);
-    if (value > quint64(kMaxAmount))
-        return AmountParse::TooLarge;
+    // Decimals beyond the second are refused rather than rounded away.
+    for (qsizetype i = 2; i < decimals.size(); ++i)
+        if (decimals.at(i) != u'0')
+            return AmountParse::Invalid;
+    decimals = (decimals + QStringLiteral("00")).left(2);
+    quint64 value = 0;
+    for (QChar c : units + decimals) {
+        value = value * 10 + quint64(c.unicode() - u'0');
+        if (value > quint64(kMaxAmount))
+            return AmountParse::TooLarge;
+    }
     *hundredths = negative ? -qint64(value) : qint64(value);
     return AmountParse::Ok;
 }
 
-QValidator::State AmountValidator::validate(QString& input, int& /*pos*/) const
+QString typedAmountText(const QLineEdit* editor)
 {
-    bool separator = false;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        const QChar c = input.at(i);
-        if (i == 0 && (c == u'-' || c == u'+'))
-            continue;
-        if (isDecimalSeparator(c)) {
-            if (separator)
-                return Invalid;
-            separator = true;
-            continue;
-        }
-        if (!c.isDigit() || c.unicode() >= 128)
-            return Invalid;
-    }
-    qint64 value = 0;
-    return input.isEmpty() || parseAmountEditText(input, &value) == AmountParse::Ok ? Acceptable : Intermediate;
+    QString text = editor->text();
+    if (editor->property(kCommaFromDotProperty).toBool() && text.count(u',') == 1)
+        text.replace(u',', u'.');
+    return text;
 }
 
 } // namespace ui

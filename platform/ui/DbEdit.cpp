@@ -42,9 +42,6 @@ void DbEdit::configure()
     delete validator();
     setProperty("decimalField", isDecimalField());
     switch (f->type()) {
-    case tables::FieldType::BCD:
-        setValidator(new AmountValidator(this));
-        break;
     case tables::FieldType::Smallint:
     case tables::FieldType::Integer:
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?\\d{0,10}")), this));
@@ -62,6 +59,7 @@ void DbEdit::refresh()
     const tables::Field* f = field();
     if (f && !m_configured)
         configure();
+    setProperty(kCommaFromDotProperty, false);
     if (!f) {
         m_configured = false;
         setText(QString());
@@ -80,7 +78,8 @@ bool DbEdit::commit()
     m_committing = true;
     QVariant value;
     QString message;
-    bool ok = parseFieldText(*f, text(), &value, &message) == FieldParse::Ok;
+    const QString typed = f->type() == tables::FieldType::BCD ? typedAmountText(this) : text();
+    bool ok = parseFieldText(*f, typed, &value, &message) == FieldParse::Ok;
     if (!ok)
         showFieldError(message);
     else

@@ -2,9 +2,9 @@
 // Data-aware one-line editor bound to a field of a table cursor. Out of
 // focus it shows the field's display text (the field's onGetText), in focus
 // its edit text; leaving it or pressing Enter writes a changed value back
-// and posts it. Amount fields refuse letters and a second decimal
-// separator; a value the field cannot hold is refused with a message and
-// the previous value comes back.
+// and posts it. A text that is not a value of the field (an amount with a
+// second decimal separator or three decimals, a letter in a number) is
+// refused with a message and the previous value comes back.
 
 #include "FieldBinding.h"
 

@@ -172,7 +172,6 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         line->setAlignment(column.alignment);
         if (const tables::FieldDef* def = model->fieldDef(index.column())) {
             if (def->type == tables::FieldType::BCD) {
-                line->setValidator(new AmountValidator(line));
                 line->setProperty("decimalField", true);
             } else if (def->type == tables::FieldType::String && def->size > 0) {
                 line->setMaxLength(def->size);
@@ -188,8 +187,14 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 {
     const QVariant value = index.data(Qt::EditRole);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const int at = combo->findData(value);
-        combo->setCurrentIndex(at >= 0 ? at : 0);
+        // A value that is not among the choices stays the cell's value
+        // until another one is chosen; an empty cell stays empty.
+        int at = value.isNull() ? -1 : combo->findData(value);
+        if (at < 0 && !value.isNull() && !value.toString().isEmpty()) {
+            combo->insertItem(0, index.data(Qt::DisplayRole).toString(), value);
+            at = 0;
+        }
+        combo->setCurrentIndex(at);
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -202,11 +207,12 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        model->setData(index, combo->currentData(), Qt::EditRole);
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData(), Qt::EditRole);
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        model->setData(index, line->text(), Qt::EditRole);
+        model->setData(index, typedAmountText(line), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

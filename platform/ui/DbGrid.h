@@ -1,9 +1,9 @@
 #pragma once
 // Data-aware grid over a TableModel: rows follow the cursor, a text is
 // shown while the grid is empty, Enter moves to the next focusable cell,
-// fixed-list columns are edited in a drop-down and amount columns refuse
-// letters and a second decimal separator. The grid inserts and deletes
-// nothing by itself.
+// fixed-list columns are edited in a drop-down (left without a choice, it
+// changes nothing) and a typed amount is refused unless it is exact. The
+// grid inserts and deletes nothing by itself.
 
 #include "TableModel.h"
 

@@ -112,7 +112,7 @@ FieldParse parseFieldText(const tables::Field& field, const QString& text, QVari
                            .arg(field.name());
             return FieldParse::TooLarge;
         default:
-            *message = QStringLiteral("%1 non è un importo valido.").arg(t);
+            *message = QStringLiteral("Importo non valido");
             return FieldParse::Invalid;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
 
 namespace ui {
 
@@ -19,6 +20,7 @@ TableModel::TableModel(tables::Table* table, QList<GridColumn> columns, QObject*
     , m_columns(std::move(columns))
 {
     m_observer = m_table->addObserver([this](tables::Table&, tables::Table::Change c) { tableChanged(c); });
+    m_order = rowOrder();
 }
 
 TableModel::~TableModel()
@@ -26,13 +28,55 @@ TableModel::~TableModel()
     m_table->removeObserver(m_observer);
 }
 
+std::vector<qint64> TableModel::rowOrder() const
+{
+    std::vector<qint64> order;
+    const int rows = m_table->isOpen() ? m_table->recordCount() : 0;
+    order.reserve(size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        order.push_back(m_table->bookmarkAt(row));
+    return order;
+}
+
+bool TableModel::reorder(const std::vector<qint64>& order)
+{
+    if (order.size() != m_order.size() || order == m_order)
+        return order == m_order;
+    QHash<qint64, int> newRow;
+    for (size_t i = 0; i < order.size(); ++i)
+        newRow.insert(order[i], int(i));
+    for (qint64 rowid : m_order)
+        if (!newRow.contains(rowid))
+            return false;
+    // The views make their persistent indexes (selection) on the signal.
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after << (i.row() < int(m_order.size()) ? index(newRow.value(m_order[size_t(i.row())]), i.column())
+                                                : QModelIndex());
+    changePersistentIndexList(before, after);
+    m_order = order;
+    emit layoutChanged();
+    return true;
+}
+
 void TableModel::tableChanged(tables::Table::Change change)
 {
     const int rows = m_table->isOpen() ? m_table->recordCount() : 0;
     if (change == tables::Table::Change::Reset || rows != m_rows) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
+        // The same rows in another order (a post of a sort key) keep the
+        // open editor, the current cell and the selection on their rows.
+        std::vector<qint64> order = rowOrder();
+        if (!reorder(order)) {
+            beginResetModel();
+            m_rows = rows;
+            m_order = std::move(order);
+            endResetModel();
+        }
+        if (rows > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
     } else if (change == tables::Table::Change::RecordChanged && rows > 0) {
         emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
     }

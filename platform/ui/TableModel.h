@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 #include <utility>
 
 namespace ui {
@@ -71,11 +72,18 @@ signals:
 
 private:
     void tableChanged(tables::Table::Change change);
+    // The rows' bookmarks in the cursor's order.
+    std::vector<qint64> rowOrder() const;
+    // When order holds the shown rows in another order, moves the
+    // persistent indexes (editors, current cell, selection) along with
+    // their rows; false when the rows themselves changed.
+    bool reorder(const std::vector<qint64>& order);
 
     tables::Table* m_table;
     QList<GridColumn> m_columns;
     int m_observer = 0;
     mutable int m_rows = 0;
+    std::vector<qint64> m_order; // bookmarks of the rows the views know
 };
 
 } // namespace ui

@@ -1,6 +1,8 @@
 // The main window's new, open and save commands reach the document roads.
 #include "CollegaDocumenti.h"
 #include "ComandiEsterni.h"
+#include "ContenitoreDocumento.h"
+#include "TestSupport.h"
 #include "MainFormFixture.h"
 #include "PraticaForm.h"
 #include "Settaggi.h"
@@ -90,4 +92,38 @@ TEST(CollegaDocumenti, LAvvioAggiornaLaTabellaCHIAVE)
     tables::TableDef adesso;
     ASSERT_TRUE(tables::readTableDef(ambiente.cartella(QStringLiteral("system")), QStringLiteral("CHIAVE"), &adesso));
     EXPECT_NE(adesso.field(QStringLiteral("USERNAME")), nullptr);
+}
+
+// A document whose INDICE is damaged inside: one box from the main window's
+// open command, and no window left behind.
+TEST(CollegaDocumenti, UnIndiceDanneggiatoDaUnSoloMessaggio)
+{
+    AmbienteMainForm ambiente;
+    CollegaComandiDocumento();
+    TMainForm& form = ambiente.mostra();
+    form.azione(QStringLiteral("ActionNuovo"))->trigger();
+    ASSERT_EQ(form.finestreDocumento().size(), 1);
+    const QString file = ambiente.cartella(QStringLiteral("dati/Rotto.qk5"));
+    ambiente.dialoghi.setNextFileName(file);
+    form.azione(QStringLiteral("ActionSalva"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    form.azione(QStringLiteral("ActionChiudi"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // INDICE.DAT's pages after the first overwritten, inside the archive.
+    QString cartella;
+    ASSERT_TRUE(ApriDocumentoZip(file, false, cartella));
+    const QString indice = QDir(cartella).filePath(QStringLiteral("INDICE.DAT"));
+    QByteArray dati = testsupport::readAll(indice);
+    for (int i = 100; i < dati.size(); ++i)
+        dati[i] = char(0x5A ^ i);
+    ASSERT_TRUE(testsupport::writeAll(indice, dati));
+    ASSERT_TRUE(SalvaDocumentoZip(cartella, file));
+
+    ambiente.dialoghi.clear();
+    ambiente.dialoghi.setNextFileName(file);
+    form.azione(QStringLiteral("ActionApri"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ambiente.dialoghi.messages().size(), 1) << ambiente.dialoghi.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(form.finestreDocumento().isEmpty());
 }

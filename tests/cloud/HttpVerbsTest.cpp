@@ -2,6 +2,7 @@
 // that only count when whole, and what the verbs refuse to send.
 
 #include "CloudFixture.h"
+#include "ProvaCloud.h"
 
 #include "RequestPolicy.h"
 #include "ServerName.h"
@@ -197,6 +198,24 @@ TEST_F(HttpVerbsTest, PlainHttpIsAllowedOnlyToLoopbackUnderTheTestSetting)
     EXPECT_FALSE(UrlAllowed(QStringLiteral("ftp://127.0.0.1/x"), &reason));
     EXPECT_FALSE(UrlAllowed(QStringLiteral("https://u:p@example.com/x"), &reason));
     EXPECT_TRUE(UrlAllowed(QStringLiteral("https://example.com/x"), &reason));
+}
+
+TEST_F(HttpVerbsTest, TestSettingsSendServiceAddressesOnlyToLoopback)
+{
+    writeSettings(QStringLiteral("[Addresses]\nhttps://www.googleapis.com=%1\nhttps://api.dropboxapi.com=https://evil.example\n")
+                      .arg(url(QString())));
+    const CloudSettings& settings = CloudSettings::current();
+    EXPECT_EQ(settings.serviceAddress(QStringLiteral("https://www.googleapis.com/drive/v3/about")),
+              url(QStringLiteral("/drive/v3/about")));
+    EXPECT_EQ(settings.serviceAddress(QStringLiteral("https://api.dropboxapi.com/2/files")),
+              QStringLiteral("https://api.dropboxapi.com/2/files"));
+    EXPECT_EQ(settings.serviceAddress(QStringLiteral("https://www.googleapis.community/x")),
+              QStringLiteral("https://www.googleapis.community/x"));
+
+    // The replaced origin is the one the bearer token may reach.
+    TProvaCloud google;
+    google.SetServiceHosts({QStringLiteral("https://www.googleapis.com")});
+    EXPECT_EQ(google.ServiceOrigins(), QStringList{OriginOf(url(QString()))});
 }
 
 TEST_F(HttpVerbsTest, TheBearerTokenNeverReachesAnotherServer)

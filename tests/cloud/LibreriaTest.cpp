@@ -78,8 +78,9 @@ TEST(RoutineLibreriaTest, VerificaNomeGriglia)
         ASSERT_EQ(messaggi.mostrati.size(), atteso.isEmpty() ? 0 : 1) << c.nome;
         if (!atteso.isEmpty()) {
             EXPECT_EQ(messaggi.mostrati[0].testo, atteso);
-            if (c.modo == NomeFile && c.nome[0] == 'c')
+            if (c.modo == NomeFile && c.nome[0] == 'c') {
                 EXPECT_EQ(messaggi.mostrati[0].pulsantePredefinito, QStringLiteral("NO"));
+            }
         }
     }
 }

@@ -168,6 +168,16 @@ TEST_F(TokensTest, AFolderThatCannotBeWrittenKeepsTheOldFile)
     EXPECT_EQ(QDir(path(QStringLiteral("tokens"))).entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(TokensTest, TheTokenFolderIsMadeInTheUsersConfiguration)
+{
+    const QString file = CloudSettings::tokenFilePath(QStringLiteral("DBTOKENS.INI"));
+    EXPECT_TRUE(file.startsWith(path(QStringLiteral("config/"))));
+    client->PersistTokens().Key = file;
+    fill(*client);
+    ASSERT_TRUE(client->SaveTokens()) << qPrintable(client->LastErrorText());
+    EXPECT_EQ(modeOf(file), 0600);
+}
+
 TEST_F(TokensTest, NoStoreWithoutKeyOrSection)
 {
     client->PersistTokens().Section.clear();

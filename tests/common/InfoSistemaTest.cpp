@@ -1,6 +1,8 @@
+#include "Ambiente.h"
 #include "InfoSistemaForm.h"
 #include "Settaggi.h"
 
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -26,7 +28,9 @@ TEST(InfoSistema, ReportHasOneLinePerValueInBothForms)
     EXPECT_TRUE(righe[1].startsWith("CPU: "));
     EXPECT_TRUE(righe[2].endsWith(" Mb."));
     EXPECT_EQ(righe[5], "Internet Explorer: Non disponibile");
-    EXPECT_EQ(righe[6], "BDE: Non disponibile");
+    // The reader of older documents is part of the program's packages.
+    EXPECT_EQ(righe[6], "BDE: " + (VersioneBDE().isEmpty() ? QStringLiteral("Non disponibile") : VersioneBDE()));
+    EXPECT_EQ(VersioneBDE().isEmpty(), !BDEDisponibile());
     EXPECT_EQ(righe[9], "Cartella eseguibile (BinPath): /opt/tavrin");
     EXPECT_EQ(righe[11], "Separatore decimale: , (virgola)");
     EXPECT_EQ(righe[12], "Separatore migliaia: . (punto)");
@@ -49,6 +53,11 @@ TEST(InfoSistema, WindowListsGroupsSeparatedByEmptyRows)
     EXPECT_EQ(lista->item(1, 1)->text(), "Non disponibile");
     EXPECT_TRUE(lista->item(2, 0)->text().isEmpty());
     EXPECT_EQ(lista->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Every row shows without scrolling.
+    form.show();
+    EXPECT_FALSE(lista->verticalScrollBar()->isVisible());
+    const int ultima = lista->rowCount() - 1;
+    EXPECT_LE(lista->rowViewportPosition(ultima) + lista->rowHeight(ultima), lista->viewport()->height());
 }
 
 } // namespace

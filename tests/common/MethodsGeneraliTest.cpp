@@ -3,6 +3,7 @@
 #include "tables/Tables.h"
 #include "ui/DbEdit.h"
 #include "ui/DbGrid.h"
+#include "ui/FieldBinding.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -244,13 +245,38 @@ protected:
 
 TEST_F(GestoriControlliTest, PointTypesTheDecimalSeparatorOnlyInDecimalFields)
 {
-    importo->setFocus();
-    QTest::keyClicks(importo, "12.5");
-    EXPECT_EQ(importo->text(), "12,5");
-    QTest::keyClicks(importo, ".");
-    EXPECT_EQ(importo->text(), "12,5"); // a second separator is refused
-    testo->setFocus();
-    EXPECT_EQ(dati.fieldByName("IMPORTO-LAVORI-CORPO").asAmount(), 1250);
+    ui::ScriptedDialogs dialoghi;
+    // "." becomes the decimal comma where none exists yet; a further
+    // separator shows it was a thousands separator, and it turns back.
+    constexpr qint64 kRifiutato = -1;
+    const struct {
+        const char* digitato;
+        const char* mostrato;
+        qint64 centesimi;
+    } casi[] = {
+        {"12.5", "12,5", 1250},
+        {"2.500", "2,500", 250000},
+        {"1.234,56", "1.234,56", 123456},
+        {"1.234.567", "1.234,567", 123456700},
+        {"1.234.567.5", "1.234.567,5", kRifiutato},
+        {"12,5.", "12,5.", kRifiutato},
+        {"12.5.", "12.5,", kRifiutato},
+        {"0.005", "0,005", kRifiutato},
+    };
+    for (const auto& c : casi) {
+        ASSERT_TRUE(ui::writeFieldValue(dati, "IMPORTO-LAVORI-CORPO", qint64(700)));
+        dialoghi.clear();
+        importo->setFocus();
+        importo->selectAll();
+        QTest::keyClick(importo, Qt::Key_Backspace);
+        QTest::keyClicks(importo, c.digitato);
+        EXPECT_EQ(importo->text(), c.mostrato) << c.digitato;
+        testo->setFocus();
+        EXPECT_EQ(dati.fieldByName("IMPORTO-LAVORI-CORPO").asAmount(), c.centesimi == kRifiutato ? 700 : c.centesimi)
+            << c.digitato;
+        EXPECT_EQ(dialoghi.texts(), c.centesimi == kRifiutato ? QStringList{"Importo non valido"} : QStringList())
+            << c.digitato;
+    }
     QTest::keyClicks(testo, "a.b");
     EXPECT_EQ(testo->text(), "a.b");
     spin->setFocus();

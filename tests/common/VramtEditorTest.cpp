@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,23 @@ TEST(VramtEditor, OkTakesTheEditedTextOnlyAfterAChange)
                   f.btnChiudi->click();
               }),
               "originale");
+}
+
+// Texts come with CR LF line ends (reports, notes); undoing the edits gives
+// back the text shown, and OK goes off again.
+TEST(VramtEditor, UndoingEveryEditDisablesOkAgain)
+{
+    for (const QString& testo : {QStringLiteral("una riga"), QStringLiteral("riga 1\r\nriga 2\r\n")}) {
+        TVramtEditorForm form;
+        form.Imposta(QStringLiteral("Dati mancanti"), testo, true);
+        form.show();
+        form.Memo1->setFocus();
+        QTest::keyClicks(form.Memo1, QStringLiteral("abc"));
+        EXPECT_TRUE(form.btnOK->isEnabled());
+        while (form.Memo1->document()->isUndoAvailable())
+            form.Memo1->undo();
+        EXPECT_FALSE(form.btnOK->isEnabled()) << testo.toStdString();
+    }
 }
 
 TEST(VramtEditor, ReadOnlyShowsNoOkAndReturnsTheTextGiven)

@@ -1,6 +1,9 @@
 // Opening: bad files, the recent list, the command line, the questionnaire.
 #include "PraticaFixture.h"
 
+#include "ContenitoreDocumento.h"
+#include "RoutineFile.h"
+
 #include "InterfacceDocumento.h"
 #include "Settaggi.h"
 #include "TabelleDocumento.h"
@@ -88,6 +91,71 @@ TEST_F(Pratica, UnDocumentoRovinatoNonLasciaFinestreNeCartelle)
         EXPECT_TRUE(dialoghi->lastText().startsWith(QStringLiteral("Impossibile aprire il documento ") + file))
             << dialoghi->lastText().toStdString();
         EXPECT_TRUE(finestra->lista.Voci().isEmpty() || finestra->lista.Voci().first() != file);
+    }
+}
+
+// Records whether the cover panel hid the documents while each box showed.
+class DialoghiConPannello : public ui::ScriptedDialogs {
+public:
+    explicit DialoghiConPannello(const FinestraProva& f)
+        : m_f(f)
+    {
+    }
+    ui::Button message(const ui::MessageRequest& request) override
+    {
+        pannelloSottoIMessaggi << m_f.pannelloVisibile;
+        return ui::ScriptedDialogs::message(request);
+    }
+    QList<bool> pannelloSottoIMessaggi;
+
+private:
+    const FinestraProva& m_f;
+};
+
+// A table damaged inside, its header intact: one box, with the reason in
+// Italian, and the documents already uncovered when it shows.
+TEST_F(Pratica, UnIndiceDanneggiatoDaUnSoloMessaggioInItalianoADocumentiScoperti)
+{
+    ASSERT_TRUE(nuovo());
+    for (int i = 0; i < 60; ++i)
+        aggiungiArticolo(*attiva(), 1, QStringLiteral("ARTICOLO %1").arg(i), QByteArray(3000, 'a'));
+    ASSERT_TRUE(salvaCome(QStringLiteral("Buono.qk5")));
+    chiudiTutto();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString cartella;
+    ASSERT_TRUE(ApriDocumentoZip(dati(QStringLiteral("Buono.qk5")), false, cartella));
+    QList<QPair<QString, QByteArray>> voci;
+    for (const QString& nome : QDir(cartella).entryList(QDir::Files))
+        voci << qMakePair(nome, testsupport::readAll(QDir(cartella).filePath(nome)));
+    EliminaCartella(cartella);
+
+    const struct {
+        const char* nome;
+        int da, a;
+    } casi[] = {{"Schema.qk5", 100, 4096}, {"Pagine.qk5", 4096, 1 << 30}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto rovinate = voci;
+        for (auto& v : rovinate) {
+            if (v.first != QLatin1String("INDICE.DAT"))
+                continue;
+            for (int i = c.da; i < qMin(c.a, int(v.second.size())); ++i)
+                v.second[i] = char(0xA5 ^ (i * 7));
+        }
+        const QString file = dati(QString::fromLatin1(c.nome));
+        ASSERT_TRUE(scriviZip(file, rovinate));
+        DialoghiConPannello messaggi(*finestra);
+        messaggi.setNextFileName(file);
+        finestra->pannelloVisibile = false;
+        EXPECT_FALSE(ApriDocumento(*finestra, Mittente::Apri));
+        ASSERT_EQ(messaggi.messages().size(), 1) << messaggi.texts().join(QStringLiteral(" | ")).toStdString();
+        const QString testo = messaggi.lastText();
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("Impossibile aprire il documento ") + file)) << testo.toStdString();
+        for (const char* inglese : {"not an error", "is not a database", "malformed", "disk image"})
+            EXPECT_FALSE(testo.contains(QLatin1String(inglese))) << testo.toStdString();
+        EXPECT_EQ(messaggi.pannelloSottoIMessaggi, QList<bool>{false});
+        EXPECT_FALSE(finestra->pannelloVisibile);
+        EXPECT_TRUE(finestra->area->subWindowList().isEmpty());
     }
 }
 

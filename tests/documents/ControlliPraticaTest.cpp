@@ -117,7 +117,13 @@ TEST_F(Controlli, LEditorScriveITestiNelDocumento)
 
     bool pannelloRadice = true, pannelloArticolo = false;
     QStringList titoli;
+    Qt::ScrollBarPolicy orizzontale = Qt::ScrollBarAlwaysOff, verticale = Qt::ScrollBarAlwaysOff;
     AlModale<TModificaDatiMancantiForm>([&](TModificaDatiMancantiForm& f) {
+        // Both scroll bars, on the widget itself: the A4 line and long articles can be read.
+        const auto* testo = f.findChild<richtext::TTXTextControl*>();
+        ASSERT_TRUE(testo);
+        orizzontale = testo->horizontalScrollBarPolicy();
+        verticale = testo->verticalScrollBarPolicy();
         for (QTreeWidgetItemIterator it(f.albero()); *it; ++it)
             titoli << (*it)->text(0);
         ASSERT_TRUE(f.VaiArticolo(1));
@@ -129,6 +135,8 @@ TEST_F(Controlli, LEditorScriveITestiNelDocumento)
     });
     EXPECT_TRUE(ControllaDatiMancanti(*p));
     EXPECT_EQ(titoli, QStringList({"CAPITOLATO", "Capitolo", "Art. 1"}));
+    EXPECT_EQ(orizzontale, Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(verticale, Qt::ScrollBarAsNeeded);
     EXPECT_FALSE(pannelloRadice);
     EXPECT_TRUE(pannelloArticolo);
     EXPECT_EQ(TestoArticolo(*p, art), QStringLiteral("Importo 1.000 euro"));

@@ -2,6 +2,7 @@
 // Small document folders built by code for the checks: the document's
 // tables, articles with plain texts turned into RTF, and a questionnaire.
 
+#include "shell/Shell.h"
 #include "tables/Table.h"
 
 #include <QByteArray>
@@ -54,8 +55,16 @@ private:
 class Apertura : public QObject {
     Q_OBJECT
 public:
-    Apertura() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "apri"); }
-    ~Apertura() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    Apertura()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "apri");
+        shell::setAssumeAssociatedForTesting(true);
+    }
+    ~Apertura() override
+    {
+        shell::setAssumeAssociatedForTesting(false);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
     QStringList aperti;
 public slots:
     void apri(const QUrl& url) { aperti << url.toLocalFile(); }

@@ -103,6 +103,35 @@ TEST_F(Pratica, GliImportiSiRicalcolanoAncheDopoIlSalvataggio)
     EXPECT_EQ(p->TableQUADRO.fieldByName(QStringLiteral("PERC")).asAmount(), 2500);
 }
 
+TEST_F(Pratica, GliImportiSonoFormattatiAppenaApertoIlDocumento)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    tables::Table& d = p->TableDATI;
+    ASSERT_TRUE(d.edit());
+    d.fieldByName(QStringLiteral("PENALE-GIORNALIERA")).setAmount(15050);
+    d.fieldByName(QStringLiteral("IMPORTO-LAVORI-CORPO")).setAmount(10000000); // the totals post the row
+    ASSERT_EQ(d.state(), tables::DataSetState::Browse);
+    ASSERT_TRUE(salvaCome(QStringLiteral("Importi.qk5")));
+    chiudiTutto();
+    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Importi.qk5"))));
+    p = attiva();
+    ASSERT_TRUE(p);
+    auto* pagina = p->findChild<PaginaDatiEconomici*>();
+    ASSERT_TRUE(pagina);
+    const auto testo = [p](const QString& campo) {
+        auto* e = p->findChild<ui::DbEdit*>(QStringLiteral("DBEdit") + campo);
+        EXPECT_TRUE(e && !e->hasFocus()) << campo.toStdString();
+        return e ? e->text() : QString();
+    };
+    // No field has had the focus yet.
+    EXPECT_EQ(testo(QStringLiteral("IMPORTO-LAVORI-CORPO")), QStringLiteral("100.000,00"));
+    EXPECT_EQ(testo(QStringLiteral("IMPORTO-LAVORI")), QStringLiteral("100.000,00"));
+    EXPECT_EQ(testo(QStringLiteral("IMPORTO-LORDO-LAVORI")), QStringLiteral("100.000,00"));
+    EXPECT_EQ(testo(QStringLiteral("IMPORTO-LAVORI-MISURA")), QString()); // zero shows empty
+    EXPECT_EQ(testo(QStringLiteral("PENALE-GIORNALIERA")), QStringLiteral("150,50"));
+}
+
 TEST_F(Pratica, UnaRispostaCambiataChiedeDiSalvare)
 {
     TPraticaForm* p = nuovo();

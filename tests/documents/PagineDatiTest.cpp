@@ -11,11 +11,13 @@
 #include "ui/DbEdit.h"
 #include "ui/DbGrid.h"
 #include "ui/DbMemo.h"
+#include "ui/FieldBinding.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -87,6 +89,28 @@ protected:
         QTest::keyClicks(w, testo);
     }
 
+    // Replaces an editor's text by typing, then Enter.
+    void Sostituisci(QWidget* w, const QString& testo)
+    {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        QTest::keyClicks(w, testo);
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+
+    // Types into a cell as the user does: the first key opens the cell's
+    // editor, the others go to whatever has the focus, Enter ends.
+    void DigitaNellaCella(ui::DbGrid* griglia, const QModelIndex& cella, const QString& testo)
+    {
+        griglia->setFocus();
+        griglia->setCurrentIndex(cella);
+        for (QChar c : testo)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits a cell on Enter a moment later
+    }
+
     QList<int> Ordini()
     {
         QList<int> ordini;
@@ -117,6 +141,91 @@ TEST_F(PagineDatiTest, TypingTheLumpSumUpdatesTheTotals)
     QTest::keyClick(pagina.editor("IMPORTO-ONERI-SICUREZZA-DIR"), Qt::Key_Return);
     EXPECT_EQ(pagina.editor("IMPORTO-ONERI-SICUREZZA-DIR")->text(), "1.234.567,50");
     EXPECT_EQ(dati.fieldByName("IMPORTO-LORDO-LAVORI").asAmount(), 10000000);
+}
+
+TEST_F(PagineDatiTest, TypedAmountsAreStoredExactlyOrRefused)
+{
+    ui::ScriptedDialogs dialoghi;
+    PaginaDatiEconomici pagina(dati, quadro, catDpr207, catDetFis);
+    Attiva(pagina);
+    ui::DbEdit* misura = pagina.editor("IMPORTO-LAVORI-MISURA");
+    ui::DbGrid* griglia = pagina.griglia();
+    ui::TableModel* modello = griglia->tableModel();
+    const QModelIndex totale = modello->index(0, modello->columnOf("IMPORTO"));
+    const auto importoRiga = [&] {
+        quadro.setRecNo(1);
+        return quadro.fieldByName("IMPORTO").asAmount();
+    };
+    constexpr qint64 kRifiutato = -1;
+    const struct {
+        const char* digitato;
+        qint64 centesimi;
+    } casi[] = {
+        {"1.234,56", 123456}, {"2.500", 250000},      {"1234,5", 123450},        {"1.250,5", 125050},
+        {"1.5", 150},         {"1.234.567", 123456700}, {"1,2,3", kRifiutato},   {"0,005", kRifiutato},
+        {"abc", kRifiutato},  {"1.234,567", kRifiutato},
+    };
+    for (const auto& c : casi) {
+        const QString digitato = QString::fromLatin1(c.digitato);
+        const qint64 atteso = c.centesimi == kRifiutato ? 99900 : c.centesimi;
+        Sostituisci(misura, "999");
+        ASSERT_EQ(dati.fieldByName("IMPORTO-LAVORI-MISURA").asAmount(), 99900);
+        dialoghi.clear();
+        Sostituisci(misura, digitato);
+        EXPECT_EQ(dati.fieldByName("IMPORTO-LAVORI-MISURA").asAmount(), atteso) << c.digitato;
+        EXPECT_EQ(dati.fieldByName("IMPORTO-LAVORI").asAmount(), atteso) << c.digitato;
+        EXPECT_EQ(dialoghi.texts(), c.centesimi == kRifiutato ? QStringList{"Importo non valido"} : QStringList())
+            << c.digitato;
+
+        ASSERT_TRUE(modello->setData(totale, "999", Qt::EditRole));
+        dialoghi.clear();
+        DigitaNellaCella(griglia, totale, digitato);
+        EXPECT_EQ(importoRiga(), atteso) << "cella " << c.digitato;
+        EXPECT_EQ(dialoghi.texts(), c.centesimi == kRifiutato ? QStringList{"Importo non valido"} : QStringList())
+            << "cella " << c.digitato;
+    }
+    // The percentage of the category follows the exact amount.
+    Sostituisci(misura, "10.000");
+    DigitaNellaCella(griglia, totale, "2.500");
+    quadro.setRecNo(1);
+    EXPECT_EQ(quadro.fieldByName("PERC").asAmount(), 2500);
+    EXPECT_EQ(totale.data().toString(), "2.500,00");
+}
+
+TEST_F(PagineDatiTest, ADropDownLeftWithoutAChoiceChangesNothing)
+{
+    ui::ScriptedDialogs dialoghi;
+    PaginaDatiEconomici pagina(dati, quadro, catDpr207, catDetFis);
+    Attiva(pagina);
+    pagina.cxPageControlQUADRO()->setCurrentIndex(4);
+    pagina.Appendi(); // an empty row
+    pagina.Appendi();
+    quadro.edit();
+    quadro.fieldByName("DESCRIZIONE").setString("Categoria di un vecchio elenco");
+    quadro.fieldByName("ID").setString("OGX");
+    ASSERT_TRUE(quadro.post());
+    ui::DbGrid* griglia = pagina.griglia();
+    ui::TableModel* modello = griglia->tableModel();
+    const int colonna = modello->columnOf("DESCRIZIONE");
+    const int prima = modifiche;
+    for (int riga : {0, 1}) {
+        const QModelIndex cella = modello->index(riga, colonna);
+        griglia->setFocus();
+        griglia->setCurrentIndex(cella);
+        griglia->edit(cella);
+        auto* tendina = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(tendina) << riga;
+        tendina->showPopup();
+        tendina->hidePopup();
+        griglia->setCurrentIndex(modello->index(riga, modello->columnOf("IMPORTO"))); // leaves the cell
+    }
+    quadro.first();
+    EXPECT_TRUE(quadro.fieldByName("DESCRIZIONE").asString().isEmpty());
+    EXPECT_TRUE(quadro.fieldByName("ID").asString().isEmpty());
+    quadro.next();
+    EXPECT_EQ(quadro.fieldByName("DESCRIZIONE").asString(), "Categoria di un vecchio elenco");
+    EXPECT_EQ(quadro.fieldByName("ID").asString(), "OGX");
+    EXPECT_EQ(modifiche, prima);
 }
 
 TEST_F(PagineDatiTest, AnAmountOfACategoryGetsItsShareOfTheBase)
@@ -277,6 +386,36 @@ TEST_F(PagineDatiTest, AppendingTwiceLeavesOneEmptyVariable)
     EXPECT_TRUE(modello->setData(modello->index(0, 0), "$DITTA$", Qt::EditRole));
     pagina.Appendi();
     EXPECT_EQ(variabili.recordCount(), 2);
+}
+
+TEST_F(PagineDatiTest, NameTabValueEnterStoresBoth)
+{
+    ui::ScriptedDialogs dialoghi;
+    for (const char* nome : {"$ZETA$", "$ALFA$"})
+        ASSERT_TRUE(AppendiVariabile(variabili) && ui::writeFieldValue(variabili, "NOME", nome));
+    PaginaVariabili pagina(variabili);
+    Attiva(pagina);
+    ui::DbGrid* griglia = pagina.griglia();
+    ui::TableModel* modello = griglia->tableModel();
+    pagina.Appendi();
+    const QModelIndex nome = modello->index(modello->currentRow(), 0);
+    ASSERT_EQ(nome.row(), 0); // the empty name sorts first
+    griglia->setFocus();
+    griglia->setCurrentIndex(nome);
+    // The new name sorts last: the post moves the row while its editor is open.
+    for (QChar c : QStringLiteral("$ZZZ$"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rossi S.p.A."));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(variabili.locate({"NOME"}, {"$ZZZ$"}));
+    EXPECT_EQ(variabili.fieldByName("VALORE").asString(), "Rossi S.p.A.");
+    EXPECT_EQ(variabili.recordCount(), 3);
+    QStringList righe;
+    for (int r = 0; r < modello->rowCount(); ++r)
+        righe << modello->index(r, 0).data().toString() + "=" + modello->index(r, 1).data().toString();
+    EXPECT_EQ(righe, (QStringList{"$ALFA$=", "$ZETA$=", "$ZZZ$=Rossi S.p.A."}));
 }
 
 TEST_F(PagineDatiTest, GeneralDataAndFreeTextsCarryTheirKeywords)

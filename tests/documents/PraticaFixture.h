@@ -26,11 +26,13 @@ public:
     QMdiArea* areaDocumenti() override { return area; }
     TListaRecenti& recenti() override { return lista; }
     void RegistraDocumento(QMdiSubWindow*) override { ++registrati; }
+    void NascondiPanel(bool visibile) override { pannelloVisibile = visibile; }
 
     QMainWindow principale;
     QMdiArea* area;
     TListaRecenti lista;
     int registrati = 0;
+    bool pannelloVisibile = false; // the cover panel over the documents area
 };
 
 class Pratica : public ::testing::Test {

@@ -27,7 +27,9 @@ struct RecordedRequest {
     std::string method;
     std::string target; // path and query, as sent
     std::string path;   // target without the query
-    HeaderList headers; // as parsed by the server: grouped by name, same-name headers in arrival order
+    // As cpp-httplib hands them over: sorted by name (case ignored), headers
+    // of the same name in arrival order. The order across names is not kept.
+    HeaderList headers;
     std::string body;   // the first bodyLimit bytes of the body
     std::size_t bodySize = 0; // the whole body's length
 

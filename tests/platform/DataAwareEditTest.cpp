@@ -34,18 +34,35 @@ TEST(AmountTextTest, EditTextsAndParsing)
         {"100000", ui::AmountParse::Ok, 10000000},
         {"1234567,5", ui::AmountParse::Ok, 123456750},
         {",5", ui::AmountParse::Ok, 50},
-        {"-3,333", ui::AmountParse::Ok, -333},
-        {"0,005", ui::AmountParse::Ok, 1},   // half away from zero
-        {"-0,005", ui::AmountParse::Ok, -1},
-        {"0,0049", ui::AmountParse::Ok, 0},
+        {"-3,33", ui::AmountParse::Ok, -333},
+        // The Italian thousands separator, typed or pasted.
+        {"1.234,56", ui::AmountParse::Ok, 123456},
+        {"1.234", ui::AmountParse::Ok, 123400},
+        {"2.500", ui::AmountParse::Ok, 250000},
+        {"-12.345.678,9", ui::AmountParse::Ok, -1234567890},
+        // A lone "." that cannot separate thousands is a decimal point.
+        {"1234.5", ui::AmountParse::Ok, 123450},
+        {"150.5", ui::AmountParse::Ok, 15050},
+        {"1,500", ui::AmountParse::Ok, 150}, // further zero decimals change nothing
+        // Exactly what was meant, or nothing: no rounding, no guessing.
+        {"0,005", ui::AmountParse::Invalid, 0},
+        {"-3,333", ui::AmountParse::Invalid, 0},
+        {"0.005", ui::AmountParse::Invalid, 0},
+        {"1,2,3", ui::AmountParse::Invalid, 0},
+        {"1.23,5", ui::AmountParse::Invalid, 0},
+        {"1.234.5", ui::AmountParse::Invalid, 0},
+        {"0.500,00", ui::AmountParse::Invalid, 0},
+        {"1.234,5.6", ui::AmountParse::Invalid, 0},
+        {"12a", ui::AmountParse::Invalid, 0},
+        {"abc", ui::AmountParse::Invalid, 0},
+        {"1 234", ui::AmountParse::Invalid, 0},
         {"", ui::AmountParse::Empty, 0},
         {"  ", ui::AmountParse::Empty, 0},
-        {"12a", ui::AmountParse::Invalid, 0},
-        {"1,2,3", ui::AmountParse::Invalid, 0},
         {"-", ui::AmountParse::Invalid, 0},
         {",", ui::AmountParse::Invalid, 0},
+        {".", ui::AmountParse::Invalid, 0},
         {"9999999999999999,99", ui::AmountParse::Ok, ui::kMaxAmount},
-        {"9999999999999999,995", ui::AmountParse::TooLarge, 0},
+        {"9.999.999.999.999.999,99", ui::AmountParse::Ok, ui::kMaxAmount},
         {"10000000000000000", ui::AmountParse::TooLarge, 0},
         {"99999999999999999999999", ui::AmountParse::TooLarge, 0},
     };
@@ -132,12 +149,21 @@ TEST_F(DataAwareEditTest, LeavingWritesAndPostsOnlyAChange)
     EXPECT_TRUE(t.fieldByName(QStringLiteral("IMPORTO")).isNull());
 }
 
-TEST_F(DataAwareEditTest, AmountRefusesLettersAndASecondSeparator)
+TEST_F(DataAwareEditTest, AnAmountThatIsNotExactlyWhatWasTypedIsRefused)
 {
-    type(amount, QStringLiteral("12a,5b,3"));
-    EXPECT_EQ(amount->text(), "12,53");
+    ui::ScriptedDialogs dialogs;
+    type(amount, QStringLiteral("250"));
     title->setFocus();
-    EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 1253);
+    // Nothing typed is dropped on the way: the whole text is refused.
+    for (const char* typed : {"12a,5b,3", "1,2,3", "0,005"}) {
+        type(amount, QString::fromLatin1(typed));
+        EXPECT_EQ(amount->text(), QString::fromLatin1(typed));
+        title->setFocus();
+        EXPECT_EQ(dialogs.lastText(), "Importo non valido") << typed;
+        EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 25000) << typed;
+        EXPECT_EQ(amount->text(), "[25000]");
+    }
+    EXPECT_EQ(dialogs.messages().size(), 3);
 }
 
 TEST_F(DataAwareEditTest, TooLargeAmountIsRefusedWithAMessageAndKeepsTheValue)

@@ -2,6 +2,8 @@
 // and of the current font.
 #include "richtext/Rtf.h"
 
+#include "RtfTestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace richtext;
@@ -14,13 +16,6 @@ struct CodePageCase {
     QString text;
 };
 
-QString bodyText(const QByteArray& rtf)
-{
-    RichDocument doc;
-    if (!readRtf(rtf, doc))
-        return QStringLiteral("<errore>");
-    return doc.body()->toPlainText();
-}
 
 } // namespace
 
@@ -46,7 +41,7 @@ TEST(RtfCodePage, BytesAreReadInTheirCodePage)
         {"cp1252 by default", "{\\rtf1\\ansi \\'80 citt\\'e0\\par}", QStringLiteral("€ città")},
     };
     for (const CodePageCase& c : cases)
-        EXPECT_EQ(bodyText(c.rtf), c.text) << c.name;
+        EXPECT_EQ(richtexttest::rtfBodyText(c.rtf), c.text) << c.name;
 }
 
 TEST(RtfCodePage, WrittenBackAsUnicodeAndReadTheSame)

@@ -183,9 +183,7 @@ TEST(RtfReader, PicturesThatCannotBeShownAreLeftOut)
     huge[16] = 0; huge[17] = 1; huge[18] = char(0x86); huge[19] = char(0xa0);
     huge[20] = 0; huge[21] = 1; huge[22] = char(0x86); huge[23] = char(0xa0);
     RichDocument doc;
-    ASSERT_TRUE(readRtf("{\\rtf1 a{\\pict\\pngblip " + huge.toHex() + "}{\\pict\\pngblip 0011}{\\pict\\emfblip "
-                            + png(2, 2).toHex() + "}b}",
-                        doc));
+    ASSERT_TRUE(readRtf("{\\rtf1 a{\\pict\\pngblip " + huge.toHex() + "}{\\pict\\pngblip 0011}{\\pict\\emfblip}b}", doc));
     EXPECT_EQ(text(doc), QStringLiteral("ab"));
 }
 

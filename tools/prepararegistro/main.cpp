@@ -2,7 +2,16 @@
 // the given folders, which are created when missing.
 //
 // prepararegistro --bin DIR --system DIR --data DIR --temp DIR --modelli DIR --common DIR
+//
+// Installs the system data that the build wrote into the system folder,
+// keeping every table changed there (run at every start of run.sh):
+//
+// prepararegistro --installa-sistema BUILT --system DIR
+//
+// A registry whose SystemPath still names BUILT (as earlier releases set it)
+// is pointed at DIR.
 
+#include "InstallazioneSistema.h"
 #include "registry/Registry.h"
 
 #include <QCommandLineParser>
@@ -31,6 +40,38 @@ bool scrivi(registry::Registry& reg, const QString& chiave, const QList<std::pai
     return true;
 }
 
+const QString kProgramma = QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi");
+
+int installaSistema(const QString& costruiti, const QString& sistema)
+{
+    if (QDir::isRelativePath(costruiti) || QDir::isRelativePath(sistema)) {
+        std::fprintf(stderr, "prepararegistro: --installa-sistema e --system vogliono percorsi assoluti\n");
+        return 2;
+    }
+    EsitoInstallazione esito;
+    QString errore;
+    const bool ok = InstallaDatiSistema(QDir::cleanPath(costruiti), QDir::cleanPath(sistema), &esito, &errore);
+    if (!esito.installati.isEmpty() || !esito.aggiornati.isEmpty())
+        std::printf("Dati di sistema in %s: %lld installati, %lld aggiornati, %lld modificati dall'utente e conservati\n",
+                    qPrintable(sistema), static_cast<long long>(esito.installati.size()),
+                    static_cast<long long>(esito.aggiornati.size()), static_cast<long long>(esito.conservati.size()));
+    if (!ok) {
+        std::fprintf(stderr, "prepararegistro: %s\n", qPrintable(errore));
+        return 1;
+    }
+    registry::Registry reg(registry::Hive::LocalMachine, true);
+    if (reg.OpenKey(kProgramma, false)
+        && QDir::cleanPath(reg.ReadString(QStringLiteral("SystemPath"))) == QDir::cleanPath(costruiti)) {
+        QString erroreRegistro;
+        if (!reg.WriteString(QStringLiteral("SystemPath"), QDir::cleanPath(sistema), &erroreRegistro)) {
+            std::fprintf(stderr, "prepararegistro: SystemPath: %s\n", qPrintable(erroreRegistro));
+            return 1;
+        }
+        std::printf("SystemPath ora punta a %s\n", qPrintable(sistema));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,7 +84,13 @@ int main(int argc, char** argv)
                               QStringLiteral("temp"),    QStringLiteral("modelli"), QStringLiteral("common")};
     for (const QString& n : nomi)
         parser.addOption(QCommandLineOption(n, n, QStringLiteral("cartella")));
+    const QCommandLineOption installa(QStringLiteral("installa-sistema"),
+                                      QStringLiteral("installa i dati di sistema costruiti in --system"),
+                                      QStringLiteral("cartella"));
+    parser.addOption(installa);
     parser.process(app);
+    if (parser.isSet(installa))
+        return installaSistema(parser.value(installa), parser.value(QStringLiteral("system")));
 
     QMap<QString, QString> cartelle;
     for (const QString& n : nomi) {
@@ -66,7 +113,7 @@ int main(int argc, char** argv)
 
     registry::Registry reg(registry::Hive::LocalMachine, true);
     const bool ok =
-        scrivi(reg, QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi"),
+        scrivi(reg, kProgramma,
                {{QStringLiteral("BinPath"), cartelle[QStringLiteral("bin")]},
                 {QStringLiteral("DataPath"), cartelle[QStringLiteral("data")]},
                 {QStringLiteral("SystemPath"), cartelle[QStringLiteral("system")]},

@@ -46,7 +46,8 @@ flags=(-std=c++20 -O1 -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-omi
        -I"$root/platform" -I"$root/platform/richtext")
 read -r -a qtflags <<< "$(pkg-config --cflags Qt6Gui)"
 src=("$here/RtfFuzzer.cpp" "$root"/platform/richtext/Rtf*.cpp "$root"/platform/richtext/Cp1252.cpp
-     "$root"/platform/richtext/RichFormat.cpp "$root"/platform/richtext/RichDocument.cpp)
+     "$root"/platform/richtext/RichFormat.cpp "$root"/platform/richtext/RichDocument.cpp
+     "$root"/platform/richtext/TableSpacing.cpp "$root"/platform/richtext/PageLayout.cpp)
 headers=("$root"/platform/richtext/*.h)
 newest_header="$(ls -t "${headers[@]}" | head -n1)"
 objs=()
@@ -78,6 +79,8 @@ for i, line in enumerate(l for l in lines if l and not l.startswith('#')):
 PY
 
 export QT_QPA_PLATFORM=offscreen
+# Measuring text loads fonts; fontconfig's caches live until the end.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 limits=(-max_total_time="$seconds")
 run=()
 if [ -n "$runs" ]; then

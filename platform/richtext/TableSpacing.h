@@ -1,0 +1,16 @@
+#pragma once
+// Qt's text layout gives the empty paragraph right after a table no room of
+// its own (it takes it for a caret holder), while RTF shows it as a blank
+// line. The table's bottom margin takes that line's height instead; the
+// writer does not store table margins, so the RTF stays as it was.
+
+class QTextDocument;
+
+namespace richtext {
+
+// Sets the bottom margin of every table (nested ones included) to the height
+// of the empty paragraph that follows it, or to 0 when the paragraph after it
+// holds text. Changes only tables whose margin differs.
+void keepEmptyLinesAfterTables(QTextDocument* doc);
+
+} // namespace richtext

@@ -1,0 +1,55 @@
+#include "ComposizioneDocumento.h"
+#include "ProvaComposizione.h"
+#include "tables/Table.h"
+
+namespace {
+
+using fixtures::Rtf;
+
+class PagineArticoliTest : public ProvaComposizione {
+protected:
+    int pagina(int id)
+    {
+        tables::Table t;
+        t.setDatabaseName(doc->cartella());
+        t.setTableName(QStringLiteral("INDICE"));
+        EXPECT_TRUE(t.open());
+        EXPECT_TRUE(t.locate({QStringLiteral("IDUNICO")}, {id}));
+        return t.fieldByName(QStringLiteral("PAGINA")).asInteger();
+    }
+};
+
+// A table keyword written twice in the first article: the second is taken by
+// the third article's routine, which puts its table back in the first one.
+// The pages of the articles after it stay right.
+TEST_F(PagineArticoliTest, UnaTabellaInUnArticoloPrecedenteSpostaGliInizi)
+{
+    ASSERT_TRUE(doc->importo(QStringLiteral("IMPORTO-LAVORI-MISURA"), 100000));
+    ASSERT_TRUE(doc->importo(QStringLiteral("IMPORTO-LORDO-LAVORI"), 100000));
+    QStringList lungo{QStringLiteral("Primo $QUADROECONOMICO$")};
+    for (int i = 0; i < 50; ++i)
+        lungo << QStringLiteral("riga %1 del primo articolo").arg(i);
+    lungo << QStringLiteral("ancora $QUADROECONOMICO$ fine");
+    const int primo = doc->nodo(1, QStringLiteral("Primo"), Rtf(lungo));
+    const int secondo = doc->nodo(1, QStringLiteral("Secondo"), Rtf({QStringLiteral("Secondo articolo")}));
+    const int terzo = doc->nodo(1, QStringLiteral("Terzo"), Rtf({QStringLiteral("Terzo $QUADROECONOMICO$")}), true);
+    ComposizioneDocumento composizione(doc->cartella(), QStringLiteral("Prova.qk5"), false, true);
+    ASSERT_TRUE(composizione.Prepara());
+    ASSERT_FALSE(composizione.Componi().isEmpty());
+    const QString testo = composizione.TX().text();
+    // The third article's keyword stays: its routine took the earlier one.
+    EXPECT_TRUE(testo.contains(QStringLiteral("Terzo $QUADROECONOMICO$")));
+    EXPECT_FALSE(testo.left(testo.indexOf(QStringLiteral("Secondo articolo"))).contains(QStringLiteral("$QUADRO")));
+    // Each article's page is the page its text starts on; the table pushed
+    // the second article onto a later page than the first.
+    auto paginaDel = [&](const char* inizio) {
+        return composizione.TX().pageOfPosition(composizione.TX().find(QLatin1String(inizio), 0, richtext::FindMatchCase));
+    };
+    EXPECT_EQ(pagina(primo), 1);
+    EXPECT_EQ(pagina(secondo), paginaDel("Secondo articolo"));
+    EXPECT_GT(pagina(secondo), 1);
+    EXPECT_EQ(pagina(terzo), paginaDel("Terzo"));
+    EXPECT_GT(pagina(terzo), pagina(secondo));
+}
+
+} // namespace

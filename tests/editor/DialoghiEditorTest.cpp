@@ -1,0 +1,258 @@
+// The editor's dialogs: insert table, borders, picture properties, preview.
+#include "EditorProva.h"
+
+#include "../platform/RichTextPdfTools.h"
+#include "AnteprimaForm.h"
+#include "DialoghiEditor.h"
+#include "FramesDlg.h"
+#include "ImageDlg.h"
+#include "RoutineImmagini.h"
+#include "TestSupport.h"
+#include "frmInsertTab.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace editortest;
+
+TEST_F(Editor, InsertTableTakesWholeNumbersWithinLimitsAndRemembersThem)
+{
+    apri();
+    TfrmInsertTab& dialogo = frmInsertTab();
+    EXPECT_EQ(&dialogo, &frmInsertTab()) << "made once";
+    const struct {
+        const char* colonne;
+        const char* righe;
+        bool inserita;
+    } casi[] = {
+        {"13", "2", false}, {"0", "2", false}, {"2", "101", false}, {"2,5", "3", false}, {"abc", "3", false},
+        {"12", "100", true}, {"3", "4", true},
+    };
+    for (const auto& c : casi) {
+        dialoghi.clear();
+        tx().setText({});
+        form->azione(QStringLiteral("&Inserisci Tabella ..."))->trigger();
+        EXPECT_TRUE(dialogo.isVisible());
+        dialogo.Colonne()->setCurrentText(QString::fromLatin1(c.colonne));
+        dialogo.Righe()->setCurrentText(QString::fromLatin1(c.righe));
+        dialogo.OK();
+        EXPECT_EQ(tx().tableRows(10) > 0, c.inserita) << c.colonne << " x " << c.righe;
+        EXPECT_EQ(dialogo.isVisible(), !c.inserita) << c.colonne << " x " << c.righe;
+        EXPECT_EQ(dialoghi.messages().size(), c.inserita ? 0 : 1);
+        if (c.inserita) {
+            EXPECT_EQ(tx().tableColumns(10), QString::fromLatin1(c.colonne).toInt());
+            EXPECT_EQ(tx().tableRows(10), QString::fromLatin1(c.righe).toInt());
+        }
+    }
+    form->azione(QStringLiteral("&Inserisci Tabella ..."))->trigger();
+    EXPECT_EQ(dialogo.Colonne()->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(dialogo.Righe()->currentText(), QStringLiteral("4"));
+    dialogo.reject();
+}
+
+TEST_F(Editor, BordersWriteOnlyWhatWasChanged)
+{
+    apri(Rtf({QStringLiteral("Paragrafo con bordo")}));
+    TFramesDlg& dialogo = FramesDlg();
+    const struct {
+        const char* caso;
+        QList<TFramesDlg::Parte> clic;
+        const char* spessore; // nullptr keeps the one shown
+        const char* distanza;
+        int stile;
+        int spessoreTwips;
+        int distanzaTwips;
+        int lati; // sides with a line afterwards
+    } casi[] = {
+        // Left and top lines of 50 twips (shown as 3 pt) at 60 twips (3 pt).
+        {"nessun clic", {}, nullptr, nullptr, 0, 60, 60, 1 | 4},
+        {"15 pt", {}, "15 pt", nullptr, 0, 240, 60, 1 | 4},
+        {"0 pt", {}, "0 pt", "0 pt", 0, 20, 0, 1 | 4},
+        {"Sinistra spenta", {TFramesDlg::Sinistra}, nullptr, nullptr, 256, 60, 60, 4},
+        {"Destra accesa, Doppia linea", {TFramesDlg::Destra, TFramesDlg::DoppiaLinea}, nullptr, nullptr, 2 | 64,
+         60, 60, 1 | 2 | 4},
+        {"Collegati, Tabulazioni", {TFramesDlg::Collegati, TFramesDlg::Tabulazioni}, nullptr, nullptr, 128 | 16,
+         60, 60, 1 | 4},
+    };
+    for (const auto& c : casi) {
+        tx().setSelStart(0);
+        tx().setFrameStyle(1 | 4);
+        tx().setFrameLineWidth(50);
+        tx().setFrameDistance(60);
+        dialogo.show();
+        EXPECT_TRUE(dialogo.casella(TFramesDlg::Sinistra)->isChecked());
+        EXPECT_TRUE(dialogo.casella(TFramesDlg::Alto)->isChecked());
+        EXPECT_FALSE(dialogo.casella(TFramesDlg::Destra)->isChecked());
+        EXPECT_EQ(dialogo.Spessore()->count(), 12);
+        EXPECT_EQ(dialogo.Distanza()->count(), 13);
+        EXPECT_EQ(dialogo.Spessore()->currentText(), QStringLiteral("3 pt"));
+        for (TFramesDlg::Parte p : c.clic)
+            dialogo.casella(p)->click();
+        if (c.spessore)
+            dialogo.Spessore()->setCurrentText(QString::fromLatin1(c.spessore));
+        if (c.distanza)
+            dialogo.Distanza()->setCurrentText(QString::fromLatin1(c.distanza));
+        dialogo.OK();
+        EXPECT_FALSE(dialogo.isVisible());
+        EXPECT_EQ(dialogo.StileScritto, c.stile) << c.caso;
+        EXPECT_EQ(tx().frameLineWidth(), c.spessoreTwips) << c.caso;
+        EXPECT_EQ(tx().frameDistance(), c.distanzaTwips) << c.caso;
+        EXPECT_EQ(tx().frameStyle(), c.lati) << c.caso;
+    }
+}
+
+TEST_F(Editor, PictureDistancesOnlyForPicturesTheTextFlowsAround)
+{
+    apri();
+    TImageDlg& dialogo = ImageDlg();
+    tx().objectTextflow = 0;
+    tx().imageSaveMode = 1;
+    dialogo.show();
+    EXPECT_FALSE(dialogo.Bordi()->isEnabled());
+    EXPECT_FALSE(dialogo.Distanza(1)->isEnabled());
+    EXPECT_FALSE(dialogo.VisualizzazioneRapida()->isChecked());
+    EXPECT_TRUE(dialogo.SalvaNelDocumento()->isChecked());
+    dialogo.Distanza(1)->setText(QStringLiteral("9"));
+    dialogo.OK();
+    EXPECT_EQ(tx().objectDistance[1], 0) << "disabled fields are not written";
+
+    tx().objectTextflow = 2;
+    tx().objectDistance[1] = 567;
+    tx().objectDistance[2] = 1134;
+    tx().objectDistance[3] = 0;
+    tx().objectDistance[4] = 284;
+    dialogo.show();
+    EXPECT_TRUE(dialogo.Bordi()->isEnabled());
+    EXPECT_TRUE(dialogo.Distanza(1)->isEnabled());
+    EXPECT_EQ(dialogo.Distanza(1)->text(), QStringLiteral("1,00")); // centimetres
+    EXPECT_EQ(dialogo.Distanza(2)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(dialogo.Distanza(3)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(dialogo.Distanza(4)->text(), QStringLiteral("0,50"));
+    dialogo.Distanza(3)->setText(QStringLiteral("2,5"));
+    dialogo.VisualizzazioneRapida()->setChecked(true);
+    dialogo.SalvaNelDocumento()->setChecked(false);
+    dialogo.OK();
+    EXPECT_EQ(tx().objectDistance[3], 1418);
+    EXPECT_EQ(tx().objectDistance[1], 567);
+    EXPECT_EQ(tx().imageDisplayMode, 1);
+    EXPECT_EQ(tx().imageSaveMode, 0);
+
+    tx().objectTextflow = 0;
+    dialogo.show();
+    EXPECT_FALSE(dialogo.Bordi()->isEnabled());
+    dialogo.reject();
+}
+
+TEST_F(Editor, PreviewOfOnePageKeepsThePageAtOne)
+{
+    apri(Rtf({QStringLiteral("Una pagina")}));
+    tx().printZoom = 100;
+    TAnteprimaForm& anteprima = AnteprimaForm();
+    anteprima.resize(1000, 780);
+    anteprima.show();
+    EXPECT_TRUE(anteprima.isVisible());
+    EXPECT_EQ(anteprima.ZoomSalvato, 100);
+    EXPECT_EQ(anteprima.immagine().height(), 600); // 780 / 1.3
+    EXPECT_EQ(anteprima.immagine().width(), 424);  // 600 x 11906 / 16837
+    QSpinBox* spin = anteprima.SpinPagina();
+    EXPECT_EQ(spin->maximum(), 1);
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("5"));
+    spin->interpretText();
+    EXPECT_EQ(spin->value(), 1);
+    EXPECT_EQ(anteprima.PaginaCorrente, 1);
+    anteprima.close();
+    EXPECT_EQ(tx().printZoom, 100) << "given back on close";
+}
+
+TEST_F(Editor, PreviewZoomsInOnceMoreAbove133)
+{
+    apri(Rtf({QStringLiteral("Zoom")}));
+    TAnteprimaForm& anteprima = AnteprimaForm();
+    anteprima.resize(1000, 780);
+    anteprima.show();
+    const int zoomIniziale = tx().printZoom;
+    EXPECT_EQ(anteprima.EtichettaZoom()->text(), QStringLiteral("Zoom: %1%").arg(zoomIniziale));
+    // An image of 140 % at the editor's pixels per inch.
+    const int ppi = controllo().logicalDpiY();
+    const int altezza = (140 * (16837 * ppi / 1440) + 99) / 100;
+    anteprima.DimensionaImmagine(QSize(altezza * 11906 / 16837 + 1, altezza));
+    ASSERT_EQ(tx().printZoom, 140);
+    const QSize prima = anteprima.immagine().size();
+    anteprima.PulsanteZoomIn()->click();
+    EXPECT_EQ(anteprima.immagine().size(),
+              QSize(int(std::lround(prima.width() * 1.5)), int(std::lround(prima.height() * 1.5))));
+    EXPECT_EQ(tx().printZoom, 210);
+    EXPECT_FALSE(anteprima.PulsanteZoomIn()->isEnabled());
+    EXPECT_FALSE(anteprima.azione(QStringLiteral("Zoom &In"))->isEnabled());
+    EXPECT_TRUE(anteprima.PulsanteZoomOut()->isEnabled());
+    // Zooming out below 250 % gives zooming in back.
+    anteprima.PulsanteZoomOut()->click();
+    EXPECT_TRUE(anteprima.PulsanteZoomIn()->isEnabled());
+    EXPECT_EQ(anteprima.immagine().size(), prima);
+    anteprima.close();
+    EXPECT_EQ(tx().printZoom, anteprima.ZoomSalvato);
+}
+
+TEST_F(Editor, PreviewPrintCommandPrintsAndCloses)
+{
+    if (!richtexttest::havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    apri(Rtf({QStringLiteral("PRIMA"), QStringLiteral("\fSECONDA")}));
+    tx().printZoom = 100;
+    TAnteprimaForm& anteprima = AnteprimaForm();
+    anteprima.resize(1000, 780);
+    anteprima.show();
+    EXPECT_EQ(anteprima.findChild<QLabel*>(QStringLiteral("pnlPagine"))->text(),
+              QStringLiteral(" Pagina:                    di 2"));
+    anteprima.SpinPagina()->setValue(2);
+    EXPECT_EQ(anteprima.PaginaCorrente, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(anteprima.grab().save(testsupport::binaryDir() + QStringLiteral("/anteprima-di-stampa.png")));
+
+    // "Stampa il documento" prints and leaves the preview open.
+    ui::PrintAnswer risposta;
+    risposta.outputFile = dir.filePath(QStringLiteral("pulsante.pdf"));
+    dialoghi.setNextPrint(risposta);
+    anteprima.findChild<QToolButton*>(QStringLiteral("btnStampa"))->click();
+    EXPECT_EQ(richtexttest::pdfPages(risposta.outputFile), 2);
+    EXPECT_TRUE(anteprima.isVisible());
+    // "&Stampa" prints too, at the page's own size, then closes.
+    risposta.outputFile = dir.filePath(QStringLiteral("menu.pdf"));
+    dialoghi.setNextPrint(risposta);
+    anteprima.azione(QStringLiteral("&Stampa"))->trigger();
+    EXPECT_EQ(richtexttest::pdfPages(risposta.outputFile), 2);
+    EXPECT_TRUE(richtexttest::pdfText(risposta.outputFile).contains(QStringLiteral("SECONDA")));
+    EXPECT_FALSE(anteprima.isVisible());
+    EXPECT_EQ(tx().printZoom, 100);
+}
+
+TEST_F(Editor, AfterThePreviewTheEditorFitsThePageAgain)
+{
+    apri(Rtf({QStringLiteral("Anteprima")}));
+    LarghezzaDesktop = [] { return 800; };
+    form->azione(QStringLiteral("50%"))->trigger();
+    tx().printZoom = 100;
+    int zoomInAnteprima = 0;
+    QTimer::singleShot(0, [&] {
+        zoomInAnteprima = tx().printZoom;
+        EXPECT_TRUE(AnteprimaForm().isVisible());
+        EXPECT_EQ(AnteprimaForm().parentWidget(), form.get());
+        AnteprimaForm().findChild<QToolButton*>(QStringLiteral("btnChiudi"))->click();
+    });
+    form->azione(QStringLiteral("Antepri&ma di Stampa"))->trigger();
+    EXPECT_NE(zoomInAnteprima, 0);
+    EXPECT_EQ(tx().printZoom, 100);
+    EXPECT_EQ(controllo().zoomFactor(), 93);
+    form.reset();
+    EXPECT_EQ(AnteprimaForm().parentWidget(), nullptr) << "the dialog outlives the editor";
+}
