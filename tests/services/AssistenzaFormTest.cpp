@@ -282,7 +282,10 @@ TEST_F(AssistenzaTest, AttachmentsNeedConsentAndGoInOneArchive)
     const QString bloccato = Allegato("allegati/bloccato.db", "in uso");
     form.AggiungiFile(bloccato);
     form.AggiungiFile(Percorso("allegati/manca.txt"));
-    EXPECT_EQ(form.Allegati().size(), 4);
+    form.AggiungiFile(Allegato("allegati/vuoto.txt", QByteArray()));
+    form.AggiungiFile(Allegato("allegati/sparito.txt", "poi cancellato"));
+    EXPECT_EQ(form.Allegati().size(), 6);
+    QFile::remove(Percorso("allegati/sparito.txt"));
     EXPECT_FALSE(form.GrigliaAllegati->isHidden());
     EXPECT_TRUE(form.LabelTrascina->isHidden());
 
@@ -303,7 +306,9 @@ TEST_F(AssistenzaTest, AttachmentsNeedConsentAndGoInOneArchive)
     EXPECT_NE(parti.back().intestazioni.find("application/octet-stream"), std::string::npos);
     EXPECT_NE(parti.back().intestazioni.find("filename=\"TICKET_"), std::string::npos);
     const QMap<QString, QByteArray> file = FileAllegati(parti);
-    EXPECT_EQ(file.keys(), (QStringList{QStringLiteral("log.txt"), QStringLiteral("nota.txt")}));
+    // The locked file and the one gone since it was added are left out; an empty one goes.
+    EXPECT_EQ(file.keys(),
+              (QStringList{QStringLiteral("log.txt"), QStringLiteral("nota.txt"), QStringLiteral("vuoto.txt")}));
     EXPECT_EQ(file.value(QStringLiteral("nota.txt")), QByteArray("prima nota"));
     // Nothing of the ticket stays in the temporary folder.
     EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -313,7 +318,7 @@ TEST_F(AssistenzaTest, AttachmentsNeedConsentAndGoInOneArchive)
     form.GrigliaAllegati->setCurrentCell(0, 1);
     form.Elimina();
     EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("Eliminare il file ")));
-    EXPECT_EQ(form.Allegati().size(), 3);
+    EXPECT_EQ(form.Allegati().size(), 5);
 }
 
 TEST_F(AssistenzaTest, ArchiveSizeLimitAndFailedSendOfferTheMail)
