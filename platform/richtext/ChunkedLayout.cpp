@@ -65,13 +65,17 @@ bool ChunkedLayout::overflows(const RichDocument& doc)
     QAbstractTextDocumentLayout* layout = body->documentLayout();
     if (layout->documentSize().height() < 0)
         return true;
+    // A wrapped layout runs backwards somewhere: a few paragraphs spread over
+    // the text tell (this is asked often, on every change of the page count).
+    constexpr int kSamples = 32;
+    const int length = body->characterCount();
     double last = 0;
-    for (QTextFrame::iterator it = body->rootFrame()->begin(); !it.atEnd(); ++it) {
-        const QRectF r = it.currentFrame() ? layout->frameBoundingRect(it.currentFrame())
-                                           : layout->blockBoundingRect(it.currentBlock());
-        if (r.top() < last)
+    for (int i = 0; i <= kSamples; ++i) {
+        const QTextBlock b = body->findBlock(int(qint64(length - 1) * i / kSamples));
+        const double top = layout->blockBoundingRect(b).top();
+        if (top < last)
             return true;
-        last = r.top();
+        last = top;
     }
     return false;
 }
