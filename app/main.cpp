@@ -6,6 +6,7 @@
 #include "EspandiDomande.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
+#include "archivi/CollegamentiForm.h"
 #include "archivi/ComponentiForm.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
     CollegaComposizione();
     ComandiEsterni::EseguiComponenti = EseguiComponenti;
+    ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);
