@@ -8,6 +8,7 @@
 #include "ImpostazioniForm.h"
 #include "archivi/CollegamentiForm.h"
 #include "archivi/ComponentiForm.h"
+#include "archivi/DefaultModelliForm.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
 #include "ui/DateCompletion.h"
@@ -39,6 +40,11 @@ int main(int argc, char** argv)
     CollegaComposizione();
     ComandiEsterni::EseguiComponenti = EseguiComponenti;
     ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
+    ComandiEsterni::EseguiDefaultModelli = EseguiDefaultModelli;
+    ModificaModelloBase = [](const QString& indice, int modo) {
+        if (ComandiEsterni::EseguiModificaModelloBase)
+            ComandiEsterni::EseguiModificaModelloBase(indice, modo);
+    };
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);

@@ -74,6 +74,34 @@ protected:
         }
     }
 
+    // DEFAULTMODELLI with one row per (title, template name, preselection), ids from 2.
+    void creaDefaultModelli(const QList<QStringList>& righe)
+    {
+        using tables::FieldType;
+        tables::TableDef def;
+        def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
+                   << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
+                   << tables::makeField(QStringLiteral("TITOLO"), FieldType::String, 100)
+                   << tables::makeField(QStringLiteral("NOMEMODELLO"), FieldType::String, 100)
+                   << tables::makeField(QStringLiteral("MODALITAESECUZIONE"), FieldType::Memo)
+                   << tables::makeField(QStringLiteral("NASCOSTO"), FieldType::Boolean)
+                   << tables::makeField(QStringLiteral("OPEREPRIVATE"), FieldType::Boolean);
+        def.indexes << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
+        ASSERT_TRUE(tables::createTable(cartella(), QStringLiteral("DEFAULTMODELLI"), def));
+        tables::Table t;
+        apri(t, QStringLiteral("DEFAULTMODELLI"));
+        int id = 2;
+        for (const QStringList& r : righe) {
+            t.append();
+            t.fieldByName(QStringLiteral("IDUNICO")).setInteger(id++);
+            t.fieldByName(QStringLiteral("PADRE")).setInteger(1);
+            t.fieldByName(QStringLiteral("TITOLO")).setString(r.value(0));
+            t.fieldByName(QStringLiteral("NOMEMODELLO")).setString(r.value(1));
+            t.fieldByName(QStringLiteral("MODALITAESECUZIONE")).setString(r.value(2));
+            ASSERT_TRUE(t.post());
+        }
+    }
+
     void apri(tables::Table& t, const QString& nome, const QString& indice = QString())
     {
         t.setDatabaseName(cartella());
