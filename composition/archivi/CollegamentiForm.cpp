@@ -170,17 +170,9 @@ void TCollegamentiForm::ScegliNorma(int indice)
 
 void TCollegamentiForm::Modificarelazioni1Click()
 {
-    if (!m_pronto || DBISAMTableMODALITAESECUZIONE.isEmpty())
+    if (!m_pronto)
         return;
-    const QString prima = DBISAMTableMODALITAESECUZIONE.fieldByName(kMATERIALI).asString();
-    QString elenco = prima;
-    SelezionaComponenti(kMATERIALI, elenco);
-    if (elenco != prima) {
-        DBISAMTableMODALITAESECUZIONE.edit();
-        DBISAMTableMODALITAESECUZIONE.fieldByName(kMATERIALI).setString(elenco);
-        if (!DBISAMTableMODALITAESECUZIONE.post())
-            DBISAMTableMODALITAESECUZIONE.cancel();
-    }
+    ScegliElenco(DBISAMTableMODALITAESECUZIONE, kMATERIALI, kMATERIALI);
     DBISAMTableMODALITAESECUZIONEAfterScroll();
 }
 

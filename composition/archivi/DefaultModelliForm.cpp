@@ -106,15 +106,7 @@ void TDefaultModelliForm::Gestionemodelloselezionato1Click()
         if (ModificaModelloBase)
             ModificaModelloBase(modello, 1);
     } else {
-        const QString prima = DBISAMTableDEFAULTMODELLI.fieldByName(kMODALITA).asString();
-        QString elenco = prima;
-        SelezionaComponenti(kMODALITA, elenco);
-        if (elenco != prima) {
-            DBISAMTableDEFAULTMODELLI.edit();
-            DBISAMTableDEFAULTMODELLI.fieldByName(kMODALITA).setString(elenco);
-            if (!DBISAMTableDEFAULTMODELLI.post())
-                DBISAMTableDEFAULTMODELLI.cancel();
-        }
+        ScegliElenco(DBISAMTableDEFAULTMODELLI, kMODALITA, kMODALITA);
     }
     DBISAMTableDEFAULTMODELLIAfterScroll();
 }

@@ -36,3 +36,20 @@ QString TitoliElenco(tables::Table& archivio, const QString& elenco)
     archivio.gotoBookmark(segno);
     return titoli;
 }
+
+bool ScegliElenco(tables::Table& riga, const QString& campo, const QString& archivio)
+{
+    if (!riga.isOpen() || riga.isEmpty())
+        return false;
+    const QString prima = riga.fieldByName(campo).asString();
+    QString elenco = prima;
+    SelezionaComponenti(archivio, elenco);
+    if (elenco == prima)
+        return false;
+    riga.edit();
+    riga.fieldByName(campo).setString(elenco);
+    if (riga.post())
+        return true;
+    riga.cancel();
+    return false;
+}

@@ -26,3 +26,8 @@ QString TitoliElenco(tables::Table& archivio, const QString& elenco);
 // The archive selection of the document window (ids joined by "; " in and
 // out); tests replace it.
 inline std::function<void(const QString& archivio, QString& elenco)> SelezionaComponenti = EseguiSelectComponenti;
+
+// Runs the selection on the archive with the current row's `campo` and,
+// when the returned list differs, stores it there and posts at once.
+// True when the row changed.
+bool ScegliElenco(tables::Table& riga, const QString& campo, const QString& archivio);
