@@ -9,6 +9,7 @@
 #include "archivi/CollegamentiForm.h"
 #include "archivi/ComponentiForm.h"
 #include "archivi/DefaultModelliForm.h"
+#include "archivi/TabellaDomandeForm.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
 #include "ui/DateCompletion.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     ComandiEsterni::EseguiComponenti = EseguiComponenti;
     ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
     ComandiEsterni::EseguiDefaultModelli = EseguiDefaultModelli;
+    ComandiEsterni::EseguiTabellaDomande = EseguiTabellaDomande;
     ModificaModelloBase = [](const QString& indice, int modo) {
         if (ComandiEsterni::EseguiModificaModelloBase)
             ComandiEsterni::EseguiModificaModelloBase(indice, modo);
