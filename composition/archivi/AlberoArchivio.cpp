@@ -31,6 +31,9 @@ void AlberoArchivio::Riempi()
 {
     m_seguendo = true;
     m_nodi = ui::fillTree(*m_albero, m_tabella, {kIDUNICO, QStringLiteral("PADRE"), m_campoTesto, {}});
+    if (!m_icona.isNull())
+        for (QTreeWidgetItem* nodo : std::as_const(m_nodi))
+            nodo->setIcon(0, m_icona);
     m_albero->expandAll();
     m_seguendo = false;
     Segui();

@@ -6,6 +6,7 @@
 // gives the tree its wheel handler.
 
 #include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -33,6 +34,9 @@ public:
     // Makes row id current as a click on its node does.
     void Seleziona(int id);
 
+    // The picture every node is drawn with (none by default).
+    void ImpostaIcona(const QIcon& icona) { m_icona = icona; }
+
     // Run after a click made another row current.
     std::function<void()> spostata;
 
@@ -41,5 +45,6 @@ private:
     tables::Table& m_tabella;
     QString m_campoTesto;
     QHash<qint64, QTreeWidgetItem*> m_nodi;
+    QIcon m_icona;
     bool m_seguendo = false;
 };

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -155,6 +156,7 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
 
     DBISAMTableCOMPONENTIAfterScroll();
     Albero = new AlberoArchivio(cxDBTreeListCOMPONENTI, DBISAMTableCOMPONENTI);
+    Albero->ImpostaIcona(style()->standardIcon(QStyle::SP_FileIcon));
     Albero->Riempi();
     cxDBTextEditTITOLO->setField(&DBISAMTableCOMPONENTI, kTITOLO);
     DBISAMTableCOMPONENTI.afterScroll = [this](tables::Table&) { DBISAMTableCOMPONENTIAfterScroll(); };
@@ -177,6 +179,9 @@ TComponentiForm::~TComponentiForm()
     DBISAMTableCOMPONENTI.afterPost = nullptr;
     if (m_pronto && cxDBTextEditTITOLO->hasFocus())
         cxDBTextEditTITOLO->commit();
+    // Closing while the text still has the focus keeps its change.
+    if (m_pronto)
+        TXTextControlCOMPONENTIExit();
     PostaTabelle({&DBISAMTableCOMPONENTI}, true);
 }
 

@@ -209,4 +209,17 @@ TEST_F(Componenti, TextIsWrittenBackOnlyWhenChangedAndBadTextsNeverLeak)
     EXPECT_TRUE(scritto.contains("$COMUNE$testo semplice"));
 }
 
+TEST_F(Componenti, ClosingKeepsATextStillBeingEdited)
+{
+    crea(kNORME, 1);
+    {
+        TComponentiForm f(kNORME, QStringLiteral("Norme"), true);
+        f.TXTextControlCOMPONENTI->model().setSelStart(0);
+        f.InserisciVariabile(QStringLiteral("$OGGETTO$ "));
+    }
+    tables::Table t;
+    apri(t, kNORME);
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("DESCRIZIONE")).asBytes().contains("$OGGETTO$ Testo 2"));
+}
+
 } // namespace
