@@ -3,8 +3,12 @@
 
 #include "ArchiviProva.h"
 #include "archivi/AlberoArchivio.h"
+#include "archivi/CollegaLavorazioniForm.h"
+#include "archivi/CollegamentiForm.h"
 #include "archivi/ComponentiForm.h"
+#include "archivi/DefaultModelliForm.h"
 #include "archivi/RicercaVoce.h"
+#include "archivi/TabellaDomandeForm.h"
 #include "richtext/TextControl.h"
 #include "ui/DbEdit.h"
 
@@ -220,6 +224,32 @@ TEST_F(Componenti, ClosingKeepsATextStillBeingEdited)
     tables::Table t;
     apri(t, kNORME);
     EXPECT_TRUE(t.fieldByName(QStringLiteral("DESCRIZIONE")).asBytes().contains("$OGGETTO$ Testo 2"));
+}
+
+} // namespace
+
+namespace {
+
+// Without its table a dialog is not shown: a message says why.
+TEST_F(Componenti, AMissingTableIsReportedWithoutADialog)
+{
+    const QList<std::pair<const char*, std::function<void()>>> dialoghiArchivi = {
+        {"componenti", [] { EseguiComponenti(QStringLiteral("NORMEMISURAZIONE"), QStringLiteral("Norme")); }},
+        {"collegamenti", [] { EseguiCollegamenti(); }},
+        {"modelli", [] { EseguiDefaultModelli(); }},
+        {"domande", [] { EseguiTabellaDomande(); }},
+        {"selezione", [] {
+             QString titoli, ids;
+             EseguiCollegaLavorazioni(titoli, ids);
+         }},
+    };
+    for (const auto& [nome, esegui] : dialoghiArchivi) {
+        SCOPED_TRACE(nome);
+        dialoghi.clear();
+        esegui();
+        ASSERT_EQ(dialoghi.messages().size(), 1);
+        EXPECT_EQ(dialoghi.messages().at(0).icon, ui::Icon::Error);
+    }
 }
 
 } // namespace
