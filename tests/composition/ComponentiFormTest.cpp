@@ -2,6 +2,8 @@
 // what is written outside maintainer mode.
 
 #include "ArchiviProva.h"
+#include "EditorEsteso.h"
+#include "EditorEstesoForm.h"
 #include "archivi/AlberoArchivio.h"
 #include "archivi/CollegaLavorazioniForm.h"
 #include "archivi/CollegamentiForm.h"
@@ -13,6 +15,7 @@
 #include "ui/DbEdit.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -250,6 +253,28 @@ TEST_F(Componenti, AMissingTableIsReportedWithoutADialog)
         ASSERT_EQ(dialoghi.messages().size(), 1);
         EXPECT_EQ(dialoghi.messages().at(0).icon, ui::Icon::Error);
     }
+}
+
+} // namespace
+
+namespace {
+
+// "Editor Esteso" edits the item's text in the extended editor, under the item's title.
+TEST_F(Componenti, ExtendedEditorTextIsStored)
+{
+    crea(kNORME, 1);
+    TComponentiForm f(kNORME, QStringLiteral("Norme"), true);
+    QTimer::singleShot(0, [this] {
+        ASSERT_TRUE(EditorEstesoForm);
+        EXPECT_EQ(EditorEstesoForm->windowTitle(), "NORM 2");
+        EditorEstesoForm->tx().setSelStart(0);
+        EditorEstesoForm->tx().setSelText(QStringLiteral("Premessa. "));
+        dialoghi.setNextAnswer(ui::Button::Yes); // save the changes
+        EditorEstesoForm->close();
+    });
+    f.VisualizzaEditor1Click();
+    EXPECT_EQ(f.TXTextControlCOMPONENTI->model().text(), "Premessa. Testo 2");
+    EXPECT_TRUE(f.DBISAMTableCOMPONENTI.fieldByName(QStringLiteral("DESCRIZIONE")).asBytes().contains("Premessa. Testo 2"));
 }
 
 } // namespace
