@@ -1,17 +1,22 @@
+#include "ApriDocumentoDaWebForm.h"
+#include "AssistenzaForm.h"
+#include "AssistenzaRemota.h"
 #include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "ComponiDocumentoForm.h"
+#include "ConsensoTicketForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
+#include "InterfacceDocumento.h"
+#include "MainForm.h"
+#include "Traduzioni.h"
 #include "archivi/CollegamentiForm.h"
 #include "archivi/ComponentiForm.h"
 #include "archivi/DefaultModelliForm.h"
 #include "archivi/TabellaDomandeForm.h"
-#include "MainForm.h"
-#include "Traduzioni.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -35,9 +40,13 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaComandiDocumento();
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
+    ComandiEsterni::EseguiAssistenza = EseguiAssistenza;
+    ComandiEsterni::EseguiConsensoTicket = EseguiConsensoTicket;
+    ComandiEsterni::EseguiAssistenzaRemota = EseguiAssistenzaRemota;
     CollegaComposizione();
     ComandiEsterni::EseguiComponenti = EseguiComponenti;
     ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
