@@ -527,7 +527,7 @@ bool TCloudForm::mostraProgresso(bool upload, qint64 position, qint64 total)
         cxProgressBar1->setValue(int(qMin<qint64>(position, INT_MAX)));
         cxProgressBar1->repaint();
     } else if (ProgressBarForm) {
-        ProgressBarForm->AggiornacxLabelSTEP(int(position / 1024), int(total / 1024));
+        ProgressBarForm->AggiornacxLabelSTEP(int(qMin<qint64>(position, INT_MAX)), int(qMin<qint64>(total, INT_MAX)));
     }
     return true;
 }

@@ -10,11 +10,12 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <mutex>
+#include <QMutex>
+#include <QMutexLocker>
 
 // What one login needs in the listener's threads, copied at its start.
 struct TAdvGDrive::Login {
-    std::mutex mutex;
+    QMutex mutex;
     QString state; // emptied once a redirect carrying it has been handled
     QString verifier;
     QString key;
@@ -69,7 +70,7 @@ bool TAdvGDrive::DoAuth()
 {
     if (!TAdvCustomGDrive::DoAuth())
         return false;
-    auto login = std::make_shared<Login>();
+    QSharedPointer<Login> login(new Login);
     login->state = RandomUrlToken(24);
     login->verifier = RandomUrlToken(48);
     login->key = App().Key();
@@ -104,12 +105,12 @@ bool TAdvGDrive::DoAuth()
 
 QString TAdvGDrive::DoCommandGet(const QMap<QString, QString>& parameters)
 {
-    const std::shared_ptr<Login> login = m_login;
+    const QSharedPointer<Login> login = m_login;
     if (!login)
         return {};
     {
         // Only the redirect of this login counts; a forged or replayed state changes nothing.
-        std::lock_guard<std::mutex> lock(login->mutex);
+        QMutexLocker lock(&login->mutex);
         if (login->state.isEmpty() || parameters.value(QStringLiteral("state")) != login->state)
             return {};
         login->state.clear();

@@ -7,6 +7,8 @@
 
 #include "CloudCustomGDrive.h"
 
+#include <QSharedPointer>
+
 #include <memory>
 
 class TRedirectListener;
@@ -34,6 +36,6 @@ private:
     static QString LocaleParam(TCloudLocale locale);
 
     std::unique_ptr<TRedirectListener> m_httpServer;
-    std::shared_ptr<Login> m_login;
+    QSharedPointer<Login> m_login;
     QString m_loginAddress;
 };
