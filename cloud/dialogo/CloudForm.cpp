@@ -177,8 +177,10 @@ void TCloudForm::ImpostaModoSalva(bool salva)
     (salva ? cxButtonSALVA : cxButtonAPRI)->setDefault(true);
 }
 
-void TCloudForm::showEvent(QShowEvent* event)
+int TCloudForm::exec()
 {
+    // The caption is made before the window shows: asking for the user is a
+    // request, and nothing may run inside the window's own show.
     if (!m_shown) {
         m_shown = true;
         const QString utente = UtenteCloud();
@@ -186,9 +188,14 @@ void TCloudForm::showEvent(QShowEvent* event)
         if (!utente.isEmpty())
             titolo += QStringLiteral(" (") + utente + u')';
         setWindowTitle(titolo + QStringLiteral(" - v. ") + QStringLiteral("1.02e"));
-        if (const QScreen* schermo = screen())
-            move(schermo->availableGeometry().center() - rect().center());
     }
+    return QDialog::exec();
+}
+
+void TCloudForm::showEvent(QShowEvent* event)
+{
+    if (const QScreen* schermo = screen())
+        move(schermo->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 

@@ -63,6 +63,9 @@ public:
     QAction* MenuItemNUOVACARTELLA;
     QAction* MenuItemELIMINA;
 
+    // Adds the user and the version to the caption, then runs the dialog.
+    int exec() override;
+
     // Save mode: the file-name row and "Salva" shown, "Apri" hidden.
     void ImpostaModoSalva(bool salva);
 
