@@ -99,8 +99,8 @@ void TModificaModelloBaseForm::CreaControlli()
     TXTextControl1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TXTextControl1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenuTesto->popup(TXTextControl1->mapToGlobal(p)); });
-    divisore->setStretchFactor(0, 1);
-    divisore->setStretchFactor(1, 2);
+    // The text side shows a whole A4 page width.
+    divisore->setSizes({360, 860});
     layout->addWidget(divisore, 1);
 
     auto* pulsanti = new QHBoxLayout;
@@ -112,7 +112,7 @@ void TModificaModelloBaseForm::CreaControlli()
     pulsanti->addWidget(cxButtonCHIUDI);
     layout->addLayout(pulsanti);
     // A fixed dialog border.
-    setFixedSize(1100, 720);
+    setFixedSize(1240, 760);
 }
 
 bool TModificaModelloBaseForm::FormShow()
