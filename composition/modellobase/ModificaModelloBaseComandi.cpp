@@ -1,12 +1,12 @@
 // The template editor's tree commands: its pop-up menu, search and drops.
 #include "ModificaModelloBaseForm.h"
 
+#include "AlberoArgomenti.h"
 #include "AlberoModello.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "ModificaAlbero.h"
 #include "SelectComponentiForm.h"
-#include "ThreeBtnDlg.h"
 #include "richtext/TextControl.h"
 
 #include <QAction>
@@ -115,28 +115,15 @@ void TModificaModelloBaseForm::MenuItemAPPENDIClick()
 {
     if (!RigaCorrente())
         return;
-    const int padreCorrente = TableINDICE.fieldByName(kPADRE).asInteger();
-    const int corrente = TableINDICE.fieldByName(kIDUNICO).asInteger();
-    QString titolo = QStringLiteral("Nuovo titolo");
-    int padre = corrente;
-    if (padreCorrente >= 0) {
-        QString risultato;
-        EseguiThreeBtn(QStringLiteral("Titolo dell'argomento:"), QStringLiteral("Nuovo titolo"),
-                       QStringLiteral("Append di un nuovo argomento"), QStringLiteral("&Argomento"),
-                       QStringLiteral("&Sotto argomento"), QStringLiteral("&Chiudi"), risultato);
-        // The button follows the last "|": a title may hold one.
-        const int barra = int(risultato.lastIndexOf(QLatin1Char('|')));
-        const int pulsante = risultato.mid(barra + 1).toInt();
-        if (pulsante != 1 && pulsante != 2)
-            return; // "&Chiudi", Esc or the prompt closed
-        titolo = risultato.left(barra);
-        padre = pulsante == 2 ? corrente : padreCorrente;
-    }
+    NuovoArgomento nuovo;
+    if (!ChiediNuovoArgomento(TableINDICE.fieldByName(kIDUNICO).asInteger(), TableINDICE.fieldByName(kPADRE).asInteger(),
+                              nuovo))
+        return;
     TableINDICE.disableControls();
-    const int nuovo = ModificaAlbero::AppendiArgomento(TableINDICE, padre, titolo);
+    const int id = ModificaAlbero::AppendiArgomento(TableINDICE, nuovo.padre, nuovo.titolo);
     TableINDICE.enableControls();
-    if (nuovo)
-        RiempiAlbero(nuovo);
+    if (id)
+        RiempiAlbero(id);
 }
 
 void TModificaModelloBaseForm::MenuItemINSERISCIClick()

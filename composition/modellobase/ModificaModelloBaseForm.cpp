@@ -2,6 +2,7 @@
 // storing the focused row's text, closing.
 #include "ModificaModelloBaseForm.h"
 
+#include "AlberoArgomenti.h"
 #include "AlberoModello.h"
 #include "EditorEsteso.h"
 #include "Messaggi.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -27,13 +27,6 @@ namespace {
 const QString kIDUNICO = QStringLiteral("IDUNICO");
 const QString kTITOLO = QStringLiteral("TITOLO");
 const QString kTESTO = QStringLiteral("TESTO");
-
-QIcon Immagine(int n)
-{
-    static const QStyle::StandardPixmap icone[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon,
-                                                   QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon};
-    return QApplication::style()->standardIcon(icone[n]);
-}
 
 } // namespace
 
@@ -159,15 +152,8 @@ void TModificaModelloBaseForm::RiempiAlbero(int idCorrente)
 
 void TModificaModelloBaseForm::AggiornaImmagine(QTreeWidgetItem* nodo)
 {
-    int n;
-    if (!nodo->parent())
-        n = 0;
-    else if (nodo->childCount() == 0)
-        n = 3;
-    else
-        n = nodo->isExpanded() ? 2 : 1;
     const QSignalBlocker blocco(cxDBTreeListINDICE);
-    nodo->setIcon(0, Immagine(n));
+    ImpostaImmagineNodo(nodo);
 }
 
 int TModificaModelloBaseForm::IdCorrente() const
