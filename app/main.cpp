@@ -1,14 +1,19 @@
+#include "ApriDocumentoDaWebForm.h"
+#include "AssistenzaForm.h"
+#include "AssistenzaRemota.h"
 #include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "ComponiDocumentoForm.h"
+#include "ConsensoTicketForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
-#include "modellobase/ModificaModelloBaseForm.h"
+#include "InterfacceDocumento.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
+#include "modellobase/ModificaModelloBaseForm.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -32,11 +37,15 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaComandiDocumento();
+    ComandiEsterni::EseguiModificaModelloBase = EseguiModificaModelloBase;
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
+    ComandiEsterni::EseguiAssistenza = EseguiAssistenza;
+    ComandiEsterni::EseguiConsensoTicket = EseguiConsensoTicket;
+    ComandiEsterni::EseguiAssistenzaRemota = EseguiAssistenzaRemota;
     CollegaComposizione();
-    ComandiEsterni::EseguiModificaModelloBase = EseguiModificaModelloBase;
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);
