@@ -1,4 +1,9 @@
 #include "AppuntiArgomenti.h"
+#include "EditorEsteso.h"
+#include "EditorEstesoForm.h"
+#include "ModificaAlbero.h"
+#include "SelectComponentiForm.h"
+#include "tables/Database.h"
 #include "ModelloBaseProva.h"
 #include "modellobase/AlberoModello.h"
 #include "modellobase/ModelloBase.h"
@@ -11,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -416,6 +422,102 @@ TEST_F(ModificaModelloBase, DropsMoveOrCopyButNeverOntoTheNodeOrBelowIt)
     EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Acciaio],C2[Calcestruzzi[Getti]],C3,C4,C5]"));
     form->Trascina(8, 3, true);
     EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Acciaio],C2[Calcestruzzi[Getti],Acciaio],C3,C4,C5]"));
+}
+
+TEST_F(ModificaModelloBase, MovesSwapNeighboursAmongSiblingsOnly)
+{
+    auto form = apri(kMISURA);
+    ASSERT_TRUE(form && form->VaiNodo(2));
+    form->MenuItemSPOSTASUClick(true); // the first sibling stays
+    form->VaiNodo(7);
+    form->MenuItemSPOSTASUClick(true); // the first article stays under its chapter
+    EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Calcestruzzi[Getti],Acciaio],C2,C3,C4,C5]"));
+    form->VaiNodo(2);
+    form->MenuItemSPOSTASUClick(false);
+    EXPECT_EQ(form->IdCorrente(), 2);
+    form->VaiNodo(8);
+    form->MenuItemSPOSTASUClick(true);
+    EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C2,C1[Acciaio,Calcestruzzi[Getti]],C3,C4,C5]"));
+    EXPECT_EQ(form->IdCorrente(), 8);
+}
+
+TEST_F(ModificaModelloBase, InsertsArchiveItemsUnderTheChapterOfTheFocusedRow)
+{
+    const QString archivi = QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018"));
+    tables::TableDef def;
+    def.fields << tables::makeField(QStringLiteral("IDUNICO"), tables::FieldType::AutoInc)
+               << tables::makeField(QStringLiteral("PADRE"), tables::FieldType::Integer)
+               << tables::makeField(QStringLiteral("ORDINE"), tables::FieldType::Integer)
+               << tables::makeField(QStringLiteral("TITOLO"), tables::FieldType::String, 200)
+               << tables::makeField(QStringLiteral("DESCRIZIONE"), tables::FieldType::FmtMemo);
+    def.indexes << tables::makeIndex(QString(), QStringLiteral("PADRE;ORDINE;IDUNICO"),
+                                     tables::IndexPrimary | tables::IndexUnique)
+                << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
+    ASSERT_TRUE(tables::createTable(archivi, ModificaAlbero::kQUALITAMATERIALI, def));
+    {
+        tables::Table a;
+        a.setDatabaseName(archivi);
+        a.setTableName(ModificaAlbero::kQUALITAMATERIALI);
+        ASSERT_TRUE(a.open());
+        for (const char* titolo : {"Radice", "Inerti", "Leganti"}) {
+            a.append();
+            a.fieldByName(QStringLiteral("PADRE")).setInteger(titolo[0] == 'R' ? 0 : 1);
+            a.fieldByName(QStringLiteral("TITOLO")).setString(QString::fromLatin1(titolo));
+            a.fieldByName(QStringLiteral("DESCRIZIONE")).setBytes(fixtures::Rtf({QString::fromLatin1(titolo)}));
+            ASSERT_TRUE(a.post());
+        }
+    }
+    struct Caso {
+        const char* nome;
+        int su;
+        bool ok;
+        const char* attesa;
+    };
+    const Caso casi[] = {
+        {"cancelled", 9, false, "CAPITOLATO[C1[Calcestruzzi[Getti],Acciaio],C2,C3,C4,C5]"},
+        {"on a chapter", 3, true, "CAPITOLATO[C1[Calcestruzzi[Getti],Acciaio],C2[Inerti,Leganti],C3,C4,C5]"},
+        {"on a nested article: its parent", 9,
+         true, "CAPITOLATO[C1[Calcestruzzi[Getti,Inerti,Leganti],Acciaio],C2[Inerti,Leganti],C3,C4,C5]"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto form = apri(kMISURA);
+        ASSERT_TRUE(form && form->VaiNodo(c.su));
+        const bool ok = c.ok;
+        AlProssimoDialogo<TSelectComponentiForm>([ok](TSelectComponentiForm& d) {
+            d.Inverti(2);
+            d.Inverti(3);
+            if (ok)
+                d.OK();
+            else
+                d.ButtonAnnulla->click();
+        });
+        form->MenuItemMODALITAClick(ModificaAlbero::kQUALITAMATERIALI);
+        EXPECT_EQ(struttura(kMISURA), QString::fromLatin1(c.attesa));
+    }
+    tables::Table t;
+    ASSERT_TRUE(ModelloBase::ApriModello(t, kMISURA, 0, nullptr));
+    ASSERT_TRUE(t.locate({QStringLiteral("TITOLO")}, {QStringLiteral("Leganti")}));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TESTO")).asBytes(), fixtures::Rtf({QStringLiteral("Leganti")}));
+}
+
+TEST_F(ModificaModelloBase, ExtendedEditorEditsTheTextShown)
+{
+    auto form = apri(kMISURA);
+    ASSERT_TRUE(form && form->VaiNodo(7));
+    QTimer::singleShot(0, [this] {
+        ASSERT_TRUE(EditorEstesoForm);
+        EXPECT_EQ(EditorEstesoForm->windowTitle(), QStringLiteral("Calcestruzzi"));
+        EditorEstesoForm->tx().setSelStart(0);
+        EditorEstesoForm->tx().setSelText(QStringLiteral("Premessa. "));
+        dialoghi->setNextAnswer(ui::Button::Yes);
+        EditorEstesoForm->close();
+    });
+    form->MenuItemEDITORClick();
+    form->VaiNodo(8);
+    form->VaiNodo(7);
+    EXPECT_TRUE(form->TXTextControl1->model().text().startsWith(QStringLiteral("Premessa. Getti")));
+    EXPECT_NE(riga(kMISURA, 7).testo, fixtures::Rtf({QStringLiteral("Getti di calcestruzzo armato.")}));
 }
 
 } // namespace
