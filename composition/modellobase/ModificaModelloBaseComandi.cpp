@@ -101,9 +101,11 @@ void TModificaModelloBaseForm::CreaPopupAlbero()
         connect(a, &QAction::triggered, this, v.azione);
         if (!v.tasto.isEmpty()) {
             a->setShortcut(v.tasto);
-            // The keys act while the tree has the focus; the text keeps its own.
-            a->setShortcutContext(Qt::WidgetShortcut);
-            cxDBTreeListINDICE->addAction(a);
+            // The editing keys act while the tree has the focus, so the text
+            // keeps its own; the search keys act in the whole window.
+            const bool ricerca = v.tasto == QKeySequence(Qt::CTRL | Qt::Key_F) || v.tasto == QKeySequence(Qt::Key_F3);
+            a->setShortcutContext(ricerca ? Qt::WindowShortcut : Qt::WidgetShortcut);
+            (ricerca ? static_cast<QWidget*>(this) : cxDBTreeListINDICE)->addAction(a);
         }
     }
     cxDBTreeListINDICE->setContextMenuPolicy(Qt::CustomContextMenu);
