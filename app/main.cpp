@@ -17,6 +17,7 @@
 #include "archivi/ComponentiForm.h"
 #include "archivi/DefaultModelliForm.h"
 #include "archivi/TabellaDomandeForm.h"
+#include "modellobase/ModificaModelloBaseForm.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     ImpostaTemaIcone();
     InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaComandiDocumento();
+    ComandiEsterni::EseguiModificaModelloBase = EseguiModificaModelloBase;
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
     ComandiEsterni::EseguiAssistenza = EseguiAssistenza;
