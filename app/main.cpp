@@ -6,6 +6,7 @@
 #include "EspandiDomande.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
+#include "computo/ImportaDaComputo.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
 #include "ui/DateCompletion.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
     CollegaComposizione();
+    CollegaComputo();
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);

@@ -45,3 +45,6 @@ bool VerificaCollegamentiComputo(const computo::Voci& voci, const QString& tabel
 // Writes the execution-mode ids (texts; empty ones skipped) joined by "; "
 // into default template 9; nothing when that template is missing.
 bool SalvaLavorazioniComputo(const QStringList& lavorazioni, QString* errore = nullptr);
+
+// Gives the document window its "Preleva da computo metrico".
+void CollegaComputo();

@@ -2,6 +2,7 @@
 
 #include "common/Messaggi.h"
 #include "common/Settaggi.h"
+#include "documents/InterfacceDocumento.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
@@ -27,4 +28,23 @@ void EseguiImportaDati(int& risposta, bool forza, QString& percorso)
     }
     if (!Settaggi::BinPath.isEmpty())
         QDir::setCurrent(Settaggi::BinPath);
+}
+
+void CollegaComputo()
+{
+    InterfacceDocumento::PrelevaDaComputoMetrico = [](tables::Table& dati, tables::Table& variabili,
+                                                      tables::Table& quadro, bool operePrivate, bool& economici,
+                                                      QString& errore) {
+        int risposta = 0;
+        QString percorso;
+        EseguiImportaDati(risposta, false, percorso);
+        economici = false;
+        if (percorso.isEmpty() || risposta == kRispostaAnnulla)
+            return false;
+        int tipoContratto = 0;
+        economici = ImportaDaComputo(percorso, risposta, dati, variabili, quadro, tipoContratto, operePrivate, {},
+                                     &errore);
+        // A failure found before any change leaves the document as it was.
+        return economici || errore.isEmpty();
+    };
 }
