@@ -1,14 +1,23 @@
+#include "ApriDocumentoDaWebForm.h"
+#include "AssistenzaForm.h"
+#include "AssistenzaRemota.h"
 #include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "ComponiDocumentoForm.h"
+#include "ConsensoTicketForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
-#include "computo/ImportaDaComputo.h"
+#include "InterfacceDocumento.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
+#include "archivi/CollegamentiForm.h"
+#include "archivi/ComponentiForm.h"
+#include "archivi/DefaultModelliForm.h"
+#include "archivi/TabellaDomandeForm.h"
+#include "computo/ImportaDaComputo.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -32,11 +41,23 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaComandiDocumento();
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
+    ComandiEsterni::EseguiAssistenza = EseguiAssistenza;
+    ComandiEsterni::EseguiConsensoTicket = EseguiConsensoTicket;
+    ComandiEsterni::EseguiAssistenzaRemota = EseguiAssistenzaRemota;
     CollegaComposizione();
     CollegaComputo();
+    ComandiEsterni::EseguiComponenti = EseguiComponenti;
+    ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
+    ComandiEsterni::EseguiDefaultModelli = EseguiDefaultModelli;
+    ComandiEsterni::EseguiTabellaDomande = EseguiTabellaDomande;
+    ModificaModelloBase = [](const QString& indice, int modo) {
+        if (ComandiEsterni::EseguiModificaModelloBase)
+            ComandiEsterni::EseguiModificaModelloBase(indice, modo);
+    };
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);
