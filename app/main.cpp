@@ -17,6 +17,7 @@
 #include "archivi/ComponentiForm.h"
 #include "archivi/DefaultModelliForm.h"
 #include "archivi/TabellaDomandeForm.h"
+#include "computo/ImportaDaComputo.h"
 #include "modellobase/ModificaModelloBaseForm.h"
 #include "ui/DateCompletion.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     ComandiEsterni::EseguiConsensoTicket = EseguiConsensoTicket;
     ComandiEsterni::EseguiAssistenzaRemota = EseguiAssistenzaRemota;
     CollegaComposizione();
+    CollegaComputo();
     ComandiEsterni::EseguiComponenti = EseguiComponenti;
     ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
     ComandiEsterni::EseguiDefaultModelli = EseguiDefaultModelli;

@@ -9,6 +9,9 @@
 
 class TPraticaForm;
 class FinestraDocumenti;
+namespace tables {
+class Table;
+}
 
 namespace InterfacceDocumento {
 
@@ -45,5 +48,12 @@ inline std::function<bool(TPraticaForm& pratica, int codice)> ComandoEsteso;
 inline std::function<void(const QString& titolo, const QByteArray& rtf, const QString& cartella, bool soloLettura,
                           QByteArray& risultato)>
     EseguiEditorEsteso;
+
+// "Preleva da computo metrico": asks for a bill of quantities and imports it
+// into the window's tables. True when anything was imported; economici tells
+// whether the economic table was rebuilt; errore holds a failure.
+inline std::function<bool(tables::Table& dati, tables::Table& variabili, tables::Table& quadro, bool operePrivate,
+                          bool& economici, QString& errore)>
+    PrelevaDaComputoMetrico;
 
 } // namespace InterfacceDocumento

@@ -99,6 +99,7 @@ public:
     // --- data pages
     void dxNavBar1LinkClick(const QString& link);
     void PrelevaDaAltroCapitolato();
+    void PrelevaDaComputoMetrico();
     // Commands 5 to 9 on page 0: the economic table and the free variables.
     void ComandoPaginaDati(int codice);
 

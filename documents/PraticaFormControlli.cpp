@@ -103,6 +103,7 @@ void TPraticaForm::CreaPaginaDati(QWidget* pagina)
     m_pagineDati->setObjectName(QStringLiteral("cxPageControlDATIGENERALI"));
     m_paginaOpera = new PaginaDatiOpera(TableDATI, m_pagineDati);
     connect(m_paginaOpera, &PaginaDatiOpera::PrelevaDaCapitolato, this, &TPraticaForm::PrelevaDaAltroCapitolato);
+    connect(m_paginaOpera, &PaginaDatiOpera::PrelevaDaComputo, this, &TPraticaForm::PrelevaDaComputoMetrico);
     m_pagineDati->addWidget(m_paginaOpera);
     m_paginaEconomici = new PaginaDatiEconomici(TableDATI, TableQUADRO, TableCATDPR207, TableCATDETFIS, m_pagineDati);
     m_pagineDati->addWidget(m_paginaEconomici);

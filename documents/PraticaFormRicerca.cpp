@@ -3,6 +3,7 @@
 #include "PraticaForm.h"
 
 #include "ContenitoreDocumento.h"
+#include "InterfacceDocumento.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -209,6 +211,26 @@ void TPraticaForm::VerificaVariabili()
     m_seguiAlbero = segui;
     if (!rapporto.isEmpty())
         MessaggioInformazione(rapporto);
+}
+
+void TPraticaForm::PrelevaDaComputoMetrico()
+{
+    if (!InterfacceDocumento::PrelevaDaComputoMetrico || !TableDATI.isOpen())
+        return;
+    // The totals come from the bill: no recomputation while they are written.
+    ScollegaImportiDati(TableDATI);
+    bool economici = false;
+    QString errore;
+    const bool superbonus = TableDATI.fieldByName(QStringLiteral("SUPERBONUS")).asBoolean();
+    // General data changed by the import (also without its economic part) make the document modified.
+    if (InterfacceDocumento::PrelevaDaComputoMetrico(TableDATI, TableVARIABILI, TableQUADRO, superbonus, economici,
+                                                     errore))
+        ImpostaModificato(true);
+    if (economici)
+        m_paginaEconomici->cxPageControlQUADROPageChanging(m_paginaEconomici->cxPageControlQUADRO()->currentIndex());
+    CollegaEventiCampi(TableDATI, &TableQUADRO);
+    if (!errore.isEmpty())
+        MessaggioErrore(errore);
 }
 
 void TPraticaForm::PrelevaDaAltroCapitolato()
