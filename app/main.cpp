@@ -8,6 +8,7 @@
 #include "ImpostazioniForm.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
+#include "wizard/WizardCSAForm.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
+    CollegaWizardCSA(); // before the document commands, which look for it
     CollegaComandiDocumento();
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
