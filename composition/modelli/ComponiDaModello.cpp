@@ -21,6 +21,13 @@ const QString kIDUNICO = QStringLiteral("IDUNICO");
 const QString kCodIndex = QStringLiteral("CodIndex");
 const QString kMarcatore = QStringLiteral("|DOMANDA.");
 
+bool Fallito(QString* errore, const QString& testo)
+{
+    if (errore)
+        *errore = testo;
+    return false;
+}
+
 bool Apri(tables::Table& t, const QString& cartella, const QString& nome, const QString& indice, QString* errore)
 {
     t.setDatabaseName(cartella);
@@ -190,12 +197,18 @@ bool ComponiDaModello(StatoCostruzione& s, QString* errore)
     if (!Apri(indice, s.cartella, QStringLiteral("INDICE"), kCodIndex, errore))
         return false;
     const bool capitolato = s.modo >= 1 && s.modo <= 3;
-    if (!s.modelloUtente && capitolato && !AggiungiModalitaEsecuzione(s, indice, errore))
+    // The tree's changes are written together: one file sync, not one a row.
+    indice.startTransaction();
+    if (!s.modelloUtente && capitolato && !AggiungiModalitaEsecuzione(s, indice, errore)) {
+        indice.rollback();
         return false;
+    }
     if (capitolato)
         EliminaCapitoliVuoti(indice);
     if (s.modelloUtente)
         UnisciModelloUtente(s, indice);
+    if (!indice.commit())
+        return Fallito(errore, indice.lastError());
     if (!CopiaQuadro(s, errore) || !CopiaDomande(s, errore))
         return false;
     tables::Table domande;
@@ -205,14 +218,22 @@ bool ComponiDaModello(StatoCostruzione& s, QString* errore)
     if (!ApriCopia(dati, s.dati, errore))
         return false;
     dati.first();
+    domande.startTransaction();
     ImpostaRisposte(s, domande, dati.fieldByName(QStringLiteral("IMPORTO-LORDO-LAVORI")).asAmount(),
                     dati.fieldByName(QStringLiteral("COSTO-MANODOPERA")).asAmount());
+    if (!domande.commit())
+        return Fallito(errore, domande.lastError());
     dati.close();
     if (!CopiaDati(s, errore) || !CopiaVariabiliComputo(s, errore))
         return false;
     bool restano = false;
-    if (!EspandiMarcatori(s, indice, domande, &restano, errore))
+    indice.startTransaction();
+    if (!EspandiMarcatori(s, indice, domande, &restano, errore)) {
+        indice.rollback();
         return false;
+    }
+    if (!indice.commit())
+        return Fallito(errore, indice.lastError());
     // A marker that survived the expansion is a question the user still has
     // to answer: the document's question check must run.
     if (restano && !s.nonRisposte) {
