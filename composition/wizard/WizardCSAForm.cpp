@@ -88,7 +88,13 @@ TWizardCSAForm::TWizardCSAForm(QWidget* parent)
     resize(900, 680);
 }
 
-TWizardCSAForm::~TWizardCSAForm() { FormDestroy(); }
+TWizardCSAForm::~TWizardCSAForm()
+{
+    // The pages are bound to the work tables: they go before the tables do.
+    delete dxWizardControl1;
+    dxWizardControl1 = nullptr;
+    FormDestroy();
+}
 
 QAbstractButton* TWizardCSAForm::pulsante(const QString& nome) const { return findChild<QAbstractButton*>(nome); }
 
