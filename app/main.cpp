@@ -1,11 +1,16 @@
+#include "ApriDocumentoDaWebForm.h"
+#include "AssistenzaForm.h"
+#include "AssistenzaRemota.h"
 #include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "ComponiDocumentoForm.h"
+#include "ConsensoTicketForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
+#include "InterfacceDocumento.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
 #include "wizard/WizardCSAForm.h"
@@ -32,10 +37,14 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaWizardCSA(); // before the document commands, which look for it
     CollegaComandiDocumento();
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
+    ComandiEsterni::EseguiAssistenza = EseguiAssistenza;
+    ComandiEsterni::EseguiConsensoTicket = EseguiConsensoTicket;
+    ComandiEsterni::EseguiAssistenzaRemota = EseguiAssistenzaRemota;
     CollegaComposizione();
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
