@@ -74,10 +74,13 @@ bool CopiaQuadro(const StatoCostruzione& s, QString* errore)
     tables::Table quadro;
     if (!Apri(quadro, s.cartella, QStringLiteral("QUADRO"), QString(), errore))
         return false;
+    quadro.startTransaction();
     for (sorgente.first(); !sorgente.eof(); sorgente.next())
-        if (!CopiaRecord(sorgente, quadro, true, true, errore))
+        if (!CopiaRecord(sorgente, quadro, true, true, errore)) {
+            quadro.rollback();
             return false;
-    return true;
+        }
+    return quadro.commit() || Fallito(errore, quadro.lastError());
 }
 
 // Step 6: the master questionnaire, pruned to the questions the texts use.
