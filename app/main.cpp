@@ -19,6 +19,7 @@
 #include "archivi/TabellaDomandeForm.h"
 #include "computo/ImportaDaComputo.h"
 #include "modellobase/ModificaModelloBaseForm.h"
+#include "wizard/WizardCSAForm.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
     InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
+    CollegaWizardCSA(); // before the document commands, which look for it
     CollegaComandiDocumento();
     ComandiEsterni::EseguiModificaModelloBase = EseguiModificaModelloBase;
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;

@@ -8,6 +8,7 @@
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "PaginaDatiEconomici.h"
+#include "PrelevaCapitolato.h"
 #include "RiferimentiArticoli.h"
 #include "RoutineFile.h"
 #include "tables/Table.h"
@@ -31,18 +32,6 @@ bool ContieneParola(const QString& testo, const QString& parola, bool maiuscole)
                                           : QRegularExpression::CaseInsensitiveOption
                                                 | QRegularExpression::UseUnicodePropertiesOption);
     return re.match(testo).hasMatch();
-}
-
-// Every field of the source row copied into the target row by name, except
-// auto-increment fields.
-void CopiaRecord(tables::Table& sorgente, tables::Table& destinazione)
-{
-    for (int i = 0; i < sorgente.fieldCount(); ++i) {
-        tables::Field& da = sorgente.field(i);
-        tables::Field* a = destinazione.findField(da.name());
-        if (a && a->type() != tables::FieldType::AutoInc && da.type() != tables::FieldType::AutoInc)
-            a->setValue(da.value());
-    }
 }
 
 } // namespace
@@ -235,59 +224,7 @@ void TPraticaForm::PrelevaDaComputoMetrico()
 
 void TPraticaForm::PrelevaDaAltroCapitolato()
 {
-    ui::FileRequest richiesta;
-    richiesta.caption = QStringLiteral("Apri");
-    richiesta.filter = QStringLiteral("Orvilo Tarvesi (*.qk5 *.QK5 *.Qk5 *.qK5)");
-    const QString file = ui::dialogs().openFileName(richiesta);
-    if (file.isEmpty() || !QFileInfo(file).isFile()
-        || !ConfermaOkAnnulla(QStringLiteral("Prelevare i dati generali dalla pratica selezionata?"),
-                              QStringLiteral("CANCEL")))
-        return;
-    CursoreAttesa attesa;
     repaint();
-    QString cartella, errore;
-    if (!ApriDocumentoZip(file, false, cartella, &errore)) {
-        if (!cartella.isEmpty())
-            EliminaCartella(cartella);
-        MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + file + QStringLiteral("\r\n") + errore);
-        return;
-    }
-    {
-        tables::Table dati, quadro;
-        dati.setDatabaseName(cartella);
-        dati.setTableName(QStringLiteral("DATI"));
-        quadro.setDatabaseName(cartella);
-        quadro.setTableName(QStringLiteral("QUADRO"));
-        if (dati.open(&errore) && !dati.isEmpty() && TableDATI.isOpen()) {
-            // The totals come with the record: no recomputation while it is copied.
-            ScollegaImportiDati(TableDATI);
-            if (TableDATI.isEmpty())
-                TableDATI.append();
-            else
-                TableDATI.edit();
-            CopiaRecord(dati, TableDATI);
-            TableDATI.post();
-            CollegaEventiCampi(TableDATI, &TableQUADRO);
-        }
-        if (quadro.open() && !quadro.isEmpty() && TableQUADRO.isOpen()) {
-            const int tipo = m_paginaEconomici->TipoSelezionato();
-            TableQUADRO.cancelRange();
-            TableQUADRO.disableControls();
-            while (!TableQUADRO.isEmpty()) {
-                TableQUADRO.first();
-                if (!TableQUADRO.deleteRecord())
-                    break;
-            }
-            for (quadro.first(); !quadro.eof(); quadro.next()) {
-                TableQUADRO.append();
-                CopiaRecord(quadro, TableQUADRO);
-                TableQUADRO.post();
-            }
-            TableQUADRO.enableControls();
-            TableQUADRO.setRange({tipo}, {tipo});
-        }
-    }
-    EliminaCartella(cartella);
-    TableQUADRO.refresh();
-    PostaTabelle();
+    if (::PrelevaDaAltroCapitolato(TableDATI, TableQUADRO, m_paginaEconomici->TipoSelezionato()))
+        PostaTabelle();
 }
