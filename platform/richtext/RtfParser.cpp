@@ -260,6 +260,7 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
     case Kw::FCharset:
     case Kw::Cpg:
         if (state.dest == Dest::FontTable && m_fontNumber >= 0) {
+            m_fontCharsetGiven = true;
             const int cp = kw == Kw::Cpg ? qMax(0, param) : codePageOfCharset(param);
             if (cp > 0) {
                 state.tables->codePages.insert(m_fontNumber, cp);
@@ -305,14 +306,17 @@ void Parser::storeFont()
     if (m_fontNumber >= 0 && !name.isEmpty()) {
         Tables& tables = *top().tables;
         tables.fonts.insert(m_fontNumber, name);
-        // Symbol is often declared without its charset.
-        if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 && !tables.codePages.contains(m_fontNumber))
+        // Symbol is often declared without its charset; one that names a
+        // charset (our own writer gives every font \fcharset0) keeps it.
+        if (!m_fontCharsetGiven && name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0
+            && !tables.codePages.contains(m_fontNumber))
         {
             tables.codePages.insert(m_fontNumber, kCodePageSymbol);
             m_otherCodePages = true;
         }
     }
     m_fontName.clear();
+    m_fontCharsetGiven = false;
     ++m_tablesVersion;
 }
 

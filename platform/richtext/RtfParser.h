@@ -92,6 +92,7 @@ private:
     int m_skip = 0; // fallback characters still to drop after \uN
     int m_fontNumber = -1;
     QString m_fontName;
+    bool m_fontCharsetGiven = false; // the font table entry named its charset or code page
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
     int m_tablesVersion = 0;

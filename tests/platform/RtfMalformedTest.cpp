@@ -134,7 +134,7 @@ TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
             const QByteArray once = writeRtf(doc);
             RichDocument again;
             EXPECT_TRUE(readRtf(once, again)) << line.constData();
-            EXPECT_EQ(writeRtf(again), once) << line.constData();
+            EXPECT_EQ(writeRtf(again).toStdString(), once.toStdString()) << line.constData();
         } else {
             EXPECT_NE(error, RtfError::Ok);
         }
