@@ -8,6 +8,8 @@
 #include "ImpostazioniForm.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
+#include "conversione/CompattaDocumento.h"
+#include "conversione/ConvertiForm.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -35,6 +37,12 @@ int main(int argc, char** argv)
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
     CollegaComposizione();
+    ComandiEsterni::EseguiConverti = EseguiConverti;
+    // The compaction shows its progress on the main window's bar.
+    TMainForm* principale = nullptr;
+    ComandiEsterni::EseguiCompattaDocumento = [&principale] {
+        EseguiCompattaDocumento(principale ? principale->progressBar() : nullptr);
+    };
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);
@@ -43,6 +51,7 @@ int main(int argc, char** argv)
     // line is taken from where the program was started.
     const QStringList argomenti = QCoreApplication::arguments();
     TMainForm form;
+    principale = &form;
     if (argomenti.size() > 1 && !argomenti[1].isEmpty())
         form.Argomenti[1] = QFileInfo(argomenti[1]).absoluteFilePath();
     // Maximised also where no window manager does it.

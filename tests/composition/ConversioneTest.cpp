@@ -1,0 +1,183 @@
+// Conversion of the older release's documents written with pxlib.
+#include "ProvaConversione.h"
+
+#include "ChiaviRegistro.h"
+#include "ContenitoreDocumento.h"
+#include "Settaggi.h"
+#include "conversione/ConversionePratiche.h"
+#include "conversione/ConvertiForm.h"
+#include "conversione/TabellaParadox.h"
+#include "registry/Registry.h"
+#include "tables/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
+namespace {
+
+struct Riga {
+    qint64 padre;
+    QString titolo;
+    QByteArray testo;
+    bool salto;
+};
+
+// INDICE's rows by key.
+QMap<qint64, Riga> LeggiIndice(const QString& cartella)
+{
+    QMap<qint64, Riga> righe;
+    tables::Table t;
+    t.setDatabaseName(cartella);
+    t.setTableName(QStringLiteral("INDICE"));
+    EXPECT_TRUE(t.open());
+    for (t.first(); !t.eof(); t.next())
+        righe.insert(t.fieldByName(QStringLiteral("IDUNICO")).asLargeInt(),
+                     {t.fieldByName(QStringLiteral("PADRE")).asLargeInt(), t.fieldByName(QStringLiteral("TITOLO")).asString(),
+                      t.fieldByName(QStringLiteral("TESTO")).asString().toLatin1(),
+                      t.fieldByName(QStringLiteral("SALTOPAGINA")).asBoolean()});
+    return righe;
+}
+
+qint64 Chiave(const QMap<qint64, Riga>& righe, const QString& titolo)
+{
+    for (auto it = righe.begin(); it != righe.end(); ++it)
+        if (it->titolo == titolo)
+            return it.key();
+    return -1000;
+}
+
+} // namespace
+
+TEST_F(ProvaConversione, SonoOfferteSoloLeCartelleConEntrambeLeTabelle)
+{
+    scriviPratica(QStringLiteral("Zeta"));
+    scriviPratica(QStringLiteral("alfa"));
+    // Names in any case count; a folder without VARIABILI.DB and a plain file do not.
+    QDir(vecchie()).mkpath(QStringLiteral("Maiuscole"));
+    QFile::copy(QDir(vecchie()).filePath(QStringLiteral("Zeta/INDICE.DB")), QDir(vecchie()).filePath(QStringLiteral("Maiuscole/indice.db")));
+    QFile::copy(QDir(vecchie()).filePath(QStringLiteral("Zeta/VARIABILI.DB")), QDir(vecchie()).filePath(QStringLiteral("Maiuscole/Variabili.Db")));
+    QDir(vecchie()).mkpath(QStringLiteral("SenzaVariabili"));
+    QFile::copy(QDir(vecchie()).filePath(QStringLiteral("Zeta/INDICE.DB")), QDir(vecchie()).filePath(QStringLiteral("SenzaVariabili/INDICE.DB")));
+    testsupport::writeAll(QDir(vecchie()).filePath(QStringLiteral("file.txt")), "x");
+
+    EXPECT_EQ(PraticheConvertibili(vecchie()), (QStringList{QStringLiteral("alfa"), QStringLiteral("Maiuscole"), QStringLiteral("Zeta")}));
+    EXPECT_TRUE(PraticheConvertibili(percorso(QStringLiteral("manca"))).isEmpty());
+    // The root is examined entry by entry without failing.
+    const QStringList radice = PraticheConvertibili(QStringLiteral("/"));
+    EXPECT_FALSE(radice.contains(QStringLiteral("proc")));
+}
+
+TEST_F(ProvaConversione, LaCartellaVecchiaVieneDalRegistroSeEsiste)
+{
+    EXPECT_EQ(CartellaVecchiePratiche(), QDir::home().filePath(QStringLiteral("Corvane")));
+    registry::Registry reg(registry::Hive::LocalMachine, true);
+    ASSERT_TRUE(reg.OpenKey(ChiaviRegistro::VersionePrecedente, true));
+    ASSERT_TRUE(reg.WriteString(QStringLiteral("DataPath"), percorso(QStringLiteral("manca"))));
+    EXPECT_EQ(CartellaVecchiePratiche(), QDir::home().filePath(QStringLiteral("Corvane")));
+    ASSERT_TRUE(reg.WriteString(QStringLiteral("DataPath"), vecchie()));
+    EXPECT_EQ(CartellaVecchiePratiche(), vecchie());
+}
+
+TEST_F(ProvaConversione, LaTabellaVecchiaSiLeggeConMemoETipi)
+{
+    scriviPratica(QStringLiteral("Ponte"));
+    TabellaParadox t;
+    QString e;
+    ASSERT_TRUE(LeggiTabellaParadox(FileTabellaParadox(QDir(vecchie()).filePath(QStringLiteral("Ponte")), QStringLiteral("indice")), t, &e))
+        << e.toStdString();
+    ASSERT_EQ(t.righe.size(), 5);
+    EXPECT_EQ(t.campi[0].nome, QStringLiteral("CODICE"));
+    EXPECT_EQ(t.righe[1][4].byte, testoLungo(9000, 'a'));
+    EXPECT_EQ(t.righe[2][4].byte, testoLungo(700, 'c'));
+    EXPECT_EQ(t.righe[4][4].byte, testoLungo(3000, 'o'));
+    EXPECT_EQ(t.righe[0][4].byte, QByteArray("{\\rtf1 radice\\par}"));
+    EXPECT_EQ(t.righe[3][4].tipo, ValoreParadox::Tipo::Nullo);
+}
+
+TEST_F(ProvaConversione, LaPraticaConvertitaHaAlberoTestiImportiEDate)
+{
+    scriviPratica(QStringLiteral("Ponte"));
+    QString e;
+    ASSERT_EQ(ConvertiPratica(vecchie(), QStringLiteral("Ponte"), &e), EsitoConversione::Convertita) << e.toStdString();
+    EXPECT_TRUE(cartelleLavoro().isEmpty());
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+    const QString c = estrai(documento(QStringLiteral("Ponte")));
+
+    const QMap<qint64, Riga> indice = LeggiIndice(c);
+    ASSERT_EQ(indice.size(), 5); // the new document's own root row is gone
+    const qint64 radice = Chiave(indice, QStringLiteral("CAPITOLATO"));
+    const qint64 capitolo = Chiave(indice, QStringLiteral("Capitolo"));
+    EXPECT_EQ(indice[radice].padre, -1);
+    EXPECT_EQ(indice[capitolo].padre, radice);
+    // Listed before its chapter, the article still hangs under it.
+    EXPECT_EQ(indice[Chiave(indice, QStringLiteral("Articolo primo"))].padre, capitolo);
+    EXPECT_EQ(indice[Chiave(indice, QStringLiteral("Articolo secondo"))].padre, capitolo);
+    // A parent no row carries stays as it was.
+    EXPECT_EQ(indice[Chiave(indice, QStringLiteral("Orfano"))].padre, 99);
+    EXPECT_EQ(indice[Chiave(indice, QStringLiteral("Articolo primo"))].testo, testoLungo(9000, 'a'));
+    EXPECT_EQ(indice[Chiave(indice, QStringLiteral("Capitolo"))].testo, testoLungo(700, 'c'));
+    EXPECT_TRUE(indice[Chiave(indice, QStringLiteral("Articolo primo"))].salto);
+
+    tables::Table dati;
+    dati.setDatabaseName(c);
+    dati.setTableName(QStringLiteral("DATI"));
+    ASSERT_TRUE(dati.open());
+    ASSERT_EQ(dati.recordCount(), 1);
+    EXPECT_EQ(dati.fieldByName(QStringLiteral("COMUNE")).asString(), QStringLiteral("Città di Prova"));
+    EXPECT_EQ(dati.fieldByName(QStringLiteral("OGGETTO")).asString(), QString::fromLatin1(testoLungo(5000, 'g')));
+    EXPECT_EQ(dati.fieldByName(QStringLiteral("DATA-INIZIO-LAVORI")).asDate(), QDate(2023, 3, 15));
+    EXPECT_EQ(dati.fieldByName(QStringLiteral("NUMERO-GIORNI-ULTIMAZIONE")).asInteger(), 120);
+    EXPECT_EQ(dati.fieldByName(QStringLiteral("IMPORTO-LORDO-LAVORI")).asAmount(), 150000025);
+    EXPECT_EQ(dati.fieldByName(QStringLiteral("PENALE-GIORNALIERA")).asAmount(), 10050);
+    EXPECT_TRUE(dati.fieldByName(QStringLiteral("CHECKDOMANDE")).asBoolean());
+    EXPECT_EQ(dati.fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("nota"));
+
+    tables::Table quadro;
+    quadro.setDatabaseName(c);
+    quadro.setTableName(QStringLiteral("QUADRO"));
+    ASSERT_TRUE(quadro.open());
+    ASSERT_EQ(quadro.recordCount(), 2); // the 24 default rows are dropped
+    ASSERT_TRUE(quadro.locate({QStringLiteral("TIPO")}, {1}));
+    EXPECT_EQ(quadro.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 123456);
+    EXPECT_EQ(quadro.fieldByName(QStringLiteral("PERC")).asAmount(), 1250);
+    EXPECT_EQ(quadro.fieldByName(QStringLiteral("DESCRIZIONE")).asString(), QStringLiteral("DEMOLIZIONI"));
+    ASSERT_TRUE(quadro.locate({QStringLiteral("TIPO")}, {3}));
+    // Half away from zero on the shortest decimal form.
+    EXPECT_EQ(quadro.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 101);
+    EXPECT_EQ(quadro.fieldByName(QStringLiteral("PERC")).asAmount(), -13);
+    EXPECT_EQ(quadro.fieldByName(QStringLiteral("DESCRIZIONE")).asString(), QString::fromLatin1(testoLungo(150, 'q')));
+    EXPECT_EQ(quadro.findField(QStringLiteral("VECCHIO")), nullptr);
+
+    tables::Table variabili;
+    variabili.setDatabaseName(c);
+    variabili.setTableName(QStringLiteral("VARIABILI"));
+    ASSERT_TRUE(variabili.open());
+    ASSERT_TRUE(variabili.locate({QStringLiteral("NOME")}, {QStringLiteral("IMPRESA")}));
+    EXPECT_EQ(variabili.fieldByName(QStringLiteral("VALORE")).asString(), QString::fromUtf8("Rossi – «€» & C."));
+}
+
+TEST_F(ProvaConversione, TabelleMancantiODanneggiateFannoFallireSoloQuellaPratica)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(const QDir&)> guasta;
+    } casi[] = {
+        {"SenzaQuadro", [](const QDir& d) { QFile::remove(d.filePath(QStringLiteral("QUADRO.DB"))); }},
+        {"SenzaDati", [](const QDir& d) { QFile::remove(d.filePath(QStringLiteral("DATI.DB"))); }},
+        {"Troncata", [](const QDir& d) { QFile f(d.filePath(QStringLiteral("INDICE.DB"))); f.resize(f.size() / 3); }},
+        {"MemoTroncato", [](const QDir& d) { QFile f(d.filePath(QStringLiteral("INDICE.MB"))); f.resize(4096 + 100); }},
+        {"Intestazione", [](const QDir& d) { QFile f(d.filePath(QStringLiteral("DATI.DB"))); f.resize(40); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString nome = QString::fromLatin1(caso.nome);
+        scriviPratica(nome);
+        caso.guasta(QDir(QDir(vecchie()).filePath(nome)));
+        QString e;
+        EXPECT_EQ(ConvertiPratica(vecchie(), nome, &e), EsitoConversione::Fallita);
+        EXPECT_FALSE(e.isEmpty());
+        EXPECT_FALSE(QFile::exists(documento(nome)));
+        EXPECT_TRUE(cartelleLavoro().isEmpty());
+    }
+}
