@@ -3,6 +3,7 @@
 
 #include "ChiaviRegistro.h"
 #include "ContenitoreDocumento.h"
+#include "Messaggi.h"
 #include "Settaggi.h"
 #include "conversione/ConversionePratiche.h"
 #include "conversione/ConvertiForm.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 
 namespace {
@@ -180,4 +182,99 @@ TEST_F(ProvaConversione, TabelleMancantiODanneggiateFannoFallireSoloQuellaPratic
         EXPECT_FALSE(QFile::exists(documento(nome)));
         EXPECT_TRUE(cartelleLavoro().isEmpty());
     }
+}
+
+namespace {
+
+void Spunta(TConvertiForm& form, const QString& nome)
+{
+    const auto trovati = form.cxCheckListBox1->findItems(nome, Qt::MatchExactly);
+    ASSERT_EQ(trovati.size(), 1);
+    trovati.first()->setCheckState(Qt::Checked);
+}
+
+bool Spuntata(TConvertiForm& form, const QString& nome)
+{
+    return form.cxCheckListBox1->findItems(nome, Qt::MatchExactly).first()->checkState() == Qt::Checked;
+}
+
+} // namespace
+
+TEST_F(ProvaConversione, IlDialogoConverteLeSpuntateEChiedePrimaDiSostituire)
+{
+    scriviPratica(QStringLiteral("Ponte"));
+    scriviPratica(QStringLiteral("Strada"));
+    TConvertiForm form;
+    form.cxButtonEditPERCORSO->setText(vecchie());
+    ASSERT_EQ(form.cxCheckListBox1->count(), 2);
+    EXPECT_EQ(form.cxCheckListBox1->item(0)->text(), QStringLiteral("Ponte"));
+    Spunta(form, QStringLiteral("Ponte"));
+    form.cxButtonOKClick();
+    EXPECT_EQ(dialoghi->texts(), QStringList{QStringLiteral("Funzione di conversione pratiche terminata.")});
+    EXPECT_FALSE(Spuntata(form, QStringLiteral("Ponte")));
+    ASSERT_TRUE(QFile::exists(documento(QStringLiteral("Ponte"))));
+    const QByteArray primo = testsupport::readAll(documento(QStringLiteral("Ponte")));
+
+    // Nothing ticked: nothing converted, nothing said.
+    dialoghi->clear();
+    form.cxButtonOKClick();
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+
+    // Again: the question, Cancel keeps the first file as it was.
+    Spunta(form, QStringLiteral("Ponte"));
+    dialoghi->setNextAnswer(ui::Button::Cancel);
+    form.cxButtonOKClick();
+    ASSERT_GE(dialoghi->messages().size(), 1);
+    EXPECT_EQ(dialoghi->messages().first().text, QStringLiteral("Il file \"Ponte\" esiste già.\r\nSostituirlo?"));
+    EXPECT_EQ(dialoghi->messages().first().focus, ui::Button::Cancel);
+    EXPECT_EQ(testsupport::readAll(documento(QStringLiteral("Ponte"))), primo);
+    EXPECT_FALSE(QFile::exists(NomeBackup(documento(QStringLiteral("Ponte")), 1)));
+
+    // OK replaces it; the first file becomes the backup.
+    dialoghi->clear();
+    dialoghi->setNextAnswer(ui::Button::Ok);
+    form.cxButtonOKClick();
+    EXPECT_FALSE(Spuntata(form, QStringLiteral("Ponte")));
+    EXPECT_EQ(testsupport::readAll(NomeBackup(documento(QStringLiteral("Ponte")), 1)), primo);
+    EXPECT_TRUE(cartelleLavoro().isEmpty());
+}
+
+TEST_F(ProvaConversione, UnaPraticaDanneggiataDaLErroreELaSuccessivaSiConverte)
+{
+    scriviPratica(QStringLiteral("Antica"));
+    scriviPratica(QStringLiteral("Buona"));
+    // A memo pointer past the end of the memo file.
+    QFile mb(QDir(vecchie()).filePath(QStringLiteral("Antica/INDICE.MB")));
+    ASSERT_TRUE(mb.resize(4096 + 64));
+    TConvertiForm form;
+    form.cxButtonEditPERCORSO->setText(vecchie());
+    Spunta(form, QStringLiteral("Antica"));
+    Spunta(form, QStringLiteral("Buona"));
+    form.cxButtonOKClick();
+    EXPECT_EQ(dialoghi->texts(), (QStringList{TestoMessaggio(QStringLiteral("Errore durante la conversione della pratica:\r\nAntica")),
+                                              QStringLiteral("Funzione di conversione pratiche terminata.")}));
+    EXPECT_EQ(dialoghi->messages().first().icon, ui::Icon::Error);
+    EXPECT_TRUE(Spuntata(form, QStringLiteral("Antica")));
+    EXPECT_FALSE(Spuntata(form, QStringLiteral("Buona")));
+    EXPECT_FALSE(QFile::exists(documento(QStringLiteral("Antica"))));
+    EXPECT_TRUE(QFile::exists(documento(QStringLiteral("Buona"))));
+    EXPECT_TRUE(cartelleLavoro().isEmpty());
+}
+
+TEST_F(ProvaConversione, UnPercorsoCheNonEsisteLasciaLaLista)
+{
+    scriviPratica(QStringLiteral("Ponte"));
+    TConvertiForm form;
+    form.cxButtonEditPERCORSO->setText(vecchie());
+    ASSERT_EQ(form.cxCheckListBox1->count(), 1);
+    form.cxButtonEditPERCORSO->setText(percorso(QStringLiteral("manca")));
+    EXPECT_EQ(form.cxCheckListBox1->count(), 1);
+    // The folder browser starts at the field's folder and fills the field.
+    form.cxButtonEditPERCORSO->setText(vecchie());
+    dialoghi->setNextFileName(percorso(QStringLiteral("dati")));
+    form.cxButtonEditPERCORSOPropertiesButtonClick();
+    ASSERT_EQ(dialoghi->fileRequests().size(), 1);
+    EXPECT_EQ(dialoghi->fileRequests().first().folder, vecchie());
+    EXPECT_EQ(form.cxButtonEditPERCORSO->text(), percorso(QStringLiteral("dati")));
+    EXPECT_EQ(form.cxCheckListBox1->count(), 0);
 }
