@@ -2,13 +2,13 @@
 #include "ProvaConversione.h"
 
 #include "ComandiDocumento.h"
+#include "DocumentoProva.h"
 #include "PraticaForm.h"
 #include "Settaggi.h"
 #include "conversione/ConversionePratiche.h"
-#include "tables/Database.h"
-#include "tables/Table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,23 +28,20 @@ public:
     TListaRecenti lista;
 };
 
-// The shipped questionnaire's layout, which a document takes on opening.
-void CreaQuestionario(const QString& cartella)
+// The questionnaire a document takes on opening: the one of a test document.
+void CreaQuestionario(const QString& cartella, const QString& appoggio)
 {
-    tables::TableDef def;
-    def.fields << tables::makeField(QStringLiteral("IDUNICO"), tables::FieldType::Integer)
-               << tables::makeField(QStringLiteral("RISPOSTA"), tables::FieldType::String, 250)
-               << tables::makeField(QStringLiteral("COMEDOMANDA"), tables::FieldType::Integer)
-               << tables::makeField(QStringLiteral("VISIBILEINPRATICA"), tables::FieldType::Boolean);
-    def.indexes << tables::makeIndex(QString(), QStringLiteral("IDUNICO"), tables::IndexPrimary | tables::IndexUnique);
-    ASSERT_TRUE(tables::createTable(cartella, QStringLiteral("DOMANDE"), def));
+    QDir().mkpath(appoggio);
+    fixtures::DocumentoProva doc(appoggio);
+    ASSERT_TRUE(doc.crea());
+    ASSERT_TRUE(QFile::copy(QDir(appoggio).filePath(QStringLiteral("DOMANDE.DAT")), QDir(cartella).filePath(QStringLiteral("DOMANDE.DAT"))));
 }
 
 } // namespace
 
 TEST_F(ProvaConversione, LaPraticaConvertitaSiApreInUnaFinestra)
 {
-    CreaQuestionario(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")));
+    CreaQuestionario(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")), percorso(QStringLiteral("appoggio")));
     scriviPratica(QStringLiteral("Ponte"));
     ASSERT_EQ(ConvertiPratica(vecchie(), QStringLiteral("Ponte")), EsitoConversione::Convertita);
 
