@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the program and starts it.
 # Every time it installs the system data the build wrote into this machine's
-# system folder (by default ~/.local/share/tavrin/Sistema), never over a
-# table changed there. On first use it also prepares the user's registry
-# (under $TAVRIN_REGISTRY, by default ~/.config/tavrin/registry) and the
-# user's data folders.
+# system folder (by default ~/.local/share/tavrin/Sistema) and the shipped
+# user templates into the templates folder (ModelliPath), never over a table
+# changed there. On first use it also prepares the user's registry (under
+# $TAVRIN_REGISTRY, by default ~/.config/tavrin/registry) and the user's
+# data folders.
 # Usage: ./run.sh [document.qk5]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,4 +25,5 @@ if [ ! -f "$registry/HKEY_LOCAL_MACHINE.ini" ]; then
     --modelli "$data/Modelli" \
     --common "$data/Comune"
 fi
+"$here/build/bin/prepararegistro" --installa-modelli "$here/build/data/modelli"
 exec "$here/build/bin/tavrin" "$@"

@@ -87,7 +87,8 @@ bool VerificaDatiMancanti(const QString& cartella, const std::function<void(int,
     int fatte = 0;
     for (indice.first(); ok && !indice.eof(); indice.next()) {
         const QByteArray testo = indice.fieldByName(kTESTO).asBytes();
-        if (CaricaTestoArticolo(tx, testo)) {
+        // Only an article whose text holds the marker is loaded and laid out.
+        if (TestoSemplice(testo).contains(kMarcatoreDatiMancanti, Qt::CaseInsensitive) && CaricaTestoArticolo(tx, testo)) {
             tx.setSelStart(0);
             if (tx.find(kMarcatoreDatiMancanti, -1, richtext::FindNoMessageBox) >= 0) {
                 const int id = indice.fieldByName(kIDUNICO).asInteger();

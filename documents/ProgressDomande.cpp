@@ -55,6 +55,12 @@ bool EliminaContenute(tables::Table& domande, QString* errore)
     return true;
 }
 
+// A marker needs its bars: a text without one, written or escaped, is not read.
+bool ConBarre(const QByteArray& testo)
+{
+    return testo.contains('|') || testo.contains("\\'7c") || testo.contains("\\'7C") || testo.contains("\\u124");
+}
+
 } // namespace
 
 QList<int> NumeriDomande(const QString& testo)
@@ -84,19 +90,16 @@ bool EliminaDomandeInutilizzate(const QString& cartella, const std::function<voi
         if (!domande.findField(campo))
             return Fallito(errore, QStringLiteral("Nella tabella DOMANDE manca il campo %1.").arg(campo));
 
-    richtext::TextControlModel tx;
     const int totale = indice.recordCount();
     int fatte = 0;
     for (indice.first(); !indice.eof(); indice.next()) {
         const QByteArray testo = indice.fieldByName(QStringLiteral("TESTO")).asBytes();
-        if (CaricaTestoArticolo(tx, testo)) {
-            for (int numero : NumeriDomande(tx.text())) {
-                if (!domande.findKey({numero}))
-                    continue;
-                const int come = domande.fieldByName(kCOMEDOMANDA).asInteger();
-                if (!SegnaTrovata(domande, numero, errore) || (come != 0 && !SegnaTrovata(domande, come, errore)))
-                    return false;
-            }
+        for (int numero : ConBarre(testo) ? NumeriDomande(TestoSemplice(testo)) : QList<int>()) {
+            if (!domande.findKey({numero}))
+                continue;
+            const int come = domande.fieldByName(kCOMEDOMANDA).asInteger();
+            if (!SegnaTrovata(domande, numero, errore) || (come != 0 && !SegnaTrovata(domande, come, errore)))
+                return false;
         }
         if (avanzamento)
             avanzamento(++fatte, totale);

@@ -9,16 +9,6 @@
 #include <QFile>
 #include <QSet>
 
-QString TestoSemplice(const QByteArray& testo)
-{
-    if (!IsRTF(testo))
-        return QString::fromUtf8(testo);
-    richtext::RichDocument documento;
-    if (!richtext::readRtf(testo, documento))
-        return QString();
-    return documento.body()->toPlainText();
-}
-
 QStringList RiferimentiArticolo(const QString& testo)
 {
     static const QString inizio = QStringLiteral("$Articolo(");

@@ -2,12 +2,11 @@
 // Article texts as plain text, and the check of the "$Articolo(...)$"
 // references between articles.
 
+#include "TestoArticolo.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-// The plain text of a stored article text (RTF, or plain text as it is).
-QString TestoSemplice(const QByteArray& testo);
 
 // The titles referenced by "$Articolo(" in a plain text, in the order found,
 // repeats included: the characters after it up to the next ")" (an empty

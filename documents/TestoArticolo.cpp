@@ -1,6 +1,7 @@
 #include "TestoArticolo.h"
 
 #include "RoutineTesto.h"
+#include "richtext/Rtf.h"
 
 bool CaricaTestoArticolo(richtext::TextControlModel& tx, const QByteArray& testo)
 {
@@ -14,4 +15,14 @@ bool CaricaTestoArticolo(richtext::TextControlModel& tx, const QByteArray& testo
     }
     tx.setText(QString());
     return false;
+}
+
+QString TestoSemplice(const QByteArray& testo)
+{
+    if (!IsRTF(testo))
+        return QString::fromUtf8(testo);
+    richtext::RichDocument documento;
+    if (!richtext::readRtf(testo, documento))
+        return QString();
+    return documento.body()->toPlainText();
 }

@@ -9,3 +9,8 @@
 // Replaces the control's text with the article's; false, with the control
 // emptied, for an empty text or RTF that cannot be read.
 bool CaricaTestoArticolo(richtext::TextControlModel& tx, const QByteArray& testo);
+
+// The article's plain text, read without laying it out (a check that runs
+// over every article of a large document asks only for its characters);
+// empty for RTF that cannot be read.
+QString TestoSemplice(const QByteArray& testo);

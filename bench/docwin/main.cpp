@@ -1,6 +1,13 @@
 // bench_docwin [articoli]          times open/show, close and save of a document
 // bench_docwin --crea file [n]      writes a sample document of n articles
+//
+// The document has chapters of 9 articles, each with 2 sub-articles of 4
+// nodes (the shape of a composed specification); opening is timed until the
+// window, its tree and the first article have been painted. As in the
+// program, a document without questionnaire gets the system's master, pruned
+// against its articles (the system data folder of the build).
 #include "ComandiDocumento.h"
+#include "ControlliComposizione.h"
 #include "ContenitoreDocumento.h"
 #include "PraticaForm.h"
 #include "RoutineFile.h"
@@ -13,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -36,7 +44,7 @@ public:
     TListaRecenti lista;
 };
 
-// A document of chapters of ten articles each, every article with a short formatted text.
+// A document of n nodes below the root, every one with a short formatted text.
 bool CreaDocumento(const QString& file, int articoli)
 {
     QTemporaryDir cartella;
@@ -63,9 +71,13 @@ bool CreaDocumento(const QString& file, int articoli)
     t.edit();
     t.fieldByName(QStringLiteral("TESTO")).setBytes(LeggiRTF(tx));
     t.post();
-    int capitolo = 1;
+    // The parent of each level: chapter, article, sub-article.
+    int padri[3] = {1, 1, 1};
     for (int i = 0; i < articoli; ++i) {
-        const bool nuovoCapitolo = i % 10 == 0;
+        // Within a chapter of 100 nodes: 0 the chapter, then per article 1 + 2 x (1 + 4).
+        const int k = i % 100;
+        const int livello = k == 0 ? 0 : ((k - 1) % 11 == 0 ? 1 : ((k - 2) % 11 % 5 == 0 ? 2 : 3));
+        const bool nuovoCapitolo = livello == 0;
         tx.setText(QStringLiteral("Art. %1 - Le opere oggetto dell'appalto sono eseguite secondo le regole "
                                   "dell'arte e le prescrizioni della Direzione dei Lavori.\r\nL'importo è "
                                   "compensato a misura; la penale giornaliera è fissata nel contratto.")
@@ -74,17 +86,17 @@ bool CreaDocumento(const QString& file, int articoli)
         tx.setSelLength(8);
         tx.setFontBold(1);
         t.append();
-        t.fieldByName(QStringLiteral("PADRE")).setInteger(nuovoCapitolo ? 1 : capitolo);
+        t.fieldByName(QStringLiteral("PADRE")).setInteger(livello == 0 ? 1 : padri[livello - 1]);
         t.fieldByName(QStringLiteral("ORDINE")).setInteger(i + 1);
         t.fieldByName(QStringLiteral("TITOLO"))
-            .setString(nuovoCapitolo ? QStringLiteral("CAPITOLO %1 - OPERE E PRESCRIZIONI").arg(i / 10 + 1)
+            .setString(nuovoCapitolo ? QStringLiteral("CAPITOLO %1 - OPERE E PRESCRIZIONI").arg(i / 100 + 1)
                                      : QStringLiteral("Articolo %1 - Prescrizioni di esecuzione").arg(i + 1));
         t.fieldByName(QStringLiteral("TESTO")).setBytes(LeggiRTF(tx));
         t.fieldByName(QStringLiteral("STATO")).setInteger(i % 17 == 3 ? 1 + i % 3 : 0);
         if (!t.post(&errore))
             return false;
-        if (nuovoCapitolo)
-            capitolo = t.fieldByName(QStringLiteral("IDUNICO")).asInteger();
+        if (livello < 3)
+            padri[livello] = t.fieldByName(QStringLiteral("IDUNICO")).asInteger();
     }
     t.commit();
     t.close();
@@ -108,7 +120,8 @@ int main(int argc, char** argv)
     QTemporaryDir radice;
     Settaggi::TempPath = QDir(radice.path()).filePath(QStringLiteral("temp"));
     Settaggi::DataPath = QDir(radice.path()).filePath(QStringLiteral("dati"));
-    Settaggi::SystemPath = QDir(radice.path()).filePath(QStringLiteral("sistema"));
+    Settaggi::SystemPath = QStringLiteral(TAVRIN_SISTEMA);
+    CollegaControlli([](tables::Table&, const QByteArray& testo) { return testo; });
     QDir().mkpath(Settaggi::TempPath);
     QDir().mkpath(Settaggi::DataPath);
     if (argomenti.value(1) == QLatin1String("--crea")) {
@@ -125,11 +138,16 @@ int main(int argc, char** argv)
     p.finestraPrincipale.resize(1400, 900);
     p.finestraPrincipale.show();
     for (int giro = 0; giro < 3; ++giro) {
+        // Each run opens the document as made, before a save added its questionnaire.
+        const QString copia = QDir(Settaggi::DataPath).filePath(QStringLiteral("Grande%1.qk5").arg(giro));
+        QFile::copy(file, copia);
         TPraticaForm* pratica = nullptr;
         const double apri = Misura([&] {
-            ApriDocumento(p, Mittente::Recenti, file);
+            ApriDocumento(p, Mittente::Recenti, copia);
             pratica = PraticaAttiva(p);
             QApplication::processEvents();
+            // Painted: the tree and the first article on the screen.
+            p.finestraPrincipale.repaint();
         });
         if (!pratica)
             return 1;
@@ -144,7 +162,7 @@ int main(int argc, char** argv)
         });
         const QString estratto = QDir(radice.path()).filePath(QStringLiteral("unzip%1").arg(giro));
         const double unzip = Misura([&] {
-            QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), file,
+            QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), copia,
                                                        QStringLiteral("-d"), estratto});
         });
         const double zip = Misura([&] {

@@ -12,6 +12,8 @@
 #include "ui/ScriptedDialogs.h"
 
 #include <QDate>
+#include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,6 +43,10 @@ protected:
         Settaggi::TipoWP = m_tipo;
         Settaggi::FooterActivated = m_pie;
     }
+
+    // Builds the document from the tree (ridotto: without the chapters that
+    // building may delete), composes it to PDF and reads it back.
+    void Componi(bool ridotto);
 
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
@@ -156,9 +162,35 @@ QString TestoPdf(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Deletes the nodes with these ids from the folder's INDICE.
+void Elimina(const QString& cartella, const QSet<int>& id)
+{
+    tables::Table t;
+    t.setDatabaseName(cartella);
+    t.setTableName(QStringLiteral("INDICE"));
+    ASSERT_TRUE(t.open());
+    for (const int n : id) {
+        ASSERT_TRUE(t.locate({QStringLiteral("IDUNICO")}, {n}));
+        ASSERT_TRUE(t.deleteRecord());
+    }
+}
+
 } // namespace
 
 TEST_P(ComposizioneModelli, PdfSenzaMarcatoriNeParoleChiave)
+{
+    Componi(false);
+}
+
+// As a document built without execution modes from a default template other
+// than 7, 9 and 13: the fixed chapters and the minimum environmental
+// criteria are gone, and the cross references still find their articles.
+TEST_P(ComposizioneModelli, PdfSenzaCapitoliEliminabili)
+{
+    Componi(true);
+}
+
+void ComposizioneModelli::Componi(bool ridotto)
 {
     const Albero albero = GetParam();
     const QString cartella = dir.filePath(QStringLiteral("doc"));
@@ -175,6 +207,13 @@ TEST_P(ComposizioneModelli, PdfSenzaMarcatoriNeParoleChiave)
         QString nome = t.fieldByName(QStringLiteral("NOME")).asString();
         t.fieldByName(QStringLiteral("VALORE")).setString(QStringLiteral("Valore ") + nome.remove(u'$').toLower());
     });
+    const QMap<int, Nodo> nodi = LeggiNodi(cartellaModello(), QLatin1String(albero.nome));
+    QSet<int> eliminati;
+    if (ridotto && albero.genere != Genere::Contratto) {
+        eliminati = {208, 209, 210};
+        eliminati.unite(Sottoalbero(nodi, Capitolo(nodi, QStringLiteral("CRITERI AMBIENTALI MINIMI"))));
+        Elimina(cartella, eliminati);
+    }
     QString errore;
     ASSERT_TRUE(EliminaDomandeInutilizzate(cartella, {}, &errore)) << errore.toStdString();
     Aggiorna(cartella, QStringLiteral("DOMANDE"), [](tables::Table& t) {
@@ -192,14 +231,17 @@ TEST_P(ComposizioneModelli, PdfSenzaMarcatoriNeParoleChiave)
     ASSERT_TRUE(testo.contains(QStringLiteral("INDICE DEL DOCUMENTO")));
     const QString indice = testo.mid(testo.lastIndexOf(QStringLiteral("INDICE DEL DOCUMENTO")));
     // Every chapter with articles is numbered: its first article is N.1.
-    const QMap<int, Nodo> nodi = LeggiNodi(cartellaModello(), QLatin1String(albero.nome));
-    int capitoli = 0;
-    for (const Nodo& n : nodi)
-        capitoli += n.padre == 1;
+    int capitoli = 0, vuoti = 0;
+    for (const Nodo& n : nodi) {
+        if (n.padre == 1 && !eliminati.contains(n.id)) {
+            ++capitoli;
+            vuoti += Sottoalbero(nodi, n.id).size() == 1;
+        }
+    }
     int numerati = 0;
     for (int c = 1; c <= capitoli; ++c)
         numerati += indice.contains(QRegularExpression(QStringLiteral("(^|\\s)%1\\.1\\s+\\S").arg(c)));
-    EXPECT_GE(numerati, capitoli - 3); // the three fixed chapters stay empty here
+    EXPECT_EQ(numerati, capitoli - vuoti);
     EXPECT_TRUE(indice.contains(QRegularExpression(QStringLiteral("1\\.1\\s+\\S.*Pag\\. \\d+"))));
     EXPECT_TRUE(testo.contains(QStringLiteral("Castelnuovo")));
     EXPECT_TRUE(testo.contains(QStringLiteral("Art. 1.1 - ")));

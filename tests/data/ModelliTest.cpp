@@ -199,7 +199,13 @@ TEST(Modelli, MarcatoriEParoleChiaveNoti)
         for (const Nodo& n : nodi)
             controlla(QLatin1String(albero.nome) + u' ' + n.titolo, TestoSemplice(n.testo), n.testo, titoli);
     }
-    // Answer texts go into every tree of their kind: no cross references there.
+    // User templates are merged into trees of any kind, answer texts go into
+    // every tree of theirs: no cross references there.
+    for (const QString& nome : QDir(cartellaModelliUtente()).entryList({QStringLiteral("*.DAT")}, QDir::Files)) {
+        const QString tabella = nome.chopped(4);
+        for (const Nodo& n : LeggiNodi(cartellaModelliUtente(), tabella))
+            controlla(tabella + u' ' + n.titolo, TestoSemplice(n.testo), n.testo, {});
+    }
     for (const Domanda& d : domande) {
         for (const QString& testo : d.testi)
             controlla(QStringLiteral("DOMANDA.%1").arg(d.numero), testo, QByteArray(), {});
@@ -314,4 +320,41 @@ TEST(Modelli, ModelliUtenteNominatiDaiModelliDiDefault)
                                "SISTEMI DI MICROCOGENERAZIONE", "IMPIANTI A BIOMASSA", "IMPIANTI FOTOVOLTAICI",
                                "SISTEMI DI ACCUMULO", "COLONNINE DI RICARICA", "ELIMINAZIONE BARRIERE ARCHITETTONICHE"})
         EXPECT_TRUE(titoli.contains(QString::fromUtf8(titolo))) << titolo;
+}
+
+TEST(Modelli, TabelleDelModelloComeInUnNuovoDocumento)
+{
+    QTemporaryDir nuovo;
+    QString errore;
+    ASSERT_TRUE(CreaTabelleDocumento(nuovo.path(), &errore)) << errore.toStdString();
+    for (const char* nome : {"DATI", "QUADRO", "VARIABILI"}) {
+        SCOPED_TRACE(nome);
+        tables::Table modello, documento;
+        for (auto [t, cartella] : {std::pair{&modello, cartellaModello()}, std::pair{&documento, nuovo.path()}}) {
+            t->setDatabaseName(cartella);
+            t->setTableName(QLatin1String(nome));
+            ASSERT_TRUE(t->open());
+        }
+        ASSERT_EQ(modello.fieldCount(), documento.fieldCount());
+        for (int i = 0; i < modello.fieldCount(); ++i) {
+            EXPECT_EQ(modello.field(i).name(), documento.field(i).name());
+            EXPECT_EQ(modello.field(i).type(), documento.field(i).type());
+            EXPECT_EQ(modello.field(i).size(), documento.field(i).size());
+        }
+        if (QLatin1String(nome) == QLatin1String("VARIABILI")) {
+            // The template names the variables its texts use; the values are the user's.
+            EXPECT_GE(modello.recordCount(), 2);
+            for (modello.first(); !modello.eof(); modello.next()) {
+                const QString variabile = modello.fieldByName(QStringLiteral("NOME")).asString();
+                EXPECT_TRUE(variabile.startsWith(u'$') && variabile.endsWith(u'$')) << variabile.toStdString();
+                EXPECT_TRUE(modello.fieldByName(QStringLiteral("VALORE")).asString().isEmpty());
+            }
+            continue;
+        }
+        ASSERT_EQ(modello.recordCount(), documento.recordCount());
+        for (modello.first(), documento.first(); !modello.eof(); modello.next(), documento.next()) {
+            for (int i = 0; i < modello.fieldCount(); ++i)
+                EXPECT_EQ(modello.field(i).value(), documento.field(i).value()) << modello.field(i).name().toStdString();
+        }
+    }
 }

@@ -56,9 +56,11 @@ TEST(TestoSempliceNeiControlli, LaPotaturaTieneLeDomandeUsate)
     DocumentoDiProva doc;
     ASSERT_TRUE(doc.valido());
     ASSERT_NE(ArticoloSemplice(doc, QStringLiteral("Semplice"), QStringLiteral("Ponteggi: |DOMANDA.005|")), 0);
-    doc.domande({{5}, {6}});
+    // An RTF text whose bars are written as escapes.
+    ASSERT_NE(ArticoloSemplice(doc, QStringLiteral("Escape"), QStringLiteral("{\\rtf1 Scavi: \\'7cDOMANDA.007\\'7C}")), 0);
+    doc.domande({{5}, {6}, {7}});
     ASSERT_TRUE(EliminaDomandeInutilizzate(doc.cartella()));
-    EXPECT_EQ(doc.numeriDomande(), QList<int>({5}));
+    EXPECT_EQ(doc.numeriDomande(), QList<int>({5, 7}));
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 //
 // A registry whose SystemPath still names BUILT (as earlier releases set it)
 // is pointed at DIR.
+//
+// Installs the shipped user templates that the build wrote into the folder the
+// registry names as ModelliPath, keeping every template changed there:
+//
+// prepararegistro --installa-modelli BUILT
 
 #include "InstallazioneSistema.h"
 #include "registry/Registry.h"
@@ -72,6 +77,33 @@ int installaSistema(const QString& costruiti, const QString& sistema)
     return 0;
 }
 
+int installaModelli(const QString& costruiti)
+{
+    if (QDir::isRelativePath(costruiti)) {
+        std::fprintf(stderr, "prepararegistro: --installa-modelli vuole un percorso assoluto\n");
+        return 2;
+    }
+    registry::Registry reg(registry::Hive::LocalMachine, false);
+    const QString modelli =
+        reg.OpenKey(kProgramma, false) ? QDir::cleanPath(reg.ReadString(QStringLiteral("ModelliPath"))) : QString();
+    if (modelli.isEmpty() || QDir::isRelativePath(modelli)) {
+        std::fprintf(stderr, "prepararegistro: il registro non indica la cartella dei modelli (ModelliPath)\n");
+        return 1;
+    }
+    EsitoInstallazione esito;
+    QString errore;
+    const bool ok = InstallaDatiSistema(QDir::cleanPath(costruiti), modelli, &esito, &errore);
+    if (!esito.installati.isEmpty() || !esito.aggiornati.isEmpty())
+        std::printf("Modelli in %s: %lld installati, %lld aggiornati, %lld modificati dall'utente e conservati\n",
+                    qPrintable(modelli), static_cast<long long>(esito.installati.size()),
+                    static_cast<long long>(esito.aggiornati.size()), static_cast<long long>(esito.conservati.size()));
+    if (!ok) {
+        std::fprintf(stderr, "prepararegistro: %s\n", qPrintable(errore));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,9 +120,15 @@ int main(int argc, char** argv)
                                       QStringLiteral("installa i dati di sistema costruiti in --system"),
                                       QStringLiteral("cartella"));
     parser.addOption(installa);
+    const QCommandLineOption installaModelliOpzione(QStringLiteral("installa-modelli"),
+                                                    QStringLiteral("installa i modelli costruiti in ModelliPath"),
+                                                    QStringLiteral("cartella"));
+    parser.addOption(installaModelliOpzione);
     parser.process(app);
     if (parser.isSet(installa))
         return installaSistema(parser.value(installa), parser.value(QStringLiteral("system")));
+    if (parser.isSet(installaModelliOpzione))
+        return installaModelli(parser.value(installaModelliOpzione));
 
     QMap<QString, QString> cartelle;
     for (const QString& n : nomi) {
