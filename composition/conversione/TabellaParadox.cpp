@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstdlib>
 
@@ -159,6 +160,57 @@ bool LeggiValore(pxdoc_t* doc, const CampoParadox& campo, char* dati, MemoParado
     }
 }
 
+quint16 Parola(const QByteArray& b, qsizetype i)
+{
+    return quint16(quint8(b[i]) | quint8(b[i + 1]) << 8);
+}
+
+// pxlib trusts the header and the chain of data blocks: a damaged file can
+// make it loop for ever. The header's sizes and the chain are checked here
+// first, against the file's real length.
+bool IntestazioneSana(const QString& fileDb, QString* errore)
+{
+    QFile f(fileDb);
+    if (!f.open(QIODevice::ReadOnly))
+        return Fallito(errore, QStringLiteral("impossibile aprire %1").arg(fileDb));
+    const qint64 lunghezza = f.size();
+    const QByteArray testa = f.read(0x60);
+    const auto danneggiata = [&] { return Fallito(errore, QStringLiteral("tabella %1 danneggiata").arg(fileDb)); };
+    if (testa.size() < 0x60)
+        return danneggiata();
+    const int record = Parola(testa, 0x00);
+    const int intestazione = Parola(testa, 0x02);
+    const int kb = quint8(testa[0x05]);
+    const int blocchi = Parola(testa, 0x0C);
+    const int primo = Parola(testa, 0x0E);
+    const qint64 blocco = qint64(kb) * 1024;
+    // Password-protected tables are not read: their blocks would be
+    // decrypted with whatever the damaged field says.
+    const quint32 cifratura = quint32(Parola(testa, 0x25)) | quint32(Parola(testa, 0x27)) << 16;
+    const bool versione4 = quint8(testa[0x39]) >= 5; // Paradox 4 and later keep a second word
+    const quint32 cifratura2 = quint32(Parola(testa, 0x5C)) | quint32(Parola(testa, 0x5E)) << 16;
+    if ((cifratura != 0 && cifratura != 0xFF00FF00u) || (versione4 && cifratura2 != 0))
+        return Fallito(errore, QStringLiteral("tabella %1 protetta o danneggiata").arg(fileDb));
+    if (record <= 0 || intestazione < 0x58 || kb < 1 || kb > 32 || record > blocco - 6
+        || intestazione + qint64(blocchi) * blocco > lunghezza)
+        return danneggiata();
+    // The chain from the first block: every link inside the file, none twice.
+    QSet<int> visti;
+    for (int n = primo; n != 0;) {
+        if (n > blocchi || visti.contains(n) || !f.seek(intestazione + qint64(n - 1) * blocco))
+            return danneggiata();
+        visti.insert(n);
+        const QByteArray b = f.read(6);
+        if (b.size() != 6)
+            return danneggiata();
+        const auto extra = qint16(Parola(b, 4));
+        if (extra >= blocco - 6)
+            return danneggiata();
+        n = Parola(b, 0);
+    }
+    return true;
+}
+
 } // namespace
 
 QString FileTabellaParadox(const QString& cartella, const QString& nome)
@@ -171,6 +223,8 @@ QString FileTabellaParadox(const QString& cartella, const QString& nome)
 bool LeggiTabellaParadox(const QString& fileDb, TabellaParadox& tabella, QString* errore)
 {
     tabella = {};
+    if (!IntestazioneSana(fileDb, errore))
+        return false;
     Documento d;
     if (!d.doc)
         return Fallito(errore, QStringLiteral("memoria insufficiente"));

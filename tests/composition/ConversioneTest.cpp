@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -277,4 +278,31 @@ TEST_F(ProvaConversione, UnPercorsoCheNonEsisteLasciaLaLista)
     EXPECT_EQ(dialoghi->fileRequests().first().folder, vecchie());
     EXPECT_EQ(form.cxButtonEditPERCORSO->text(), percorso(QStringLiteral("dati")));
     EXPECT_EQ(form.cxCheckListBox1->count(), 0);
+}
+
+TEST_F(ProvaConversione, TabelleConByteGuastiSiRifiutanoSenzaBloccarsi)
+{
+    // The words pxlib takes for a password and the header's sizes, then
+    // random bytes: every read ends, with the rows or with a reason.
+    scriviPratica(QStringLiteral("Guasta"));
+    const QString db = QDir(vecchie()).filePath(QStringLiteral("Guasta/INDICE.DB"));
+    const QByteArray sano = testsupport::readAll(db);
+    for (int posizione : {0x27, 0x5C, 0x05, 0x0C, 0x0E}) {
+        QByteArray b = sano;
+        b[posizione] = char(0x3E);
+        testsupport::writeAll(db, b);
+        TabellaParadox t;
+        QString e;
+        EXPECT_FALSE(LeggiTabellaParadox(db, t, &e)) << posizione;
+        EXPECT_FALSE(e.isEmpty());
+    }
+    QRandomGenerator caso(7);
+    for (int i = 0; i < 40; ++i) {
+        QByteArray b = sano;
+        for (int k = 0; k < 1 + int(caso.bounded(8)); ++k)
+            b[caso.bounded(int(std::min<qsizetype>(b.size(), 2048)))] = char(caso.bounded(256));
+        testsupport::writeAll(db, b);
+        TabellaParadox t;
+        LeggiTabellaParadox(db, t);
+    }
 }
