@@ -43,6 +43,7 @@ inline std::function<void()> EseguiDefaultModelli;
 inline std::function<void(const QString& indice, int modo)> EseguiModificaModelloBase;
 inline std::function<void()> EseguiAssistenza;
 inline std::function<bool(bool assistenzaRemota)> EseguiConsensoTicket;
+inline std::function<void()> EseguiAssistenzaRemota; // the consent, then the remote-assistance program
 inline std::function<void()> EseguiCompattaDocumento;
 
 } // namespace ComandiEsterni

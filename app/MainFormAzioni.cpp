@@ -258,7 +258,7 @@ void TMainForm::AggiornaDisponibilita()
         {QStringLiteral("ActionMODIFICASCHEMACORPOMISURA"), bool(EseguiModificaModelloBase)},
         {QStringLiteral("ActionMODIFICAMODELLOOPEREPRIVATE"), bool(EseguiModificaModelloBase)},
         {QStringLiteral("btnAssistenza"), bool(EseguiAssistenza)},
-        {QStringLiteral("btnAssistenzaRemota"), bool(EseguiConsensoTicket)},
+        {QStringLiteral("btnAssistenzaRemota"), bool(EseguiAssistenzaRemota)},
         {QStringLiteral("btnCompattaDoc"), bool(EseguiCompattaDocumento)},
     };
     for (auto it = m_azioni.constBegin(); it != m_azioni.constEnd(); ++it) {

@@ -146,11 +146,7 @@ void TMainForm::CollegaAzioni()
 
     su("btnHelp", [] { ApriFileAssociato(QDir(Settaggi::BinPath).filePath(QStringLiteral("HELP.CHM"))); });
     su("btnAssistenza", [] { EseguiAssistenza(); });
-    su("btnAssistenzaRemota", [] {
-        if (EseguiConsensoTicket(true))
-            shell::start(QDir(Settaggi::BinPath).filePath(QStringLiteral("VovIvu_TeamViewerQS.exe")), {},
-                         Settaggi::BinPath);
-    });
+    su("btnAssistenzaRemota", [] { EseguiAssistenzaRemota(); });
     su("btnUltimeNews", [] { ApriFileAssociato(Produttore::PaginaNovita); });
     su("btndatabaseBrowser", [this] {
         const DocumentoAttivo* documento = documentoAttivo();

@@ -1,15 +1,25 @@
+#include "ApriDocumentoDaWebForm.h"
+#include "AssistenzaForm.h"
+#include "AssistenzaRemota.h"
 #include "AutoUpdateForm.h"
 #include "CollegaDocumenti.h"
 #include "CompletaData.h"
 #include "ComponiDocumentoForm.h"
+#include "ConsensoTicketForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
+#include "InterfacceDocumento.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
+#include "archivi/CollegamentiForm.h"
+#include "archivi/ComponentiForm.h"
+#include "archivi/DefaultModelliForm.h"
+#include "archivi/TabellaDomandeForm.h"
 #include "conversione/CompattaDocumento.h"
 #include "conversione/ConvertiForm.h"
+#include "modellobase/ModificaModelloBaseForm.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -33,10 +43,23 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaComandiDocumento();
+    ComandiEsterni::EseguiModificaModelloBase = EseguiModificaModelloBase;
     ComandiEsterni::EseguiAutoUpdate = EseguiAutoUpdate;
     ComandiEsterni::EseguiImpostazioni = EseguiImpostazioni;
+    ComandiEsterni::EseguiAssistenza = EseguiAssistenza;
+    ComandiEsterni::EseguiConsensoTicket = EseguiConsensoTicket;
+    ComandiEsterni::EseguiAssistenzaRemota = EseguiAssistenzaRemota;
     CollegaComposizione();
+    ComandiEsterni::EseguiComponenti = EseguiComponenti;
+    ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
+    ComandiEsterni::EseguiDefaultModelli = EseguiDefaultModelli;
+    ComandiEsterni::EseguiTabellaDomande = EseguiTabellaDomande;
+    ModificaModelloBase = [](const QString& indice, int modo) {
+        if (ComandiEsterni::EseguiModificaModelloBase)
+            ComandiEsterni::EseguiModificaModelloBase(indice, modo);
+    };
     ComandiEsterni::EseguiConverti = EseguiConverti;
     // The compaction shows its progress on the main window's bar.
     TMainForm* principale = nullptr;

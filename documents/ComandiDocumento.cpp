@@ -344,7 +344,7 @@ bool ApriDocumentoDaWeb(FinestraDocumenti& principale)
         return false;
     principale.CartellaFTP().clear();
     QString risultato;
-    InterfacceDocumento::EseguiApriDocumentoDaWeb(principale.CartellaFTP(), true, QString(), risultato);
+    InterfacceDocumento::EseguiApriDocumentoDaWeb(principale.CartellaFTP(), true, QString(), risultato, {});
     const QString nome = NomeNudo(risultato);
     if (nome.isEmpty())
         return false;
@@ -358,11 +358,24 @@ bool SalvaDocumentoSuWeb(FinestraDocumenti& principale)
     if (!pratica || !InterfacceDocumento::EseguiApriDocumentoDaWeb)
         return false;
     QString risultato;
-    InterfacceDocumento::EseguiApriDocumentoDaWeb(principale.CartellaFTP(), false, NomeNudo(pratica->FileDocumento()),
-                                                  risultato);
+    const QString filePrecedente = pratica->FileDocumento();
+    bool impacchettato = false;
+    const auto salva = [&](const QString& file) {
+        pratica->ImpostaFileDocumento(file);
+        impacchettato = SalvaDocumento(principale, AzioneSalvataggio::SalvaWeb, pratica);
+        return impacchettato;
+    };
+    InterfacceDocumento::EseguiApriDocumentoDaWeb(principale.CartellaFTP(), false, NomeNudo(filePrecedente), risultato,
+                                                  salva);
     const QString nome = NomeNudo(risultato);
-    if (nome.isEmpty())
+    if (nome.isEmpty()) {
+        // Nothing reached the server: the document keeps its name and its changes.
+        pratica->ImpostaFileDocumento(filePrecedente);
+        if (impacchettato)
+            pratica->ImpostaModificato(true);
+        principale.SalvataggioRiuscito() = false;
         return false;
+    }
     pratica->ImpostaFileDocumento(QDir(Settaggi::DataPath).filePath(nome));
     ImpostaTitoloPratica(principale, *pratica, TitoloDocumento(nome));
     pratica->DaWeb = true;

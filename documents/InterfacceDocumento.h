@@ -17,8 +17,10 @@ inline std::function<bool(const QString& cartella, int modo, int idModello, bool
     EseguiWizardCSA;
 
 // The FTP dialog: opens (apri) or saves the named document; the result is the
-// file name chosen, empty when nothing happened.
-inline std::function<void(QString& cartellaFTP, bool apri, const QString& nomeFile, QString& risultato)>
+// file name chosen, empty when nothing happened. To save, the dialog packs the
+// active document into a file of its choice through `salva`.
+inline std::function<void(QString& cartellaFTP, bool apri, const QString& nomeFile, QString& risultato,
+                          const std::function<bool(const QString& file)>& salva)>
     EseguiApriDocumentoDaWeb;
 
 // The cloud save of a document that came from a cloud drive.

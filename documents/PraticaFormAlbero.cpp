@@ -1,6 +1,7 @@
 // The article tree: filled from INDICE, its images, state colours and menu.
 #include "PraticaForm.h"
 
+#include "AlberoArgomenti.h"
 #include "ui/TreeFromTable.h"
 
 #include <QApplication>
@@ -55,15 +56,6 @@ public:
     }
 };
 
-QIcon immagine(int n)
-{
-    static const QIcon icone[] = {QApplication::style()->standardIcon(QStyle::SP_ComputerIcon),
-                                  QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon),
-                                  QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                  QApplication::style()->standardIcon(QStyle::SP_FileIcon)};
-    return icone[n];
-}
-
 } // namespace
 
 void TPraticaForm::RiempiAlbero()
@@ -117,17 +109,7 @@ void TPraticaForm::ColoraNodo(QTreeWidgetItem* nodo, int stato)
         nodo->setBackground(0, QBrush());
 }
 
-void TPraticaForm::AggiornaImmagini(QTreeWidgetItem* nodo)
-{
-    int n;
-    if (!nodo->parent())
-        n = 0;
-    else if (nodo->childCount() == 0)
-        n = 3;
-    else
-        n = nodo->isExpanded() ? 2 : 1;
-    nodo->setIcon(0, immagine(n));
-}
+void TPraticaForm::AggiornaImmagini(QTreeWidgetItem* nodo) { ImpostaImmagineNodo(nodo); }
 
 bool TPraticaForm::VaiArticolo(int idUnico)
 {

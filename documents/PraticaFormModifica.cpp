@@ -2,11 +2,11 @@
 // pop-up menu, renaming in place and drag and drop between windows.
 #include "PraticaForm.h"
 
+#include "AlberoArgomenti.h"
 #include "Messaggi.h"
 #include "ModificaAlbero.h"
 #include "ProprietaForm.h"
 #include "SelectComponentiForm.h"
-#include "ThreeBtnDlg.h"
 #include "TrascinamentoAlbero.h"
 #include "UniformaFontForm.h"
 #include "ui/Dialogs.h"
@@ -194,28 +194,15 @@ void TPraticaForm::AppendiAlbero()
 {
     if (!RigaCorrente())
         return;
-    const int padreCorrente = TableINDICE.fieldByName(QStringLiteral("PADRE")).asInteger();
-    const int corrente = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
-    QString titolo = QStringLiteral("Nuovo titolo");
-    int padre = corrente;
-    if (padreCorrente >= 0) {
-        QString risultato;
-        EseguiThreeBtn(QStringLiteral("Titolo dell'argomento:"), QStringLiteral("Nuovo titolo"),
-                       QStringLiteral("Append di un nuovo argomento"), QStringLiteral("&Argomento"),
-                       QStringLiteral("&Sotto argomento"), QStringLiteral("&Chiudi"), risultato);
-        // The button number follows the last "|": a title may hold one.
-        const int barra = int(risultato.lastIndexOf(QLatin1Char('|')));
-        const int pulsante = risultato.mid(barra + 1).toInt();
-        if (pulsante != 1 && pulsante != 2)
-            return; // "&Chiudi", Esc or the window closed
-        titolo = risultato.left(barra);
-        padre = pulsante == 2 ? corrente : padreCorrente;
-    }
+    NuovoArgomento nuovo;
+    if (!ChiediNuovoArgomento(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger(),
+                              TableINDICE.fieldByName(QStringLiteral("PADRE")).asInteger(), nuovo))
+        return;
     TableINDICE.disableControls();
-    const int nuovo = ModificaAlbero::AppendiArgomento(TableINDICE, padre, titolo);
+    const int id = ModificaAlbero::AppendiArgomento(TableINDICE, nuovo.padre, nuovo.titolo);
     TableINDICE.enableControls();
-    if (nuovo)
-        DopoModifica(nuovo);
+    if (id)
+        DopoModifica(id);
 }
 
 void TPraticaForm::InserisciAlbero()

@@ -96,6 +96,8 @@ Response postMultipart(const QString& url, const QList<MultipartField>& fields, 
         }
         if (!f.mimeType.isEmpty())
             curl_mime_type(part, f.mimeType.constData());
+        if (!f.encoding.isEmpty())
+            curl_mime_encoder(part, f.encoding.constData());
     }
     curl_easy_setopt(t.handle(), CURLOPT_MIMEPOST, mime);
     Response r = t.run();

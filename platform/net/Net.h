@@ -56,6 +56,7 @@ struct MultipartField {
     QByteArray value;    // the content, when no file is given
     QString fileName;    // a local file sent as the part's content
     QByteArray mimeType; // optional
+    QByteArray encoding; // optional Content-Transfer-Encoding ("8bit", "binary", "base64"...)
 };
 
 // True when the address may be used under the options (https, or http to

@@ -51,6 +51,7 @@ void AzzeraComandiEsterni()
     EseguiModificaModelloBase = {};
     EseguiAssistenza = {};
     EseguiConsensoTicket = {};
+    EseguiAssistenzaRemota = {};
     EseguiCompattaDocumento = {};
 }
 

@@ -287,7 +287,7 @@ TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
     chiudiTutto();
     QStringList chiamate;
     InterfacceDocumento::EseguiApriDocumentoDaWeb = [&](QString& cartella, bool apri, const QString& nome,
-                                                        QString& risultato) {
+                                                        QString& risultato, const auto&) {
         chiamate << QStringLiteral("%1 %2").arg(apri ? QStringLiteral("apri") : QStringLiteral("salva"), nome);
         cartella = QStringLiteral("/remota");
         if (apri) {
@@ -317,6 +317,28 @@ TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
     EXPECT_FALSE(p->DaWeb);
     EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
     EXPECT_EQ(chiamate.size(), 2);
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
+}
+
+TEST_F(Pratica, UnInvioFtpNonRiuscitoLasciaIlDocumentoModificatoColSuoNome)
+{
+    ASSERT_TRUE(nuovo());
+    ASSERT_TRUE(salvaCome(QStringLiteral("Remoto.qk5")));
+    TPraticaForm* p = attiva();
+    ASSERT_TRUE(p);
+    p->DaWeb = true;
+    const QString nomeTitolo = p->windowTitle();
+    aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    // The dialog packs the document, then the upload fails: no name comes back.
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = [&](QString&, bool, const QString&, QString&,
+                                                        const std::function<bool(const QString&)>& salva) {
+        EXPECT_TRUE(salva(QDir(Settaggi::TempPath).filePath(QStringLiteral("Altro.qk5"))));
+    };
+    EXPECT_FALSE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(p->FileDocumento(), dati(QStringLiteral("Remoto.qk5")));
+    EXPECT_EQ(p->windowTitle(), nomeTitolo);
+    EXPECT_TRUE(p->Modificato());
+    EXPECT_FALSE(finestra->SalvataggioRiuscito());
     InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
 }
 

@@ -56,6 +56,8 @@ def main():
     handler.authorizer = authorizer
     handler.passive_ports = None
     handler.banner = "test server ready"
+    # Tests check refusals; no need to make them wait.
+    handler.auth_failed_timeout = 0.01
 
     server = FTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 64

@@ -1,0 +1,87 @@
+#pragma once
+// "Creazione ticket di assistenza tecnica": identifies the customer at the
+// support service (by licence code, or by login), takes a description of the
+// problem and optional attached files, packs the files into one ZIP and posts
+// the ticket.
+
+#include "ImpostazioniAssistenza.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+
+class TAssistenzaForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Pagina { PaginaConnessione, PaginaAccesso, PaginaDescrizione, PaginaAllegati };
+
+    explicit TAssistenzaForm(QWidget* parent = nullptr);
+    ~TAssistenzaForm() override;
+
+    int CodiceSelvane = 0;
+    QString EmailCliente;
+    ImpostazioniAssistenza Impostazioni;
+    QString CartellaChiave;
+    // What the wizard asks of the rest of the program; tests put stand-ins here.
+    std::function<bool(bool assistenzaRemota)> Consenso;
+    std::function<int(const QString& indirizzo)> ApriIndirizzo;
+    std::function<QString()> Report;
+
+    void Cerca();      // the customer lookup ("&Connetti")
+    void Login();      // "&Login"
+    void Avanti();     // the next button, by page
+    void Indietro();
+    void Invia();
+    void AggiungiFile(const QString& percorso);
+    void Aggiungi();   // asks for one file
+    void Elimina();    // the focused row, after a question
+    QStringList Allegati() const;
+
+    QStackedWidget* PageControl = nullptr;
+    QLabel* LabelConnessione = nullptr;
+    QLabel* LabelDescrizioneAccesso = nullptr;
+    QLineEdit* EditEmail = nullptr;
+    QLineEdit* EditPassword = nullptr;
+    QPlainTextEdit* MemoDescrizione = nullptr;
+    QLineEdit* EditEmailContatto = nullptr;
+    QLabel* LabelTrascina = nullptr;
+    QTableWidget* GrigliaAllegati = nullptr;
+    QPushButton* ButtonAggiungi = nullptr;
+    QPushButton* ButtonElimina = nullptr;
+    QWidget* PanelCreazione = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* ButtonIndietro = nullptr;
+    QPushButton* ButtonAnnulla = nullptr;
+    QPushButton* ButtonInvia = nullptr;
+    QPushButton* ButtonAvanti = nullptr;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void dragEnterEvent(QDragEnterEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
+
+private:
+    QWidget* Pagina(const QString& titolo, const QString& descrizione, QWidget* contenuto);
+    QWidget* CreaConnessione();
+    QWidget* CreaAccesso();
+    QWidget* CreaDescrizione();
+    QWidget* CreaAllegati();
+    void MostraPagina(int pagina);
+    void AggiornaAllegati();
+    void AbilitaPulsanti(bool abilitati);
+    void InvioNonRiuscito();
+
+    QTimer* m_ricerca = nullptr;
+    bool m_ricercaAvviata = false;
+};
+
+void EseguiAssistenza();

@@ -1,0 +1,123 @@
+#include "ServizioAssistenza.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+
+namespace ServizioAssistenza {
+
+namespace {
+
+const QString kPagina = QStringLiteral("/vramtbin/insertticket.aspx");
+
+QString Risposta(const net::Response& r)
+{
+    return QString::fromUtf8(r.body).trimmed();
+}
+
+Esito EsitoDiTrasporto(const net::Response& r)
+{
+    if (!r.ok)
+        return Esito::NonDisponibile;
+    return r.status == 200 ? Esito::Riuscito : Esito::AltraRisposta;
+}
+
+} // namespace
+
+QString Indirizzo(const ImpostazioniAssistenza& impostazioni, const QString& query)
+{
+    QString servizio = impostazioni.Servizio;
+    while (servizio.endsWith(u'/'))
+        servizio.chop(1);
+    return servizio + kPagina + u'?' + query;
+}
+
+net::Options Opzioni(const ImpostazioniAssistenza& impostazioni)
+{
+    net::Options o;
+    o.caFile = impostazioni.FileCA;
+    o.maxRedirects = 5;
+    return o;
+}
+
+int NumeroDaRisposta(const QString& risposta)
+{
+    QString cifre;
+    bool separatore = false;
+    for (const QChar c : risposta) {
+        if (c.isDigit())
+            cifre += c;
+        else if ((c == u'.' || c == u',') && !separatore && !cifre.isEmpty()) {
+            cifre += u'.';
+            separatore = true;
+        } else if (c == u'-' && cifre.isEmpty())
+            cifre += c;
+    }
+    bool ok = false;
+    const double valore = cifre.toDouble(&ok);
+    return ok ? int(std::lround(valore)) : 0;
+}
+
+Cliente CercaCliente(const ImpostazioniAssistenza& impostazioni, const QString& codiceCliente)
+{
+    const net::Response r = net::get(
+        Indirizzo(impostazioni, QStringLiteral("mode=licenza&licenza=")
+                                    + QString::fromLatin1(QUrl::toPercentEncoding(codiceCliente))),
+        Opzioni(impostazioni));
+    Cliente c;
+    c.esito = EsitoDiTrasporto(r);
+    if (c.esito != Esito::Riuscito)
+        return c;
+    const QString risposta = Risposta(r);
+    if (risposta == QLatin1String("PIULICENZE") || risposta == QLatin1String("NOLICENZA")) {
+        c.esito = Esito::NonRiconosciuto;
+        return c;
+    }
+    c.CodiceSelvane = NumeroDaRisposta(risposta.section(u'|', 0, 0));
+    c.EmailCliente = risposta.section(u'|', 1).trimmed();
+    return c;
+}
+
+Cliente Accedi(const ImpostazioniAssistenza& impostazioni, const QString& email, const QString& password)
+{
+    const net::Response r = net::postForm(Indirizzo(impostazioni, QStringLiteral("mode=login")),
+                                          {{"email", email.toUtf8()}, {"password", password.toUtf8()}},
+                                          Opzioni(impostazioni));
+    Cliente c;
+    c.esito = EsitoDiTrasporto(r);
+    if (c.esito != Esito::Riuscito)
+        return c;
+    const QString risposta = Risposta(r);
+    if (risposta == QLatin1String("NOLOGIN")) {
+        c.esito = Esito::NonRiconosciuto;
+        return c;
+    }
+    c.EmailCliente = email;
+    c.CodiceSelvane = NumeroDaRisposta(risposta);
+    return c;
+}
+
+bool InviaTicket(const ImpostazioniAssistenza& impostazioni, const Ticket& ticket, const net::Progress& avanzamento,
+                 QString* errore)
+{
+    QList<net::MultipartField> campi = {
+        {"email", ticket.EmailCliente.toUtf8(), {}, {}, {}},
+        {"licenza", ticket.CodiceCliente.toUtf8(), {}, {}, {}},
+        {"codiceselvane", QByteArray::number(ticket.CodiceSelvane), {}, {}, {}},
+        {"prodotto", "8", {}, {}, {}},
+        {"problema", ticket.Testo.toUtf8(), {}, "text/plain; charset=utf-8", "8bit"},
+    };
+    if (!ticket.Archivio.isEmpty())
+        campi.append({"allegato", {}, ticket.Archivio, "application/octet-stream", {}});
+    net::Options o = Opzioni(impostazioni);
+    o.progress = avanzamento;
+    const net::Response r = net::postMultipart(Indirizzo(impostazioni, QStringLiteral("mode=insert")), campi, o);
+    if (r.ok && r.status == 200)
+        return true;
+    if (errore)
+        *errore = r.ok ? QStringLiteral("Risposta %1 del servizio di assistenza").arg(r.status) : r.error;
+    return false;
+}
+
+} // namespace ServizioAssistenza
