@@ -18,6 +18,8 @@
 #include "archivi/DefaultModelliForm.h"
 #include "archivi/TabellaDomandeForm.h"
 #include "computo/ImportaDaComputo.h"
+#include "conversione/CompattaDocumento.h"
+#include "conversione/ConvertiForm.h"
 #include "modellobase/ModificaModelloBaseForm.h"
 #include "wizard/WizardCSAForm.h"
 #include "ui/DateCompletion.h"
@@ -62,6 +64,12 @@ int main(int argc, char** argv)
         if (ComandiEsterni::EseguiModificaModelloBase)
             ComandiEsterni::EseguiModificaModelloBase(indice, modo);
     };
+    ComandiEsterni::EseguiConverti = EseguiConverti;
+    // The compaction shows its progress on the main window's bar.
+    TMainForm* principale = nullptr;
+    ComandiEsterni::EseguiCompattaDocumento = [&principale] {
+        EseguiCompattaDocumento(principale ? principale->progressBar() : nullptr);
+    };
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);
@@ -70,6 +78,7 @@ int main(int argc, char** argv)
     // line is taken from where the program was started.
     const QStringList argomenti = QCoreApplication::arguments();
     TMainForm form;
+    principale = &form;
     if (argomenti.size() > 1 && !argomenti[1].isEmpty())
         form.Argomenti[1] = QFileInfo(argomenti[1]).absoluteFilePath();
     // Maximised also where no window manager does it.

@@ -5,6 +5,7 @@
 // bench_container [articles]
 
 #include "ContenitoreDocumento.h"
+#include "DocumentoGrande.h"
 #include "Settaggi.h"
 #include "TabelleDocumento.h"
 #include "tables/Table.h"
@@ -24,57 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Text shaped like the RTF of articles, so that it compresses like them.
-QByteArray articolo(QRandomGenerator& rng, int lunghezza)
-{
-    static const char* parole[] = {"lavori", "opere", "appaltatore", "direzione", "calcestruzzo", "armatura",
-                                   "muratura", "esecuzione", "secondo", "norme", "della", "delle", "il", "per",
-                                   "misurazione", "fornitura", "posa", "in", "opera", "compreso", "ogni", "onere",
-                                   "magistero", "materiali", "qualità", "conglomerato", "cementizio", "classe"};
-    QByteArray testo("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ");
-    while (testo.size() < lunghezza) {
-        testo += parole[rng.bounded(int(std::size(parole)))];
-        testo += rng.bounded(12) == 0 ? "\\par\n" : " ";
-        if (rng.bounded(40) == 0)
-            testo += QByteArray::number(rng.bounded(100000)) + ",00 ";
-    }
-    return testo + "\\par }";
-}
-
-// A real new document whose INDICE holds that many articles.
-qint64 preparaDocumento(const QString& cartella, int articoli)
-{
-    QString errore;
-    if (!CreaTabelleDocumento(cartella, &errore)) {
-        std::fprintf(stderr, "%s\n", qPrintable(errore));
-        return -1;
-    }
-    QRandomGenerator rng(20181);
-    tables::Table indice;
-    indice.setDatabaseName(cartella);
-    indice.setTableName(QStringLiteral("INDICE"));
-    if (!indice.open(&errore))
-        return -1;
-    indice.startTransaction();
-    for (int i = 0; i < articoli; ++i) {
-        indice.append();
-        indice.fieldByName(QStringLiteral("PADRE")).setInteger(i < 20 ? 1 : 2 + rng.bounded(20));
-        indice.fieldByName(QStringLiteral("ORDINE")).setInteger(i + 1);
-        indice.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("ARTICOLO %1").arg(i + 1));
-        indice.fieldByName(QStringLiteral("TESTO")).setString(QString::fromLatin1(articolo(rng, 1000 + rng.bounded(1200))));
-        if (!indice.post(&errore)) {
-            std::fprintf(stderr, "%s\n", qPrintable(errore));
-            return -1;
-        }
-    }
-    indice.commit();
-    indice.close();
-    qint64 byte = 0;
-    for (const QFileInfo& f : QDir(cartella).entryInfoList(QDir::Files))
-        byte += f.size();
-    return byte;
-}
 
 // Best of three runs, in milliseconds.
 double migliore(const std::function<void()>& prima, const std::function<bool()>& passo)
@@ -116,7 +66,7 @@ int main(int argc, char** argv)
     const QString doc = root.filePath(QStringLiteral("doc"));
     Settaggi::TempPath = root.filePath(QStringLiteral("temp"));
     Settaggi::BinPath = QDir::currentPath();
-    const qint64 byte = preparaDocumento(doc, articoli);
+    const qint64 byte = fixtures::PreparaDocumentoGrande(doc, articoli);
     if (byte < 0)
         return 1;
 
