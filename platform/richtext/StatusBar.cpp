@@ -53,7 +53,7 @@ QString TTXStatusBar::pageText() const
 {
     if (!m_control)
         return {};
-    return QStringLiteral("Pagina %1 di %2").arg(m_control->caretPage()).arg(m_control->model().currentPages());
+    return QStringLiteral("Pagina %1 di %2").arg(m_control->caretPage()).arg(m_control->viewPages());
 }
 
 QString TTXStatusBar::lineText() const
