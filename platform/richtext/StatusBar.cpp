@@ -37,6 +37,8 @@ void TTXStatusBar::setTextControl(TTXTextControl* control)
     if (control) {
         connect(control, &TTXTextControl::caretChanged, this, &TTXStatusBar::updateState);
         connect(control, &TTXTextControl::OnChange, this, &TTXStatusBar::updateState);
+        // The page count of a long text follows its first pages.
+        connect(control, &TTXTextControl::viewChanged, this, &TTXStatusBar::updateState);
     }
     updateState();
 }
