@@ -127,16 +127,32 @@ PageRenderer::PageRenderer(const RichDocument& doc)
                                        f.intProperty(control::ImageFixedHeight))});
         }
     PageLayout::apply(doc.body(), doc.page);
-    if (ChunkedLayout::overflows(doc))
-        m_chunked = std::make_unique<ChunkedLayout>(doc);
 }
 
 PageRenderer::~PageRenderer() = default;
 
-int PageRenderer::pageCount() const { return m_chunked ? m_chunked->pageCount() : PageLayout::pageCount(m_doc); }
+// Whether the document needs pieces is only known once all of it is laid
+// out: the first pages are drawn without waiting for that, the page count and
+// pages far down ask for it.
+void PageRenderer::decideLayout() const
+{
+    if (m_decided)
+        return;
+    m_decided = true;
+    if (ChunkedLayout::overflows(m_doc))
+        m_chunked = std::make_unique<ChunkedLayout>(m_doc);
+}
+
+int PageRenderer::pageCount() const
+{
+    decideLayout();
+    return m_chunked ? m_chunked->pageCount() : PageLayout::pageCount(m_doc);
+}
 
 void PageRenderer::drawPage(QPainter* painter, int page)
 {
+    if (!m_decided && double(page) * PageLayout::contentHeight(m_doc.page) > kSafeLayoutHeight)
+        decideLayout();
     if (m_chunked)
         m_chunked->drawBody(painter, page);
     else
@@ -162,8 +178,9 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     // paragraph running over from the previous page it also draws the last
     // line there: such paragraphs are hidden from it and their lines of this
     // page drawn here.
-    // All the text is laid out first: the layout must not meet a hidden one.
-    body->documentLayout()->documentSize();
+    // The text is laid out past the page first: the layout must not meet a
+    // hidden one. Qt lays out lazily, so the text of later pages waits.
+    body->documentLayout()->hitTest(QPointF(0, top + h), Qt::FuzzyHit);
     QList<QTextBlock> over = runningOver(body, top, top + h);
     for (QTextBlock& b : over)
         b.setVisible(false);

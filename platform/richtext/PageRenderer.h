@@ -33,9 +33,17 @@ private:
         QString name;
         QRectF rect; // twips, in the coordinates of the laid-out text
     };
+    void decideLayout() const;
+
+    // Pages whose bottom lies above this many twips are drawn right by the
+    // document's own layout even when it is too long for it (Qt's layout
+    // wraps round at about 33.5 million twips).
+    static constexpr double kSafeLayoutHeight = 30e6;
+
     const RichDocument& m_doc;
-    // Set for a document longer than one layout holds.
-    std::unique_ptr<class ChunkedLayout> m_chunked;
+    // Set for a document longer than one layout holds, once that is known.
+    mutable std::unique_ptr<class ChunkedLayout> m_chunked;
+    mutable bool m_decided = false;
     QList<FixedPicture> m_fixed;
     // A copy of the footer whose page numbers are rewritten for each page.
     std::unique_ptr<QTextDocument> m_footer;

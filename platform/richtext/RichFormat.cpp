@@ -98,4 +98,46 @@ QString addPictureResource(QTextDocument* doc, const QByteArray& bytes)
     return name;
 }
 
+namespace {
+
+QTextCharFormat formatAt(const QTextDocument* doc, int position)
+{
+    const QTextBlock b = doc->findBlock(position);
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().contains(position))
+            return it.fragment().charFormat();
+    }
+    return {};
+}
+
+} // namespace
+
+bool isHiddenText(const QTextCharFormat& format)
+{
+    return format.objectType() == HiddenTextObject;
+}
+
+QTextCharFormat hiddenTextFormat(QTextCharFormat format, const QString& text)
+{
+    format.setObjectType(HiddenTextObject);
+    format.setProperty(HiddenText, text);
+    return format;
+}
+
+QString visiblePlainText(const QTextDocument* doc)
+{
+    const QString text = doc->toPlainText();
+    if (!text.contains(QChar::ObjectReplacementCharacter))
+        return text;
+    // Plain text and document count positions alike.
+    QString visible;
+    visible.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar::ObjectReplacementCharacter && isHiddenText(formatAt(doc, i)))
+            continue;
+        visible.append(text[i]);
+    }
+    return visible;
+}
+
 } // namespace richtext

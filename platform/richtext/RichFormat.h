@@ -31,6 +31,7 @@
 #include <QTextFormat>
 
 class QTextBlockFormat;
+class QTextCharFormat;
 class QTextDocument;
 
 namespace richtext {
@@ -77,7 +78,23 @@ enum RichProperty {
     PictureOriginalParam,
     PictureOriginalWidth,
     PictureOriginalHeight,
+    // QString, on a hidden-text object: the text it stands for.
+    HiddenText,
 };
+
+// Hidden text (RTF \v) is one object character (U+FFFC) of this object type
+// per run, carrying the run's text in its HiddenText property and the run's
+// formatting in the rest of its character format. The layout has no handler
+// for it, so it takes no room and draws nothing; the writer writes it back
+// as hidden text.
+constexpr int HiddenTextObject = QTextFormat::UserObject + 1;
+
+bool isHiddenText(const QTextCharFormat& format);
+// `format` made into the format of a hidden-text object standing for `text`.
+QTextCharFormat hiddenTextFormat(QTextCharFormat format, const QString& text);
+// The document's plain text as toPlainText() gives it, without the object
+// characters of hidden text.
+QString visiblePlainText(const QTextDocument* doc);
 
 // Pictures kept as they came; values follow those of the reader's own kinds.
 enum MetafileKind { MetafileEmf = 4, MetafileWmf, MetafileMac, MetafileDib };

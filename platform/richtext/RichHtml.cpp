@@ -249,6 +249,12 @@ void HtmlWriter::block(const QTextBlock& b)
             any = true;
             continue;
         }
+        if (isHiddenText(cf)) {
+            // Kept in the page but not shown, as in the PDF.
+            for (int i = 0; i < fragment.length(); ++i)
+                m_out += "<span style=\"display: none\">" + escaped(cf.stringProperty(HiddenText)) + "</span>";
+            continue;
+        }
         const QByteArray text = escaped(fragment.text());
         if (text.isEmpty())
             continue;

@@ -1,6 +1,7 @@
 #include "RichSave.h"
 
 #include "PageRenderer.h"
+#include "RichFormat.h"
 #include "RichHtml.h"
 #include "TableSpacing.h"
 
@@ -39,7 +40,7 @@ bool writeFileAtomic(const QString& file, const QByteArray& bytes, QString* erro
 
 QByteArray plainTextBytes(const RichDocument& doc)
 {
-    QString text = doc.body()->toPlainText();
+    QString text = visiblePlainText(doc.body());
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     if (!text.isEmpty())
         text += QLatin1String("\r\n");

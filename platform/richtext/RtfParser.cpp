@@ -539,8 +539,12 @@ QString withoutUnwanted(const QString& s)
 void Parser::text(const QString& s)
 {
     GroupState& state = top();
-    if (state.chr.hidden && (state.dest == Dest::Text || state.dest == Dest::NestProps || state.dest == Dest::Footnote))
+    if (state.chr.hidden && state.dest == Dest::Footnote)
         return;
+    if (state.chr.hidden && (state.dest == Dest::Text || state.dest == Dest::NestProps)) {
+        m_sink.hiddenText(state.flow, withoutUnwanted(s), charFormat());
+        return;
+    }
     switch (state.dest) {
     case Dest::Footnote:
         m_noteText += withoutUnwanted(s);

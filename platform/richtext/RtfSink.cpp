@@ -22,6 +22,22 @@ void Sink::text(Flow flow, const QString& text, const QTextCharFormat& format)
         runs.append(Run{format, text});
 }
 
+void Sink::hiddenText(Flow flow, const QString& text, const QTextCharFormat& format)
+{
+    if (text.isEmpty())
+        return;
+    QList<Run>& runs = builder(flow).current.runs;
+    if (!runs.isEmpty() && isHiddenText(runs.last().format)) {
+        QTextCharFormat& last = runs.last().format;
+        const QString before = last.stringProperty(HiddenText);
+        if (hiddenTextFormat(format, before) == last) {
+            last.setProperty(HiddenText, before + text);
+            return;
+        }
+    }
+    runs.append(Run{hiddenTextFormat(format, text), QString(QChar::ObjectReplacementCharacter)});
+}
+
 void Sink::prependText(Flow flow, const QString& text, const QTextCharFormat& format)
 {
     QList<Run>& runs = builder(flow).current.runs;

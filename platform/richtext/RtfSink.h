@@ -20,6 +20,8 @@ public:
     Sink();
 
     void text(Flow flow, const QString& text, const QTextCharFormat& format);
+    // Text not shown (\v), kept as a hidden-text object (see RichFormat.h).
+    void hiddenText(Flow flow, const QString& text, const QTextCharFormat& format);
     void picture(Flow flow, const QTextImageFormat& format, const QByteArray& bytes);
     // Puts text in front of the open paragraph (a list label).
     void prependText(Flow flow, const QString& text, const QTextCharFormat& format);

@@ -39,6 +39,7 @@ private:
     void paragraphProperties(const QTextBlock& block, int depth);
     QByteArray charProperties(const QTextCharFormat& format);
     void runs(const QTextBlock& block, bool cellStart);
+    void hiddenText(const QTextCharFormat& format, QByteArray& current);
     void text(const QString& text);
 
     // RtfWriterHeader.cpp

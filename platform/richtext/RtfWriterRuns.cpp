@@ -179,6 +179,11 @@ void Writer::runs(const QTextBlock& b, bool cellStart)
                 picture(f);
             continue;
         }
+        if (isHiddenText(f)) {
+            for (int i = 0; i < s.size(); ++i)
+                hiddenText(f, current);
+            continue;
+        }
         const QByteArray props = charProperties(f);
         if (f.boolProperty(PageNumberField)) {
             m_out += "{\\field{\\*\\fldinst PAGE}{\\fldrslt";
@@ -195,6 +200,22 @@ void Writer::runs(const QTextBlock& b, bool cellStart)
         }
         text(s);
     }
+}
+
+// Hidden text as \v runs: "\plain...\v text"; the next visible run starts
+// with its own \plain, which ends it.
+void Writer::hiddenText(const QTextCharFormat& f, QByteArray& current)
+{
+    QTextCharFormat shown = f;
+    shown.clearProperty(QTextFormat::ObjectType);
+    shown.clearProperty(HiddenText);
+    const QByteArray props = charProperties(shown) + "\\v";
+    if (props != current) {
+        m_out += props;
+        m_out += ' ';
+        current = props;
+    }
+    text(f.stringProperty(HiddenText));
 }
 
 void Writer::text(const QString& s)

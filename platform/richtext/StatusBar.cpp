@@ -37,6 +37,8 @@ void TTXStatusBar::setTextControl(TTXTextControl* control)
     if (control) {
         connect(control, &TTXTextControl::caretChanged, this, &TTXStatusBar::updateState);
         connect(control, &TTXTextControl::OnChange, this, &TTXStatusBar::updateState);
+        // The page count of a long text follows its first pages.
+        connect(control, &TTXTextControl::viewChanged, this, &TTXStatusBar::updateState);
     }
     updateState();
 }
@@ -53,7 +55,7 @@ QString TTXStatusBar::pageText() const
 {
     if (!m_control)
         return {};
-    return QStringLiteral("Pagina %1 di %2").arg(m_control->caretPage()).arg(m_control->model().currentPages());
+    return QStringLiteral("Pagina %1 di %2").arg(m_control->caretPage()).arg(m_control->viewPages());
 }
 
 QString TTXStatusBar::lineText() const

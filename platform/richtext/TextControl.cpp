@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ namespace richtext {
 namespace {
 
 constexpr double kGap = 16; // pixels around and between pages
+// Texts longer than this are counted after their first pages are shown.
+constexpr int kCountLaterChars = 200000;
 
 } // namespace
 
@@ -34,6 +37,7 @@ TTXTextControl::TTXTextControl(QWidget* parent)
     setScrollBars(m_model.scrollBars);
     for (QTextDocument* doc : {m_model.document().body(), m_model.document().footer()})
         connect(doc, &QTextDocument::contentsChanged, this, [this] {
+            documentChanged();
             updateScrollBars();
             viewport()->update();
             emit OnChange();
@@ -90,6 +94,7 @@ void TTXTextControl::setOverwrite(bool on)
 
 void TTXTextControl::refresh()
 {
+    documentChanged();
     updateScrollBars();
     viewport()->update();
     emit viewChanged();
@@ -108,6 +113,50 @@ void TTXTextControl::headerFooterSelect(int part)
     PageLayout::applyUnpaged(m_model.document().footer(), m_model.document().page);
     afterEdit();
     emit OnHeaderFooterActivated(part);
+}
+
+void TTXTextControl::documentChanged()
+{
+    m_renderer.reset();
+    m_pagesStale = true;
+}
+
+PageRenderer& TTXTextControl::renderer() const
+{
+    if (!m_renderer)
+        m_renderer = std::make_unique<PageRenderer>(m_model.document());
+    return *m_renderer;
+}
+
+void TTXTextControl::countPages() const
+{
+    m_viewPages = renderer().pageCount();
+    m_pagesStale = false;
+}
+
+int TTXTextControl::viewPages() const
+{
+    if (!m_pagesStale)
+        return m_viewPages;
+    if (m_model.document().body()->characterCount() < kCountLaterChars) {
+        countPages();
+        return m_viewPages;
+    }
+    if (!m_countQueued) {
+        m_countQueued = true;
+        // Counting is no change to the control: only the view follows it.
+        auto* self = const_cast<TTXTextControl*>(this);
+        QTimer::singleShot(0, self, [self] {
+            self->m_countQueued = false;
+            if (!self->m_pagesStale)
+                return;
+            self->countPages();
+            self->updateScrollBars();
+            self->viewport()->update();
+            emit self->viewChanged();
+        });
+    }
+    return m_viewPages;
 }
 
 // --- geometry
@@ -141,7 +190,7 @@ QSizeF TTXTextControl::canvasSize() const
 {
     const PageSetup& ps = m_model.document().page;
     const double width = (pageView() ? ps.paperWidth : PageLayout::contentWidth(ps)) * scale();
-    return {width + 2 * kGap, m_model.currentPages() * pageStride() + 2 * kGap};
+    return {width + 2 * kGap, viewPages() * pageStride() + 2 * kGap};
 }
 
 QPointF TTXTextControl::bodyToView(const QPointF& twips) const
@@ -168,7 +217,7 @@ TTXTextControl::Hit TTXTextControl::hitAt(const QPointF& pos) const
 {
     const PageSetup& ps = m_model.document().page;
     const double s = scale();
-    const int pages = m_model.currentPages();
+    const int pages = viewPages();
     const int page = std::clamp(int(std::floor((pos.y() - pageTop(1)) / pageStride())) + 1, 1, pages);
     const double height = PageLayout::contentHeight(ps);
     double within = (pos.y() - pageTop(page)) / s;
@@ -239,13 +288,13 @@ int TTXTextControl::caretPage() const
 
 int TTXTextControl::caretLine() const
 {
-    m_model.currentPages(); // lays the body out
+    m_model.pageOfPosition(m_model.selStart()); // lays the body out as far as the caret
     return lineAt(m_model.current(), m_model.selStart());
 }
 
 int TTXTextControl::caretColumn() const
 {
-    m_model.currentPages();
+    m_model.pageOfPosition(m_model.selStart());
     return columnAt(m_model.current(), m_model.selStart());
 }
 
@@ -257,8 +306,7 @@ void TTXTextControl::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(event->rect(), pageView() ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white));
-    const int pages = m_model.currentPages();
-    PageRenderer renderer(m_model.document());
+    const int pages = viewPages();
     int first = 0, last = 0;
     for (int page = 1; page <= pages; ++page) {
         const double top = pageTop(page);
@@ -267,7 +315,7 @@ void TTXTextControl::paintEvent(QPaintEvent* event)
         if (first == 0)
             first = page;
         last = page;
-        drawPage(p, page, renderer);
+        drawPage(p, page, renderer());
     }
     if (first == 0)
         return;

@@ -12,6 +12,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <memory>
+
 class QPainter;
 class QPrinter;
 
@@ -70,6 +72,9 @@ public:
 
     // --- where the caret is: page from 1, line of the text from 1, column from 1.
     int caretPage() const;
+    // Pages of the body as the view shows them. A long text is counted once
+    // its first pages are on screen: until then the last count stands.
+    int viewPages() const;
     int caretLine() const;
     int caretColumn() const;
 
@@ -133,6 +138,10 @@ private:
     void moveByPage(bool down, bool select);
     void afterEdit();
     void startBlink();
+    // The text or its page setup changed: pages are drawn and counted anew.
+    void documentChanged();
+    void countPages() const;
+    class PageRenderer& renderer() const;
 
     TextControlModel m_model;
     QBasicTimer m_blink;
@@ -141,6 +150,11 @@ private:
     bool m_overwrite = false;
     bool m_selecting = false;
     int m_footerPage = 1; // page whose footer is being edited
+    // Kept from paint to paint: a long document's pieces are made once.
+    mutable std::unique_ptr<class PageRenderer> m_renderer;
+    mutable int m_viewPages = 1;
+    mutable bool m_pagesStale = true;
+    mutable bool m_countQueued = false;
 };
 
 } // namespace richtext

@@ -55,7 +55,7 @@ void TextControlModel::resetCursors()
 
 QTextDocument* TextControlModel::current() const { return m_editingFooter ? m_doc.footer() : m_doc.body(); }
 
-QString TextControlModel::text() const { return withCrLf(current()->toPlainText()); }
+QString TextControlModel::text() const { return withCrLf(visiblePlainText(current())); }
 
 void TextControlModel::setText(const QString& text)
 {

@@ -1,12 +1,16 @@
 // What word processors put in RTF beyond plain paragraphs: footnotes, hidden
 // text, lists without their labels, shapes and text boxes, metafiles.
 #include "richtext/RichFormat.h"
+#include "richtext/RichHtml.h"
+#include "richtext/RichSave.h"
 #include "richtext/Rtf.h"
 
+#include "RichTextPdfTools.h"
 #include "RtfTestText.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QUrl>
 #include <QTextFragment>
@@ -82,10 +86,36 @@ TEST(RtfRealWorld, FootnoteTextFollowsItsParagraph)
     EXPECT_EQ(again.body()->toPlainText(), doc.body()->toPlainText());
 }
 
-TEST(RtfRealWorld, HiddenTextIsNotShown)
+TEST(RtfRealWorld, HiddenTextIsKeptButNotShown)
 {
-    EXPECT_EQ(richtexttest::rtfBodyText("{\\rtf1 visibile{\\v  nascosto} sempre\\v  via\\v0  qui\\par}"),
-              QStringLiteral("visibile sempre qui"));
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 visibile{\\v  nascosto} sempre\\v  via\\v0  qui\\par"
+                        "{\\b\\v solo nascosto}\\par\\intbl cella{\\v  \\'e8 nota}\\cell\\row fine\\par}",
+                        doc));
+    EXPECT_EQ(visiblePlainText(doc.body()), QStringLiteral("visibile sempre qui\n\ncella\nfine\n"));
+
+    // Written back as hidden text, bold where it was bold; a second round gives the same bytes.
+    const QByteArray rtf = writeRtf(doc);
+    for (const char* hidden : {"\\v  nascosto\\plain", "\\v  via\\plain", "\\b\\v solo nascosto", "\\v  \\'e8 nota"})
+        EXPECT_TRUE(rtf.contains(hidden)) << hidden << "\n" << rtf.constData();
+    RichDocument again;
+    ASSERT_TRUE(readRtf(rtf, again));
+    EXPECT_EQ(writeRtf(again), rtf);
+    EXPECT_EQ(visiblePlainText(again.body()), visiblePlainText(doc.body()));
+
+    // Neither the PDF nor the HTML shows it; the HTML keeps it.
+    if (richtexttest::havePoppler()) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("nascosto.pdf"));
+        QString error;
+        ASSERT_TRUE(savePdf(doc, pdf, {}, &error)) << error.toStdString();
+        const QString text = richtexttest::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("visibile sempre qui"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("nascosto"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("nota"))) << text.toStdString();
+    }
+    const QByteArray html = writeHtml(doc);
+    EXPECT_TRUE(html.contains("<span style=\"display: none\"> nascosto</span>")) << html.constData();
 }
 
 TEST(RtfRealWorld, ShapesGivePicturesAndTextBoxesGiveParagraphs)
