@@ -5,6 +5,7 @@
 #include "CloudText.h"
 #include "DropBoxArg.h"
 #include "DropBoxEntry.h"
+#include "FormBody.h"
 #include "Impostazioni.h"
 #include "RoutineLibreria.h"
 #include "ServerName.h"
@@ -321,17 +322,14 @@ QString TAdvCustomDropBox::BuildAuthURL()
 bool TAdvCustomDropBox::ExchangeCode(const QString& code, const QString& codeVerifier)
 {
     // The secret and the code go in an encoded form body, never in the address.
-    QByteArray form;
-    const auto add = [&form](const char* name, const QString& value) {
-        form += (form.isEmpty() ? "" : "&") + QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
-    };
-    add("client_id", App().Key());
-    add("client_secret", App().Secret());
-    add("redirect_uri", App().CallBackURL);
-    add("code", code);
-    add("grant_type", QStringLiteral("authorization_code"));
+    TFormFields fields = {{"client_id", App().Key()},
+                          {"client_secret", App().Secret()},
+                          {"redirect_uri", App().CallBackURL},
+                          {"code", code},
+                          {"grant_type", QStringLiteral("authorization_code")}};
     if (!codeVerifier.isEmpty())
-        add("code_verifier", codeVerifier);
+        fields.append({"code_verifier", codeVerifier});
+    const QByteArray form = EncodedForm(fields);
     TCoreCloudHeaders headers;
     AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
     QByteArray response;

@@ -4,16 +4,12 @@
 // argument of awkward names and the token exchange.
 
 #include "CloudCustomDropBox.h"
-#include "CloudSettings.h"
 #include "DropBoxArg.h"
 #include "DropBoxFake.h"
-#include "Impostazioni.h"
-#include "TestSupport.h"
+#include "ServiceFixture.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -22,25 +18,15 @@
 
 namespace {
 
-class DropBoxTest : public ::testing::Test {
+class DropBoxTest : public ServiceFixture {
 protected:
     void SetUp() override
     {
-        env.emplace_back(std::make_unique<testsupport::ScopedEnv>("HOME", QFile::encodeName(home.path())));
-        env.emplace_back(std::make_unique<testsupport::ScopedEnv>("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config"))));
-        env.emplace_back(std::make_unique<testsupport::ScopedEnv>("NUBELIO_TEST_SETTINGS", QFile::encodeName(home.filePath("test.ini"))));
         std::string error;
         ASSERT_TRUE(fake.start(&error)) << error;
-        const QString base = QString::fromStdString(fake.server.baseUrl());
-        const QString text = QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://api.dropboxapi.com=%2\n"
-                                            "https://content.dropboxapi.com=%2\n")
-                                 .arg(QString::fromStdString(fake.server.caFile()), base);
-        ASSERT_TRUE(testsupport::writeAll(home.filePath("test.ini"), text.toUtf8()));
-        CloudSettings::reload();
-        savedFolder = cCartellaDocumenti;
-        savedExtensions = cEstensioniFile;
-        cCartellaDocumenti = QStringLiteral("Tavrin");
-        cEstensioniFile = QStringLiteral("qk5");
+        writeSettings(fake.server.caFile(), QStringLiteral("[Addresses]\nhttps://api.dropboxapi.com=%1\n"
+                                                           "https://content.dropboxapi.com=%1\n")
+                                                .arg(QString::fromStdString(fake.server.baseUrl())));
         client = std::make_unique<TAdvCustomDropBox>();
         client->DoProcessMessages = false;
         client->FToken_Access = fake.accessToken;
@@ -49,16 +35,6 @@ protected:
     {
         client.reset();
         fake.server.stop();
-        cCartellaDocumenti = savedFolder;
-        cEstensioniFile = savedExtensions;
-        env.clear();
-        CloudSettings::reload();
-    }
-    QString local(const QString& name, const QByteArray& content)
-    {
-        const QString path = home.filePath(name);
-        EXPECT_TRUE(testsupport::writeAll(path, content));
-        return path;
     }
     static QStringList names(const TCloudItems* items, const QString& prefix = {})
     {
@@ -70,12 +46,8 @@ protected:
         return result;
     }
 
-    QTemporaryDir home;
-    std::vector<std::unique_ptr<testsupport::ScopedEnv>> env;
     fakes::DropBoxFake fake;
     std::unique_ptr<TAdvCustomDropBox> client;
-    QString savedFolder;
-    QString savedExtensions;
 };
 
 TEST_F(DropBoxTest, ListingKeepsTheDocumentsFolderOfAnyCaseAndAdmittedFilesAcrossPages)
