@@ -1,10 +1,15 @@
 #include "CollegaDocumenti.h"
 
 #include "AggiornamentoTabelle.h"
+#include "CloudDocumento.h"
 #include "ComandiDocumento.h"
 #include "EditorEsteso.h"
 #include "InterfacceDocumento.h"
 #include "MainForm.h"
+#include "PraticaForm.h"
+
+#include <QAction>
+#include <QTimer>
 
 #include <QMdiSubWindow>
 
@@ -41,6 +46,17 @@ private:
     TMainForm& m_form;
 };
 
+// After a save to Google Drive "Salva" rests until TimerSAVEGD gives it back.
+void PausaDopoGoogleDrive(FinestraDocumenti& principale, TPraticaForm* pratica)
+{
+    auto* form = qobject_cast<TMainForm*>(principale.finestra());
+    if (!form || !pratica || pratica->ServizioCloud != 1)
+        return;
+    if (QAction* salva = form->azione(QStringLiteral("ActionSalva")))
+        salva->setEnabled(false);
+    form->timerSAVEGD()->start();
+}
+
 } // namespace
 
 FinestraDocumenti& FinestraDocumentiDi(TMainForm& form)
@@ -67,6 +83,22 @@ void CollegaComandiDocumento()
         return ::SalvaDocumento(FinestraDocumentiDi(f), conNome ? AzioneSalvataggio::SalvaConNome
                                                                 : AzioneSalvataggio::Salva);
     };
+    C::ApriDaCloud = [](TMainForm& f, int servizio) {
+        return CloudDocumento::ActionAPRICLOUDExecute(FinestraDocumentiDi(f), servizio);
+    };
+    C::SalvaSuCloud = [](TMainForm& f, int servizio) {
+        FinestraDocumenti& principale = FinestraDocumentiDi(f);
+        TPraticaForm* pratica = PraticaAttiva(principale);
+        const bool ok = CloudDocumento::ActionSALVACLOUDExecute(principale, pratica, servizio, servizio != 0);
+        PausaDopoGoogleDrive(principale, pratica);
+        return ok;
+    };
+    InterfacceDocumento::SalvaSuCloud = [](FinestraDocumenti& principale, TPraticaForm& pratica) {
+        const bool ok = CloudDocumento::ActionSALVACLOUDExecute(principale, &pratica, 0, false);
+        PausaDopoGoogleDrive(principale, &pratica);
+        return ok;
+    };
+    C::RilasciaCloud = CloudDocumento::RilasciaCloud;
     // The variants whose dialogs come from later parts stay off until those are set.
     if (InterfacceDocumento::EseguiWizardCSA) {
         C::DaModello = [](TMainForm& f) { return ::NuovoDocumento(FinestraDocumentiDi(f), Mittente::DaModello); };

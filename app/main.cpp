@@ -13,6 +13,10 @@
 #include "InterfacceDocumento.h"
 #include "MainForm.h"
 #include "Traduzioni.h"
+#include "archivi/CollegamentiForm.h"
+#include "archivi/ComponentiForm.h"
+#include "archivi/DefaultModelliForm.h"
+#include "archivi/TabellaDomandeForm.h"
 #include "ui/DateCompletion.h"
 
 #include <QApplication>
@@ -46,6 +50,14 @@ int main(int argc, char** argv)
     ComandiEsterni::EseguiConsensoTicket = EseguiConsensoTicket;
     ComandiEsterni::EseguiAssistenzaRemota = EseguiAssistenzaRemota;
     CollegaComposizione();
+    ComandiEsterni::EseguiComponenti = EseguiComponenti;
+    ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
+    ComandiEsterni::EseguiDefaultModelli = EseguiDefaultModelli;
+    ComandiEsterni::EseguiTabellaDomande = EseguiTabellaDomande;
+    ModificaModelloBase = [](const QString& indice, int modo) {
+        if (ComandiEsterni::EseguiModificaModelloBase)
+            ComandiEsterni::EseguiModificaModelloBase(indice, modo);
+    };
     // The question check writes the answers into the articles and hides the questions used.
     CollegaControlli([](tables::Table& domande, const QByteArray& testo) {
         return EspandiDomande(domande, testo, false, true);

@@ -12,6 +12,7 @@
 #include "Settaggi.h"
 #include "TabelleEconomiche.h"
 #include "TestoRtf.h"
+#include "richtext/TableSpacing.h"
 #include "tables/Database.h"
 
 #include <QDir>
@@ -156,12 +157,16 @@ QString ComposizioneDocumento::Componi()
         if (trovaNodo(id))
             ComponiArgomento();
     }
+    // Pages are measured as the output draws them: the blank line after each
+    // table keeps its height.
+    richtext::keepEmptyLinesAfterTables(m_tx.document().body());
     scriviPagine();
     if (m_nodi.size() >= 2)
         ScriviIndice();
     m_titoli.clear();
     m_numeri.clear();
     TogliParagrafiVuotiInCoda(m_tx.document().body(), true);
+    richtext::keepEmptyLinesAfterTables(m_tx.document().body());
     numeroFogli();
     return salva(uscita);
 }

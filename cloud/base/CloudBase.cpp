@@ -6,7 +6,22 @@
 #include "RequestPolicy.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QIODevice>
+
+namespace {
+
+// Transfers report every few kilobytes; the window is kept alive some twenty times a second.
+void ProcessMessagesNow(qint64 position, qint64 total)
+{
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < 50 && position != total)
+        return;
+    last.start();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
 
 TCloudBase::TCloudBase(QObject* owner)
     : QObject(owner)
@@ -73,7 +88,7 @@ void TCloudBase::DoDownloadProgress(const QString& fileName, qint64 position, qi
     if (OnDownloadProgress)
         OnDownloadProgress(this, fileName, position, total);
     if (DoProcessMessages && QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        ProcessMessagesNow(position, total);
 }
 
 void TCloudBase::DoUploadProgress(const QString& fileName, qint64 position, qint64 total)
@@ -81,7 +96,7 @@ void TCloudBase::DoUploadProgress(const QString& fileName, qint64 position, qint
     if (OnUploadProgress)
         OnUploadProgress(this, fileName, position, total);
     if (DoProcessMessages && QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        ProcessMessagesNow(position, total);
 }
 
 bool TCloudBase::Connect()

@@ -128,6 +128,10 @@ public:
     // The answer of a GET as a JSON object; false when it is none.
     bool GetJSONObject(const QString& url, QJsonObject* object);
 
+protected:
+    // Keeps the text as LastErrorText, logs it and gives false.
+    bool fail(const QString& text);
+
 private:
     HttpTransfer newTransfer(const QByteArray& method, const QString& url, const TCoreCloudHeaders& headers) const;
     QString urlOf(const QString& serverName, const QString& resource) const;
@@ -135,7 +139,6 @@ private:
                  const QString& userName, const QString& password, const TCoreCloudHeaders& headers,
                  const QByteArray& body, bool sendBody, QByteArray* response, const QString& logName);
     bool download(const QString& url, const TCoreCloudHeaders& headers, const QString& fileName, qint64 size);
-    bool fail(const QString& text);
     bool failTransfer(const HttpTransfer& transfer);
 
     TCloudApp m_app;

@@ -100,6 +100,8 @@ void CloudSettings::read()
             m_allowLoopbackHttp = value.compare(u"true", Qt::CaseInsensitive) == 0 || value == u"1";
         else if (section == u"addresses" && IsLoopbackUrl(value))
             m_addresses.insert(key, value);
+        else if (section != u"test" && section != u"addresses" && !section.isEmpty())
+            m_values.insert((section + u'/' + key).toLower(), value); // the test file's own library settings
     }
 }
 

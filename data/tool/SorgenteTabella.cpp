@@ -60,6 +60,19 @@ bool LeggiFileCampo(const QDir& base, const FieldDef& campo, const QString& nome
     }
 }
 
+// A rich text written as a list of plain paragraphs becomes the program's RTF.
+bool ParagrafiCampo(const FieldDef& campo, const QJsonArray& elenco, QVariant& valore, QString* messaggio)
+{
+    QStringList paragrafi;
+    for (const QJsonValue& p : elenco) {
+        if (!p.isString())
+            return Fallito(messaggio, QStringLiteral("campo %1: i paragrafi devono essere testi").arg(campo.name));
+        paragrafi << p.toString();
+    }
+    valore = QString::fromLatin1(RtfParagrafi(paragrafi));
+    return true;
+}
+
 bool LeggiCampi(const QJsonValue& valore, tables::TableDef& def, QString* messaggio)
 {
     if (!valore.isArray() || valore.toArray().isEmpty())
@@ -129,6 +142,8 @@ bool RigheDaJson(const QJsonArray& elenco, const QDir& base, SorgenteTabella& s,
                 ok = true;
             else if (v.isObject() && v.toObject().keys() == QStringList{QStringLiteral("file")})
                 ok = LeggiFileCampo(base, campo, v.toObject().value(QStringLiteral("file")).toString(), valore, &perche);
+            else if (v.isArray() && campo.type == FieldType::FmtMemo)
+                ok = ParagrafiCampo(campo, v.toArray(), valore, &perche);
             else if (v.isBool())
                 ok = ConvertiValore(campo, v.toBool() ? QStringLiteral("true") : QStringLiteral("false"), valore, &perche);
             else if (v.isDouble() && v.toDouble() == double(qint64(v.toDouble())))

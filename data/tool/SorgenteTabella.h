@@ -17,7 +17,8 @@
 // "univoco", "discendente", "ignoramaiuscole". Values: text, whole numbers,
 // true/false, amounts as decimal text with a point ("1234.56"), dates as
 // "yyyy-MM-dd", null or absent for empty. {"file": path} takes a long text,
-// rich text (".rtf") or binary field from a file beside the source. In a CSV
+// rich text (".rtf") or binary field from a file beside the source; a rich
+// text may also be a list of plain paragraphs, written as RTF by the tool. In a CSV
 // the first line names the fields, an empty cell is null, and a header
 // "CAMPO@file" makes that column's cells file paths.
 

@@ -1,5 +1,7 @@
 #include "PageLayout.h"
 
+#include "ChunkedLayout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextBlock>
@@ -71,6 +73,8 @@ int PageLayout::contentHeight(const PageSetup& page)
 int PageLayout::pageCount(const RichDocument& doc)
 {
     apply(doc.body(), doc.page);
+    if (ChunkedLayout::overflows(doc))
+        return ChunkedLayout(doc).pageCount();
     return std::max(1, doc.body()->documentLayout()->pageCount());
 }
 

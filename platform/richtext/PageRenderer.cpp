@@ -1,5 +1,6 @@
 #include "PageRenderer.h"
 
+#include "ChunkedLayout.h"
 #include "ControlFormat.h"
 #include "PageField.h"
 #include "PageLayout.h"
@@ -125,15 +126,21 @@ PageRenderer::PageRenderer(const RichDocument& doc)
                                        f.intProperty(control::ImageFixedWidth),
                                        f.intProperty(control::ImageFixedHeight))});
         }
+    PageLayout::apply(doc.body(), doc.page);
+    if (ChunkedLayout::overflows(doc))
+        m_chunked = std::make_unique<ChunkedLayout>(doc);
 }
 
 PageRenderer::~PageRenderer() = default;
 
-int PageRenderer::pageCount() const { return PageLayout::pageCount(m_doc); }
+int PageRenderer::pageCount() const { return m_chunked ? m_chunked->pageCount() : PageLayout::pageCount(m_doc); }
 
 void PageRenderer::drawPage(QPainter* painter, int page)
 {
-    drawBody(painter, page);
+    if (m_chunked)
+        m_chunked->drawBody(painter, page);
+    else
+        drawBody(painter, page);
     drawFooter(painter, page);
 }
 

@@ -22,6 +22,8 @@ public:
     int pageCount() const;
     // page counts from 1.
     void drawPage(QPainter* painter, int page);
+    // The body's part of a page alone.
+    void drawBodyOnly(QPainter* painter, int page) const { drawBody(painter, page); }
 
 private:
     void drawBody(QPainter* painter, int page) const;
@@ -32,6 +34,8 @@ private:
         QRectF rect; // twips, in the coordinates of the laid-out text
     };
     const RichDocument& m_doc;
+    // Set for a document longer than one layout holds.
+    std::unique_ptr<class ChunkedLayout> m_chunked;
     QList<FixedPicture> m_fixed;
     // A copy of the footer whose page numbers are rewritten for each page.
     std::unique_ptr<QTextDocument> m_footer;

@@ -1,6 +1,7 @@
 #include "RichFormat.h"
 
 #include <QCryptographicHash>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QUrl>
@@ -71,6 +72,22 @@ QString pictureResourceName(const QByteArray& bytes)
     const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
     return QStringLiteral("richtext-picture:%1.%2")
         .arg(QString::fromLatin1(hash), kind == PictureKind::Png ? QStringLiteral("png") : QStringLiteral("jpg"));
+}
+
+void copyPictures(const QTextDocument* from, QTextDocument* to)
+{
+    for (QTextBlock b = to->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            for (const QString& resource : {f.toImageFormat().name(), f.stringProperty(PictureOriginal)}) {
+                const QUrl name(resource);
+                if (!resource.isEmpty())
+                    to->addResource(QTextDocument::ImageResource, name, from->resource(QTextDocument::ImageResource, name));
+            }
+        }
+    }
 }
 
 QString addPictureResource(QTextDocument* doc, const QByteArray& bytes)

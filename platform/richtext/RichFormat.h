@@ -93,6 +93,10 @@ PictureKind pictureKind(const QByteArray& bytes);
 // name); empty for other data.
 QString pictureResourceName(const QByteArray& bytes);
 
+// Copies the picture resources (shown and original bytes) of the pictures in
+// `to` from `from`.
+void copyPictures(const QTextDocument* from, QTextDocument* to);
+
 // Stores PNG or JPEG bytes as an image resource of the document and returns
 // its name; empty (and nothing stored) for other data.
 QString addPictureResource(QTextDocument* doc, const QByteArray& bytes);

@@ -1,6 +1,7 @@
 #include "RichSave.h"
 
 #include "PageRenderer.h"
+#include "RichHtml.h"
 #include "TableSpacing.h"
 
 #include <QBuffer>
@@ -45,7 +46,7 @@ QByteArray plainTextBytes(const RichDocument& doc)
     return text.toUtf8();
 }
 
-QByteArray htmlBytes(const RichDocument& doc) { return doc.body()->toHtml().toUtf8(); }
+QByteArray htmlBytes(const RichDocument& doc) { return writeHtml(doc); }
 
 bool writePdf(const RichDocument& doc, QIODevice* device, QString* error)
 {

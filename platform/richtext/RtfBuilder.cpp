@@ -117,13 +117,15 @@ void mergeCells(QTextTable* t, const Table& table)
     }
 }
 
-void insertTable(QTextCursor& cursor, const Table& table)
+void insertTable(QTextCursor& cursor, const Table& table, QList<QTextTable*>* made)
 {
     int columns = 1;
     for (const Row& row : table.rows)
         columns = qMax(columns, int(row.cells.size()));
     columns = qMin(columns, kMaxCells);
     QTextTable* t = cursor.insertTable(int(table.rows.size()), columns, tableFormat(table, columns));
+    if (made)
+        made->append(t);
     mergeCells(t, table);
     for (int r = 0; r < table.rows.size(); ++r) {
         const Row& row = table.rows[r];
@@ -136,13 +138,13 @@ void insertTable(QTextCursor& cursor, const Table& table)
                          && row.cells[c].items[0].paragraph.runs.isEmpty())) {
                     QTextCursor cc = cell.lastCursorPosition();
                     cc.insertBlock();
-                    insertItems(cc, row.cells[c].items, true);
+                    insertItems(cc, row.cells[c].items, true, made);
                 }
                 continue;
             }
             if (c < row.cells.size()) {
                 QTextCursor cc = cell.firstCursorPosition();
-                insertItems(cc, row.cells[c].items, true);
+                insertItems(cc, row.cells[c].items, true, made);
             }
             // The cell's format is the first block's character format too: keep what the content set.
             QTextTableCellFormat f = cell.format().toTableCellFormat();
@@ -161,7 +163,7 @@ void addPictures(QTextDocument* doc, const Model& model)
         doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
 }
 
-void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole)
+void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole, QList<QTextTable*>* tables)
 {
     const QTextBlockFormat hostBlock = cursor.blockFormat();
     const QTextCharFormat hostChar = cursor.blockCharFormat();
@@ -169,7 +171,7 @@ void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole)
     bool endsWithBreak = false;
     for (const Item& item : items) {
         if (item.table) {
-            insertTable(cursor, *item.table);
+            insertTable(cursor, *item.table, tables);
             fresh = true;
             endsWithBreak = false;
             continue;

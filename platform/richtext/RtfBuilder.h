@@ -5,6 +5,8 @@
 
 #include <QTextCursor>
 
+class QTextTable;
+
 namespace richtext::rtf {
 
 // Adds the pictures of the model as resources of the document.
@@ -14,6 +16,7 @@ void addPictures(QTextDocument* doc, const Model& model);
 // document or cell that the items fill: n paragraphs make n blocks. Otherwise
 // the first paragraph continues the cursor's block and a paragraph ended by
 // \par breaks it, as a paste does. The cursor ends after the inserted content.
-void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole);
+// The tables made are added to `tables` when given.
+void insertItems(QTextCursor& cursor, const QList<Item>& items, bool whole, QList<QTextTable*>* tables = nullptr);
 
 } // namespace richtext::rtf

@@ -44,8 +44,13 @@ void fill(QTextDocument* doc, const rtf::Model& model, const QList<rtf::Item>& i
     doc->clear();
     rtf::addPictures(doc, model);
     QTextCursor cursor(doc);
-    rtf::insertItems(cursor, items, true);
-    keepEmptyLinesAfterTables(doc);
+    // One change for the whole text: whoever watches the document (a view,
+    // its status bar) hears of it once, not at every run.
+    cursor.beginEditBlock();
+    QList<QTextTable*> tables;
+    rtf::insertItems(cursor, items, true, &tables);
+    keepEmptyLinesAfter(tables);
+    cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
 }
@@ -73,13 +78,10 @@ bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error)
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     rtf::addPictures(cursor.document(), model);
-    rtf::insertItems(cursor, model.body, false);
+    QList<QTextTable*> tables;
+    rtf::insertItems(cursor, model.body, false, &tables);
+    keepEmptyLinesAfter(tables);
     cursor.endEditBlock();
-    // The document knows its new tables only once the edit block is closed.
-    QTextCursor same(cursor);
-    same.joinPreviousEditBlock();
-    keepEmptyLinesAfterTables(cursor.document());
-    same.endEditBlock();
     return true;
 }
 

@@ -107,18 +107,7 @@ QByteArray writeRtfRange(const RichDocument& doc, int from, int to)
     part.setIndentWidth(doc.body()->indentWidth());
     QTextCursor(&part).insertFragment(cursor.selection());
     // Pictures travel as resources of their document.
-    for (QTextBlock b = part.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat()) {
-                for (const QString& resource : {f.toImageFormat().name(), f.stringProperty(PictureOriginal)}) {
-                    const QUrl name(resource);
-                    if (!resource.isEmpty())
-                        part.addResource(QTextDocument::ImageResource, name, doc.body()->resource(QTextDocument::ImageResource, name));
-                }
-            }
-        }
-    }
+    copyPictures(doc.body(), &part);
     rtf::Writer writer(doc.page);
     const QByteArray body = writer.body(&part);
     return writer.document(QByteArray(), body, !(doc.page == PageSetup()));

@@ -8,8 +8,6 @@
 
 namespace richtext::rtf {
 
-namespace {
-
 // Column widths in twips; variable columns share what fixed ones leave.
 QList<int> columnWidths(const QTextTable* table, int textWidth)
 {
@@ -36,8 +34,6 @@ QList<int> columnWidths(const QTextTable* table, int textWidth)
     }
     return widths;
 }
-
-} // namespace
 
 QByteArray Writer::rowDefinition(const QTextTable* t, int row)
 {

@@ -44,27 +44,36 @@ double emptyLineHeight(const QTextBlock& block)
     return height + f.topMargin() + f.bottomMargin();
 }
 
-void visit(QTextFrame* frame)
+void keepEmptyLineAfter(QTextTable* table)
 {
-    const QList<QTextFrame*> children = frame->childFrames();
-    for (QTextFrame* child : children) {
-        visit(child);
-        auto* table = qobject_cast<QTextTable*>(child);
-        if (!table)
-            continue;
         const QTextBlock after = table->document()->findBlock(table->lastPosition() + 1);
         const bool empty = after.isValid() && after.position() == table->lastPosition() + 1 && after.length() == 1;
         const double margin = empty ? emptyLineHeight(after) : 0;
         QTextTableFormat f = table->format();
         if (std::abs(f.bottomMargin() - margin) < 0.01)
-            continue;
+            return;
         f.setBottomMargin(margin);
         table->setFormat(f);
+}
+
+void visit(QTextFrame* frame)
+{
+    const QList<QTextFrame*> children = frame->childFrames();
+    for (QTextFrame* child : children) {
+        visit(child);
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            keepEmptyLineAfter(table);
     }
 }
 
 } // namespace
 
 void keepEmptyLinesAfterTables(QTextDocument* doc) { visit(doc->rootFrame()); }
+
+void keepEmptyLinesAfter(const QList<QTextTable*>& tables)
+{
+    for (QTextTable* table : tables)
+        keepEmptyLineAfter(table);
+}
 
 } // namespace richtext

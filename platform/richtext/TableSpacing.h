@@ -4,7 +4,10 @@
 // line. The table's bottom margin takes that line's height instead; the
 // writer does not store table margins, so the RTF stays as it was.
 
+#include <QList>
+
 class QTextDocument;
+class QTextTable;
 
 namespace richtext {
 
@@ -12,5 +15,8 @@ namespace richtext {
 // of the empty paragraph that follows it, or to 0 when the paragraph after it
 // holds text. Changes only tables whose margin differs.
 void keepEmptyLinesAfterTables(QTextDocument* doc);
+// The same for the given tables only (those just inserted, the document's
+// frame tree may not know them yet inside an edit block).
+void keepEmptyLinesAfter(const QList<QTextTable*>& tables);
 
 } // namespace richtext

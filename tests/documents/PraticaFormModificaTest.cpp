@@ -1,5 +1,6 @@
 #include "AlberoProva.h"
 #include "AppuntiArgomenti.h"
+#include "DialogoModale.h"
 #include "ModificaAlbero.h"
 #include "PraticaFixture.h"
 #include "ProprietaForm.h"
@@ -28,18 +29,9 @@
 using namespace praticatest;
 using alberoprova::Struttura;
 
-namespace {
+using testsupport::AlPrimoDialogo;
 
-// Acts on the modal dialog of type D once it is shown.
-template <typename D>
-void AlPrimoDialogo(std::function<void(D&)> azione)
-{
-    QTimer::singleShot(0, [azione] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        azione(*d);
-    });
-}
+namespace {
 
 class Modifica : public Pratica {
 protected:

@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
 #include <QFile>
 #include <QMainWindow>
 #include <QTimer>
@@ -27,7 +30,10 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("footer"), QStringLiteral("Open the footer for editing")});
     parser.addOption({QStringLiteral("chars"), QStringLiteral("Show control characters")});
     parser.addOption({QStringLiteral("grab"), QStringLiteral("Save the window to an image and quit"), QStringLiteral("image")});
+    parser.addOption({QStringLiteral("time"), QStringLiteral("Show in the title how long the first page took to show")});
     parser.process(app);
+    QElapsedTimer opening;
+    opening.start();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Testo"));
@@ -72,11 +78,29 @@ int main(int argc, char** argv)
     window.resize(1300, 980);
     window.show();
     control->setFocus();
+    if (parser.isSet(QStringLiteral("time"))) {
+        // Shown once the first paint is done and the event loop is idle again.
+        QTimer::singleShot(0, &window, [&] {
+            const QString shown = QStringLiteral("Testo - prima pagina in %1 ms, %2 pagine")
+                                      .arg(opening.elapsed())
+                                      .arg(model.currentPages());
+            window.setWindowTitle(shown);
+            std::printf("%s\n", qPrintable(shown));
+            std::fflush(stdout);
+        });
+    }
 
     if (parser.isSet(QStringLiteral("grab"))) {
         const QString image = parser.value(QStringLiteral("grab"));
         QTimer::singleShot(800, &window, [&] {
-            const bool saved = window.grab().save(image);
+            QPixmap shot = window.grab();
+            if (parser.isSet(QStringLiteral("time"))) {
+                // The title is not part of the window's own picture: written on it.
+                QPainter p(&shot);
+                p.fillRect(QRect(0, 0, shot.width(), 22), QColor(255, 255, 200));
+                p.drawText(QRect(6, 0, shot.width() - 12, 22), Qt::AlignVCenter, window.windowTitle());
+            }
+            const bool saved = shot.save(image);
             app.exit(saved ? 0 : 2);
         });
     }

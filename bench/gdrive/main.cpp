@@ -1,0 +1,166 @@
+// Google Drive against its imitation, in one run:
+// - 50 folders and 500 documents listed ten per page (goal: under 2 s), with
+//   the same page requests made bare by the client as the anchor;
+// - a 50 MB document opened and saved through libNubelio's entry points
+//   (dlopen), against curl doing the same GET and PUT (goal: within 1.5x).
+
+#include "CloudGDrive.h"
+#include "CloudSettings.h"
+#include "GoogleDriveFake.h"
+#include "Impostazioni.h"
+#include "exports/Nubelio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+double seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+bool curl(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-f")} + arguments) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    fakes::GoogleDriveFake fake;
+    if (!fake.start())
+        return 1;
+    const QString base = QString::fromStdString(fake.baseUrl());
+    const QString ca = QString::fromStdString(fake.server().caFile());
+    const QString settings = home.filePath(QStringLiteral("test.ini"));
+    QFile out(settings);
+    out.open(QIODevice::WriteOnly);
+    out.write(QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://www.googleapis.com=%2\nhttps://accounts.google.com=%2\n"
+                             "[GoogleDrive]\nClientId4=bench\nClientSecret4=bench\n")
+                  .arg(ca, base)
+                  .toUtf8());
+    out.close();
+    qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
+    CloudSettings::reload();
+
+    // 1. The listing.
+    const std::string product = fake.addFolder("Documenti Orvilo Tarvesi");
+    for (int f = 0; f < 50; ++f) {
+        const std::string folder = fake.addFolder("Cartella " + std::to_string(f), product);
+        for (int d = 0; d < 10; ++d)
+            fake.addFile("Documento " + std::to_string(f * 10 + d) + ".QK5", folder, "x");
+    }
+    cCartellaDocumenti = QStringLiteral("Documenti Orvilo Tarvesi");
+    cEstensioniFile = QStringLiteral("QK5");
+    TAdvGDrive client;
+    client.DoProcessMessages = false;
+    client.FToken_Access = QString::fromStdString(fake.issueAccessToken());
+    const int pagesBefore = fake.listPages();
+    const double listing = seconds([&] { client.GetDriveInfo(); });
+    const int pages = fake.listPages() - pagesBefore;
+    int documents = 0;
+    const TCloudItems* folders = client.GDrive()->Count() ? client.GDrive()->Items(0)->Folder() : nullptr;
+    for (int i = 0; folders && i < folders->Count(); ++i)
+        documents += folders->Items(i)->Folder() ? folders->Items(i)->Folder()->Count() : 0;
+    const QString onePage = base + QStringLiteral("/drive/v2/files/?corpus=DEFAULT&maxResults=10&projection=BASIC&q=%27")
+        + QString::fromStdString(product) + QStringLiteral("%27%20in%20parents");
+    const double bare = seconds([&] {
+        for (int i = 0; i < pages; ++i)
+            client.HttpsGet(onePage, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + client.FToken_Access}});
+    });
+    std::printf("listing: %d folders, %d documents in %d pages: %.3f s (goal < 2 s); %d bare page GETs %.3f s, ratio %.2f\n",
+                folders ? folders->Count() : 0, documents, pages, listing, pages, bare, listing / bare);
+
+    // 2. 50 MB through the entry points.
+    const std::size_t size = 50u * 1024 * 1024;
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = fakes::ScriptedAnswer::generatedByte(i);
+    const std::string id = fake.addFile("Grande.QK5", product, bytes);
+    const QString token = QString::fromStdString(fake.issueAccessToken());
+    {
+        TAdvGDrive store;
+        TPersistTokens tokens;
+        tokens.Section = QStringLiteral("TOKENS");
+        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("GDTOKENS.INI"));
+        store.SetPersistTokens(tokens);
+        store.FToken_Access = token;
+        store.SaveTokens();
+    }
+    void* handle = dlopen(QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/libNubelio.so")).constData(),
+                          RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    auto apri = handle ? reinterpret_cast<OpenFromCloudFunc>(dlsym(handle, "OpenFromCloud")) : nullptr;
+    auto salva = handle ? reinterpret_cast<SaveToCloudFunc>(dlsym(handle, "SaveToCloud")) : nullptr;
+    if (!apri || !salva)
+        return 1;
+    const QString temp = home.filePath(QStringLiteral("temp"));
+    QDir().mkpath(temp);
+    // The user picks the large document in the product folder.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != u"CloudForm" || !w->isVisible())
+                continue;
+            auto* grid = w->findChild<QTableWidget*>(QStringLiteral("cxGridSTRUTTURA"));
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->item(r, 1)->text() == u"Grande.QK5")
+                    grid->setCurrentCell(r, 1);
+            w->findChild<QPushButton*>(QStringLiteral("cxButtonAPRI"))->click();
+        }
+    });
+    picker.start(5);
+    const QByteArray tempPath = QFile::encodeName(temp);
+    QString opened;
+    const double open = seconds([&] {
+        const char* folder = "NONE";
+        opened = QString::fromUtf8(apri(4, 1, tempPath.constData(), tempPath.constData(), &folder));
+    });
+    picker.stop();
+    const bool openOk = QFileInfo(opened).size() == qint64(size);
+    const QByteArray file = QFile::encodeName(opened);
+    bool saveOk = false;
+    const double save = seconds([&] {
+        const char* folder = "\\Documenti Orvilo Tarvesi";
+        saveOk = QString::fromUtf8(salva(4, file.constData(), 1, "", "", &folder, 0, 6)) == opened;
+    });
+    saveOk = saveOk && fake.file(id).content.size() == size;
+
+    const QString auth = QStringLiteral("Authorization: Bearer ") + token;
+    const QString theirs = home.filePath(QStringLiteral("curl.QK5"));
+    bool curlOk = true;
+    const double curlGet = seconds([&] {
+        curlOk = curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), theirs,
+                       base + QStringLiteral("/drive/v2/files/") + QString::fromStdString(id) + QStringLiteral("?alt=media")});
+    });
+    const double curlPut = seconds([&] {
+        curlOk = curlOk && curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-T"), theirs, base + QStringLiteral("/upload/drive/v2/files/")
+                                     + QString::fromStdString(id) + QStringLiteral("?uploadType=media")});
+    });
+    std::printf("50 MB open through OpenFromCloud: %.3f s (%s), curl GET %.3f s, ratio %.2f (goal <= 1.5)\n", open,
+                openOk ? "whole" : "FAILED", curlGet, open / curlGet);
+    std::printf("50 MB save through SaveToCloud:   %.3f s (%s), curl PUT %.3f s, ratio %.2f (goal <= 1.5)%s\n", save,
+                saveOk ? "stored" : "FAILED", curlPut, save / curlPut, curlOk ? "" : " (curl FAILED)");
+    return openOk && saveOk && curlOk ? 0 : 1;
+}

@@ -1,0 +1,154 @@
+// A composed document of 1,000 articles (about 3.3 MB of RTF, some 900 A4
+// pages): reading it to the first shown page and to full pagination, against
+// LibreOffice's headless RTF -> PDF conversion of the same file in the same run.
+//   bench_richtext_large [articles] [--write file.rtf] [--no-office]
+#include "richtext/PageLayout.h"
+#include "richtext/PageRenderer.h"
+#include "richtext/Rtf.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstdio>
+
+using namespace richtext;
+
+namespace {
+
+const char* const kWords[] = {"l'appaltatore", "deve", "eseguire", "le", "opere", "a", "regola", "d'arte", "secondo",
+                              "il", "progetto", "esecutivo", "e", "le", "prescrizioni", "della", "direzione", "lavori",
+                              "con", "materiali", "di", "prima", "qualit\\'e0", "entro", "i", "termini", "contrattuali"};
+
+QByteArray paragraph(int seed, int words)
+{
+    QByteArray p;
+    for (int w = 0; w < words; ++w) {
+        p += kWords[(seed * 7 + w * 13) % std::size(kWords)];
+        p += ' ';
+    }
+    return p;
+}
+
+// An article as the composition writes it: a centred bold title, justified
+// paragraphs, now and then a bordered price table followed by an empty line.
+QByteArray article(int n)
+{
+    QByteArray a = "\\pard\\qc\\sb240\\sa120\\plain\\f0\\fs24\\b Art. " + QByteArray::number(n)
+                   + " - Oneri e obblighi dell'appaltatore\\par\n";
+    for (int p = 0; p < 9; ++p)
+        a += "\\pard\\qj\\sa120\\plain\\f0\\fs22 " + paragraph(n + p, 48) + "(comma " + QByteArray::number(p + 1) + ").\\par\n";
+    if (n % 4 == 0) {
+        const QByteArray cell = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        a += "\\trowd\\trgaph70" + cell + "\\cellx1500" + cell + "\\cellx7500" + cell + "\\cellx9600\n";
+        for (int r = 0; r < 4; ++r)
+            a += "\\pard\\intbl\\plain\\f0\\fs18 A." + QByteArray::number(n) + "." + QByteArray::number(r)
+                 + "\\cell " + paragraph(n + r, 12) + "\\cell\\qr " + QByteArray::number(97 + r) + ",50\\cell\\row\n";
+        a += "\\pard\\plain\\f0\\fs22\\par\n";
+    }
+    return a;
+}
+
+QByteArray document(int articles)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}{\\colortbl;}\n"
+                     "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
+    for (int n = 1; n <= articles; ++n)
+        rtf += article(n);
+    return rtf + "}";
+}
+
+// LibreOffice headless RTF -> PDF, in milliseconds; -1 when it is missing or fails.
+qint64 officeMs(const QByteArray& rtf)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QTemporaryDir dir;
+    if (soffice.isEmpty() || !dir.isValid())
+        return -1;
+    QFile file(dir.filePath(QStringLiteral("articoli.rtf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        return -1;
+    file.close();
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profilo"))).toString(QUrl::FullyEncoded);
+    // A first start makes the profile: not part of the conversion.
+    QProcess warm;
+    warm.start(soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                         QStringLiteral("--terminate_after_init")});
+    warm.waitForFinished(120000);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(),
+                      file.fileName()});
+    if (!p.waitForFinished(600000) || !QFile::exists(dir.filePath(QStringLiteral("articoli.pdf"))))
+        return -1;
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int count = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 1000;
+    const QByteArray rtf = document(count);
+    const int write = int(args.indexOf(QStringLiteral("--write")));
+    if (write > 0 && write + 1 < args.size()) {
+        QFile out(args[write + 1]);
+        if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size())
+            return 2;
+    }
+
+    // Fonts and the like are loaded once, before anything is timed.
+    {
+        RichDocument warm;
+        readRtf(document(2), warm);
+        QImage small(10, 10, QImage::Format_RGB32);
+        QPainter painter(&small);
+        PageRenderer(warm).drawPage(&painter, 1);
+    }
+    // First shown page: read, then draw page 1 as the view does.
+    QElapsedTimer timer;
+    timer.start();
+    RichDocument shown;
+    if (!readRtf(rtf, shown))
+        return 1;
+    const qint64 readMs = timer.elapsed();
+    QImage image(827, 1170, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(image.width() / double(shown.page.paperWidth), image.height() / double(shown.page.paperHeight));
+        PageRenderer(shown).drawPage(&painter, 1);
+    }
+    const qint64 firstPageMs = timer.elapsed();
+
+    // Full pagination: read and count every page.
+    timer.restart();
+    RichDocument counted;
+    readRtf(rtf, counted);
+    const int pages = PageLayout::pageCount(counted);
+    const qint64 paginationMs = timer.elapsed();
+
+    const qint64 office = args.contains(QStringLiteral("--no-office")) ? -1 : officeMs(rtf);
+    std::printf("Documento: %d articoli, %.2f MB di RTF, %d pagine\n", count, rtf.size() / 1048576.0, pages);
+    std::printf("  lettura:                      %7lld ms\n", readMs);
+    std::printf("  prima pagina mostrata:        %7lld ms  (obiettivo < 500 ms)\n", firstPageMs);
+    std::printf("  impaginazione completa:       %7lld ms\n", paginationMs);
+    if (office > 0)
+        std::printf("  LibreOffice RTF -> PDF:       %7lld ms  (rapporto impaginazione / LibreOffice: %.3f, obiettivo <= 0.25)\n",
+                    office, double(paginationMs) / double(office));
+    else
+        std::printf("  LibreOffice RTF -> PDF:       non misurato\n");
+    return 0;
+}

@@ -1,0 +1,636 @@
+#include "CloudForm.h"
+
+#include "CloudGDrive.h"
+#include "CloudSettings.h"
+#include "Impostazioni.h"
+#include "LogicaCloud.h"
+#include "MessaggiLibreria.h"
+#include "ProgressBarForm.h"
+#include "RoutineLibreria.h"
+#include "IconeServizi.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The hourglass for the life of the object.
+class Clessidra {
+public:
+    Clessidra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Clessidra() { QGuiApplication::restoreOverrideCursor(); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
+constexpr int kProfonditaMassima = 64;
+
+QPixmap immagineTipo(int tipo)
+{
+    QPixmap p(16, 16);
+    p.fill(tipo == 0 ? QColor(0xe8, 0xb7, 0x3a) : QColor(0x4a, 0x7d, 0xc4));
+    return p;
+}
+
+} // namespace
+
+TCloudForm::TCloudForm(QWidget* parent)
+    : QDialog(parent)
+    , AdvGDrive1(new TAdvGDrive(this))
+{
+    build();
+    const QString agent = QStringLiteral("Mozilla/5.001 (windows; U; NT4.0; en-US; rv:1.0) Gecko/25250101");
+    AdvGDrive1->Agent = agent;
+    AdvGDrive1->Logging = true;
+    AdvGDrive1->AuthFormSettings().Caption = QStringLiteral("Richiesta autorizzazione");
+    AdvGDrive1->OnReceivedAccessToken = [this](TCloudBase* s) { AdvDropBox1ReceivedAccessToken(s); };
+    AdvGDrive1->OnAccessDenied = [this](TCloudBase* s) { AdvGDrive1AccessDenied(s); };
+    AdvGDrive1->OnUploadProgress = [this](TCloudBase* s, const QString& f, qint64 p, qint64 t) {
+        AdvDropBox1UploadProgress(s, f, p, t);
+    };
+    AdvGDrive1->OnDownloadProgress = [this](TCloudBase* s, const QString& f, qint64 p, qint64 t) {
+        AdvDropBox1DownloadProgress(s, f, p, t);
+    };
+}
+
+TCloudForm::~TCloudForm()
+{
+    aCloudItemGRID.clear(); // the items belong to the client
+}
+
+void TCloudForm::build()
+{
+    setObjectName(QStringLiteral("CloudForm"));
+    TreeViewSTRUTTURA = new QTreeWidget(this);
+    TreeViewSTRUTTURA->setObjectName(QStringLiteral("TreeViewSTRUTTURA"));
+    TreeViewSTRUTTURA->setHeaderHidden(true);
+    TreeViewSTRUTTURA->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(TreeViewSTRUTTURA, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { TreeViewSTRUTTURAChange(node); });
+
+    cxGridSTRUTTURA = new QTableWidget(0, 4, this);
+    cxGridSTRUTTURA->setObjectName(QStringLiteral("cxGridSTRUTTURA"));
+    cxGridSTRUTTURA->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Nome file"), QStringLiteral("Dimensione file"), QStringLiteral("Ultima modifica")});
+    cxGridSTRUTTURA->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGridSTRUTTURA->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGridSTRUTTURA->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGridSTRUTTURA->setShowGrid(false);
+    cxGridSTRUTTURA->verticalHeader()->hide();
+    cxGridSTRUTTURA->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cxGridSTRUTTURA->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    cxGridSTRUTTURA->setColumnWidth(0, 28);
+    cxGridSTRUTTURA->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridSTRUTTURA, &QTableWidget::cellClicked, this, [this](int row, int) { cxGridSTRUTTURATableView1CellClick(row); });
+    connect(cxGridSTRUTTURA, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { cxGridSTRUTTURATableView1CellDblClick(row); });
+
+    cxLabelNESSUNFILE = new QLabel(QStringLiteral("Nessun file per la cartella selezionata"), this);
+    cxLabelNESSUNFILE->setObjectName(QStringLiteral("cxLabelNESSUNFILE"));
+    cxLabelNESSUNFILE->setAlignment(Qt::AlignCenter);
+    auto* griglia = new QStackedWidget(this);
+    griglia->addWidget(cxGridSTRUTTURA);
+    griglia->addWidget(cxLabelNESSUNFILE);
+    griglia->setCurrentWidget(cxLabelNESSUNFILE);
+
+    PopupMenuGRID = new QMenu(this);
+    MenuItemAPRI = PopupMenuGRID->addAction(QStringLiteral("Apri"), this, [this] { cxButtonAPRIClick(); });
+    PopupMenuGRID->addSeparator();
+    MenuItemNUOVACARTELLA =
+        PopupMenuGRID->addAction(QStringLiteral("Nuova cartella"), this, [this] { MenuItemNUOVACARTELLAClick(); });
+    MenuItemELIMINA = PopupMenuGRID->addAction(QStringLiteral("Elimina"), this, [this] { MenuItemELIMINAClick(); });
+    const auto popup = [this](const QPoint& at) {
+        MenuItemELIMINA->setEnabled(cxGridSTRUTTURA->rowCount() > 0);
+        PopupMenuGRID->popup(static_cast<QWidget*>(sender())->mapToGlobal(at));
+    };
+    connect(cxGridSTRUTTURA, &QWidget::customContextMenuRequested, this, popup);
+    cxLabelNESSUNFILE->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxLabelNESSUNFILE, &QWidget::customContextMenuRequested, this, popup);
+
+    dxLayoutItemFILENAME = new QWidget(this);
+    auto* rigaNome = new QHBoxLayout(dxLayoutItemFILENAME);
+    rigaNome->setContentsMargins(0, 0, 0, 0);
+    rigaNome->addWidget(new QLabel(QStringLiteral("Nome file:"), dxLayoutItemFILENAME));
+    cxTextEditFILE = new QLineEdit(dxLayoutItemFILENAME);
+    cxTextEditFILE->setObjectName(QStringLiteral("cxTextEditFILE"));
+    rigaNome->addWidget(cxTextEditFILE);
+
+    cxButtonLOGOUT = new QPushButton(QStringLiteral("Disconnetti"), this);
+    cxButtonLOGOUT->setObjectName(QStringLiteral("cxButtonLOGOUT"));
+    cxProgressBar1 = new QProgressBar(this);
+    cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
+    cxProgressBar1->hide();
+    cxButtonSALVA = new QPushButton(QStringLiteral("Salva"), this);
+    cxButtonSALVA->setObjectName(QStringLiteral("cxButtonSALVA"));
+    cxButtonAPRI = new QPushButton(QStringLiteral("Apri"), this);
+    cxButtonAPRI->setObjectName(QStringLiteral("cxButtonAPRI"));
+    cxButtonANNULLA = new QPushButton(QStringLiteral("Annulla"), this);
+    cxButtonANNULLA->setObjectName(QStringLiteral("cxButtonANNULLA"));
+    connect(cxButtonLOGOUT, &QPushButton::clicked, this, [this] { cxButtonLOGOUTClick(); });
+    connect(cxButtonSALVA, &QPushButton::clicked, this, [this] { cxButtonSALVAClick(); });
+    connect(cxButtonAPRI, &QPushButton::clicked, this, [this] { cxButtonAPRIClick(); });
+    connect(cxButtonANNULLA, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(TreeViewSTRUTTURA, 1);
+    centro->addWidget(griglia, 2);
+    auto* fondo = new QHBoxLayout;
+    fondo->addWidget(cxButtonLOGOUT);
+    fondo->addWidget(cxProgressBar1, 1);
+    fondo->addStretch();
+    fondo->addWidget(cxButtonSALVA);
+    fondo->addWidget(cxButtonAPRI);
+    fondo->addWidget(cxButtonANNULLA);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(centro, 1);
+    tutto->addWidget(dxLayoutItemFILENAME);
+    tutto->addLayout(fondo);
+    setFixedSize(820, 520);
+    ImpostaModoSalva(false);
+}
+
+void TCloudForm::ImpostaModoSalva(bool salva)
+{
+    lSalvaConNome = salva;
+    dxLayoutItemFILENAME->setVisible(salva);
+    cxButtonSALVA->setVisible(salva);
+    cxButtonAPRI->setVisible(!salva);
+    (salva ? cxButtonSALVA : cxButtonAPRI)->setDefault(true);
+}
+
+int TCloudForm::exec()
+{
+    // The caption is made before the window shows: asking for the user is a
+    // request, and nothing may run inside the window's own show.
+    if (!m_shown) {
+        m_shown = true;
+        const QString utente = UtenteCloud();
+        QString titolo = windowTitle();
+        if (!utente.isEmpty())
+            titolo += QStringLiteral(" (") + utente + u')';
+        setWindowTitle(titolo + QStringLiteral(" - v. ") + QStringLiteral("1.02e"));
+    }
+    return QDialog::exec();
+}
+
+void TCloudForm::showEvent(QShowEvent* event)
+{
+    if (const QScreen* schermo = screen())
+        move(schermo->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+bool TCloudForm::ConnettiCloud()
+{
+    if (nCloudService != 1)
+        return false; // only Google Drive is served so far
+    Storage = AdvGDrive1;
+    TPersistTokens tokens;
+    tokens.Location = TPersistLocation::plIniFile;
+    tokens.Section = QStringLiteral("TOKENS");
+    // The tokens live in the user's own configuration folder, not in the system folder.
+    tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("GDTOKENS.INI"));
+    Storage->SetPersistTokens(tokens);
+    const CloudSettings& settings = CloudSettings::current();
+    const bool prodotto = nCallingSoftware >= 1 && nCallingSoftware <= 5;
+    Storage->App().SetKey(prodotto ? settings.value(QStringLiteral("GoogleDrive"),
+                                                    QStringLiteral("ClientId%1").arg(nCallingSoftware)).toString()
+                                   : QString());
+    Storage->App().SetSecret(prodotto ? settings.value(QStringLiteral("GoogleDrive"),
+                                                       QStringLiteral("ClientSecret%1").arg(nCallingSoftware)).toString()
+                                      : QString());
+
+    {
+        Clessidra clessidra;
+        Storage->LoadTokens();
+        bool connesso = Storage->TestTokens();
+        if (!connesso)
+            connesso = Storage->RefreshAccess();
+        if (connesso) {
+            VerificaCartellaDocumenti();
+            AggiornaTreeViewSTRUTTURA();
+            SelezionaPrimoNodo();
+            return true;
+        }
+        if (!Storage->DoAuth())
+            return false;
+    }
+    MessaggioInformazione(QStringLiteral("Attendere la conclusione della procedura di autenticazione"));
+    return Storage->TestTokens();
+}
+
+void TCloudForm::VerificaCartellaDocumenti()
+{
+    if (Storage != AdvGDrive1)
+        return;
+    if (!AdvGDrive1->SearchFolder(cCartellaDocumenti, true))
+        AdvGDrive1->CreateFolder(nullptr, cCartellaDocumenti);
+    AdvGDrive1->GetDriveInfo();
+}
+
+void TCloudForm::AggiornaTreeViewSTRUTTURA()
+{
+    const QSignalBlocker blocco(TreeViewSTRUTTURA);
+    TreeViewSTRUTTURA->clear();
+    if (Storage && Storage->Drive())
+        aggiungiNodiCartelle(nullptr, Storage->Drive(), 0);
+}
+
+void TCloudForm::aggiungiNodiCartelle(QTreeWidgetItem* parent, const TCloudItems* items, int depth)
+{
+    if (depth > kProfonditaMassima)
+        return;
+    for (int i = 0; i < items->Count(); ++i) {
+        TCloudItem* item = items->Items(i);
+        if (item->ItemType != TCloudItemType::ciFolder)
+            continue;
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeViewSTRUTTURA);
+        node->setText(0, item->FileName);
+        node->setIcon(0, immagineTipo(0));
+        node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(item)));
+        if (item->Folder())
+            aggiungiNodiCartelle(node, item->Folder(), depth + 1);
+    }
+}
+
+QList<RigaGriglia> TCloudForm::righeGriglia() const
+{
+    QList<RigaGriglia> righe;
+    for (int r = 0; r < cxGridSTRUTTURA->rowCount(); ++r)
+        righe.append({cxGridSTRUTTURA->item(r, 1)->text(), cxGridSTRUTTURA->item(r, 0)->data(Qt::UserRole).toInt()});
+    return righe;
+}
+
+TCloudItem* TCloudForm::itemDelNodo(const QTreeWidgetItem* node) const
+{
+    return node ? static_cast<TCloudItem*>(node->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QTreeWidgetItem* TCloudForm::nodoDi(const TCloudItem* item) const
+{
+    for (QTreeWidgetItemIterator it(TreeViewSTRUTTURA); *it; ++it)
+        if (itemDelNodo(*it) == item)
+            return *it;
+    return nullptr;
+}
+
+void TCloudForm::SelezionaPrimoNodo()
+{
+    QTreeWidgetItem* primo = TreeViewSTRUTTURA->topLevelItem(0);
+    if (!primo) {
+        TreeViewSTRUTTURAChange(nullptr);
+        return;
+    }
+    primo->setExpanded(true);
+    if (TreeViewSTRUTTURA->currentItem() == primo)
+        TreeViewSTRUTTURAChange(primo);
+    else
+        TreeViewSTRUTTURA->setCurrentItem(primo);
+}
+
+void TCloudForm::TreeViewSTRUTTURAChange(QTreeWidgetItem* node)
+{
+    cxGridSTRUTTURA->setUpdatesEnabled(false);
+    aCloudItemGRID.clear();
+    cxGridSTRUTTURA->setRowCount(0);
+    TCloudItem* cartella = itemDelNodo(node);
+    if (cartella && cartella->ItemType == TCloudItemType::ciFolder && cartella->Folder()) {
+        QList<QPair<int, TCloudItem*>> righe;
+        for (int i = 0; i < cartella->Folder()->Count(); ++i) {
+            TCloudItem* item = cartella->Folder()->Items(i);
+            const int tipo = item->ItemType == TCloudItemType::ciFolder ? 0 : TipoDaNomeFile(item->FileName);
+            if (tipo >= 0)
+                righe.append({tipo, item});
+        }
+        // Sorted on the kind: folders first, then the documents grouped by kind.
+        std::stable_sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [tipo, item] : righe) {
+            const int riga = cxGridSTRUTTURA->rowCount();
+            cxGridSTRUTTURA->insertRow(riga);
+            auto* icona = new QTableWidgetItem;
+            icona->setData(Qt::DecorationRole, immagineTipo(tipo));
+            icona->setData(Qt::UserRole, tipo);
+            cxGridSTRUTTURA->setItem(riga, 0, icona);
+            cxGridSTRUTTURA->setItem(riga, 1, new QTableWidgetItem(item->FileName));
+            auto* dimensione =
+                new QTableWidgetItem(cxGridSTRUTTURATableView1ColumnDIMGetDisplayText(tipo == 0 ? 0 : item->Size));
+            dimensione->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            cxGridSTRUTTURA->setItem(riga, 2, dimensione);
+            cxGridSTRUTTURA->setItem(riga, 3, new QTableWidgetItem(item->ModifiedDate.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+            aCloudItemGRID.append(item);
+        }
+    }
+    static_cast<QStackedWidget*>(cxGridSTRUTTURA->parentWidget())
+        ->setCurrentWidget(cxGridSTRUTTURA->rowCount() > 0 ? static_cast<QWidget*>(cxGridSTRUTTURA) : cxLabelNESSUNFILE);
+    cxGridSTRUTTURA->setUpdatesEnabled(true);
+}
+
+QString TCloudForm::cxGridSTRUTTURATableView1ColumnDIMGetDisplayText(qint64 size)
+{
+    if (size <= 0)
+        return {};
+    QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return italiano.toString(size);
+}
+
+void TCloudForm::cxGridSTRUTTURATableView1CellClick(int row)
+{
+    if (!lSalvaConNome || row < 0 || row >= aCloudItemGRID.size())
+        return;
+    if (cxGridSTRUTTURA->item(row, 0)->data(Qt::UserRole).toInt() != 0)
+        cxTextEditFILE->setText(cxGridSTRUTTURA->item(row, 1)->text());
+}
+
+void TCloudForm::cxGridSTRUTTURATableView1CellDblClick(int row)
+{
+    if (row < 0 || row >= aCloudItemGRID.size())
+        return;
+    TCloudItem* item = aCloudItemGRID.at(row);
+    if (item->ItemType == TCloudItemType::ciFolder) {
+        if (QTreeWidgetItem* node = nodoDi(item)) {
+            node->setExpanded(true);
+            TreeViewSTRUTTURA->setCurrentItem(node);
+        }
+        return;
+    }
+    if (lSalvaConNome) {
+        cxButtonSALVAClick();
+        return;
+    }
+    {
+        Clessidra clessidra;
+        cxProgressBar1->show();
+        lDownloadInCorso = true;
+        const QString target = QDir(cTempPath).filePath(item->FileName);
+        // The download's own outcome decides, never a same-named file left in the folder.
+        if (Storage->Download(item, target)) {
+            cParentFolderPath = PercorsoCartella(item);
+            cResult = target;
+        } else {
+            cResult.clear();
+        }
+        lDownloadInCorso = false;
+    }
+    accept();
+}
+
+void TCloudForm::cxButtonAPRIClick()
+{
+    const int row = cxGridSTRUTTURA->currentRow();
+    if (row >= 0 && cxGridSTRUTTURA->rowCount() > 0)
+        cxGridSTRUTTURATableView1CellDblClick(row);
+}
+
+void TCloudForm::cxButtonSALVAClick()
+{
+    QTreeWidgetItem* node = TreeViewSTRUTTURA->currentItem();
+    if (!node)
+        return;
+    QString nome = cxTextEditFILE->text().trimmed();
+    if (nome.isEmpty()) {
+        MessaggioInformazione(QStringLiteral("Indicare il nome del file da salvare"));
+        return;
+    }
+    nome = NomeConEstensione(nome, nTipoDocumento);
+    const QList<RigaGriglia> righe = righeGriglia();
+    if (!VerificaNomeGriglia(righe, nome, NomeFile))
+        return;
+
+    TCloudItem* cartella = itemDelNodo(node);
+    TCloudItem* caricato = nullptr;
+    {
+        Clessidra clessidra;
+        cParentFolderPath = PercorsoCartella(cartella) + u'\\' + cartella->FileName;
+        const QString locale = QDir(cTempPath).filePath(nome);
+        bool pronto = false;
+        if (FileNellaCartella(cFileName, cTempPath)) {
+            if (QFileInfo(locale).absoluteFilePath() == QFileInfo(cFileName).absoluteFilePath()) {
+                pronto = QFileInfo::exists(locale);
+            } else {
+                if (QFileInfo::exists(locale))
+                    QFile::moveToTrash(locale) || QFile::remove(locale);
+                pronto = QFile::rename(cFileName, locale);
+            }
+        } else {
+            QFile::remove(locale);
+            pronto = QFile::copy(cFileName, locale);
+        }
+        if (pronto) {
+            lUploadInCorso = true;
+            cxProgressBar1->show();
+            const QString id = AdvGDrive1->GetFileID(nome, cParentFolderPath);
+            if (!id.isEmpty()) {
+                std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
+                if (esistente && AdvGDrive1->Update(esistente.get(), locale))
+                    caricato = esistente.get();
+            } else {
+                caricato = AdvGDrive1->Upload(cartella, locale);
+            }
+            lUploadInCorso = false;
+        }
+    }
+    if (caricato)
+        cResult = QDir(cTempPath).filePath(nome);
+    else
+        MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + cTipoCloud);
+    accept();
+}
+
+void TCloudForm::cxButtonLOGOUTClick()
+{
+    if (!Storage || !ConfermaSiNo(QStringLiteral("Disconnettere il servizio da ") + cTipoCloud + u'?', QStringLiteral("NO")))
+        return;
+    Storage->Logout();
+    Storage->ClearTokens();
+    reject();
+}
+
+void TCloudForm::MenuItemNUOVACARTELLAClick()
+{
+    QTreeWidgetItem* node = TreeViewSTRUTTURA->currentItem();
+    if (!node || !Storage)
+        return;
+    QInputDialog domanda(this);
+    domanda.setObjectName(QStringLiteral("InputNuovaCartella"));
+    domanda.setWindowTitle(QStringLiteral("Nuova cartella"));
+    domanda.setLabelText(QStringLiteral("Inserire il nome della cartella da creare:"));
+    domanda.setTextValue(QStringLiteral("Nuova cartella"));
+    if (domanda.exec() != QDialog::Accepted)
+        return;
+    const QString nome = domanda.textValue();
+    const QList<RigaGriglia> righe = righeGriglia();
+    if (!VerificaNomeGriglia(righe, nome, NomeCartella))
+        return;
+    Storage->CreateFolder(itemDelNodo(node), nome);
+    AggiornaTreeViewSTRUTTURA();
+    SelezionaPrimoNodo();
+}
+
+void TCloudForm::MenuItemELIMINAClick()
+{
+    const int row = cxGridSTRUTTURA->currentRow();
+    if (!Storage || cxGridSTRUTTURA->rowCount() == 0 || row < 0 || row >= aCloudItemGRID.size())
+        return;
+    TCloudItem* item = aCloudItemGRID.at(row);
+    const QString domanda = (item->ItemType == TCloudItemType::ciFolder ? QStringLiteral("Eliminare la cartella ")
+                                                                        : QStringLiteral("Eliminare il file "))
+        + u'"' + item->FileName + u'"' + u'?';
+    if (!ConfermaSiNo(domanda, QStringLiteral("NO")))
+        return;
+    Storage->Delete(item);
+    aCloudItemGRID.clear();
+    TCloudItems* collezione = item->Collection();
+    for (int i = 0; i < collezione->Count(); ++i) {
+        if (collezione->Items(i) == item) {
+            collezione->Delete(i);
+            break;
+        }
+    }
+    AggiornaTreeViewSTRUTTURA();
+    SelezionaPrimoNodo();
+}
+
+void TCloudForm::AdvDropBox1ReceivedAccessToken(TCloudBase* sender)
+{
+    Clessidra clessidra;
+    auto* client = qobject_cast<TCloudStorageWin*>(sender);
+    if (!client)
+        return;
+    VerificaCartellaDocumenti();
+    AggiornaTreeViewSTRUTTURA();
+    SelezionaPrimoNodo();
+    client->SaveTokens();
+}
+
+void TCloudForm::AdvGDrive1AccessDenied(TCloudBase*)
+{
+    MessaggioInformazione(QStringLiteral("Autenticazione a ") + cTipoCloud + QStringLiteral(" non riuscita"));
+}
+
+bool TCloudForm::mostraProgresso(bool upload, qint64 position, qint64 total)
+{
+    // Drawn again only when the shown share changes: a transfer reports every few kilobytes.
+    const int millesimi = total > 0 ? int(qBound(qint64(0), position * 1000 / total, qint64(1000))) : 0;
+    if (millesimi == m_ultimoMillesimo && position != total)
+        return true;
+    m_ultimoMillesimo = millesimi;
+    const bool inDialogo = upload ? lSalvaConNome : !lDownloadDiretto;
+    if (inDialogo) {
+        cxProgressBar1->setMaximum(int(qMin<qint64>(total, INT_MAX)));
+        cxProgressBar1->setValue(int(qMin<qint64>(position, INT_MAX)));
+        cxProgressBar1->repaint();
+    } else if (ProgressBarForm) {
+        ProgressBarForm->AggiornacxLabelSTEP(int(qMin<qint64>(position, INT_MAX)), int(qMin<qint64>(total, INT_MAX)));
+    }
+    return true;
+}
+
+void TCloudForm::AdvDropBox1UploadProgress(TCloudBase*, const QString&, qint64 position, qint64 total)
+{
+    if (lUploadInCorso)
+        mostraProgresso(true, position, total);
+}
+
+void TCloudForm::AdvDropBox1DownloadProgress(TCloudBase*, const QString&, qint64 position, qint64 total)
+{
+    if (lDownloadInCorso)
+        mostraProgresso(false, position, total);
+}
+
+QTreeWidgetItem* TCloudForm::TrovaCreaCartella(QTreeWidgetItem* node, const QString& name, bool lCreaCartelle)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        if (node->child(i)->text(0) == name)
+            return node->child(i);
+    if (!lCreaCartelle || !Storage)
+        return nullptr;
+    TCloudItem* nuova = Storage->CreateFolder(itemDelNodo(node), name);
+    if (!nuova)
+        return nullptr;
+    auto* child = new QTreeWidgetItem(node);
+    child->setText(0, nuova->FileName);
+    child->setIcon(0, immagineTipo(0));
+    child->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(nuova)));
+    return child;
+}
+
+bool TCloudForm::SalvaDiretto(bool lCreaCartelle)
+{
+    const QStringList nomi = NomiPercorso(cParentFolderPath);
+    TCloudItem* cartella = nullptr;
+    if (!nomi.isEmpty()) {
+        QTreeWidgetItem* node = TreeViewSTRUTTURA->topLevelItem(0);
+        for (qsizetype i = 1; node && i < nomi.size(); ++i)
+            node = TrovaCreaCartella(node, nomi.at(i), lCreaCartelle);
+        if (!node)
+            return false;
+        cartella = itemDelNodo(node);
+    }
+    if (Storage != AdvGDrive1)
+        return false;
+    Clessidra clessidra;
+    lUploadInCorso = true;
+    if (ProgressBarForm)
+        ProgressBarForm->cxProgressBar1->setTextVisible(true);
+    TCloudItem* caricato = nullptr;
+    const QString id = AdvGDrive1->GetFileID(QFileInfo(cFileName).fileName(), cParentFolderPath);
+    std::unique_ptr<TGDriveItem> esistente;
+    if (!id.isEmpty()) {
+        esistente = AdvGDrive1->GetFileInfo(id);
+        if (esistente)
+            caricato = AdvGDrive1->Update(esistente.get(), cFileName);
+    } else {
+        caricato = AdvGDrive1->Upload(cartella, cFileName);
+    }
+    lUploadInCorso = false;
+    if (!caricato)
+        return false;
+    cResult = cFileName;
+    return true;
+}
+
+bool TCloudForm::ScaricaPerNome(QString& cFileID)
+{
+    Clessidra clessidra;
+    cFileID = AdvGDrive1->GetFileID(QFileInfo(cFileName).fileName(), cParentFolderPath);
+    std::unique_ptr<TGDriveItem> item = cFileID.isEmpty() ? nullptr : AdvGDrive1->GetFileInfo(cFileID);
+    if (!item)
+        return false;
+    MostraProgressBarForm();
+    if (ProgressBarForm) {
+        ProgressBarForm->setWindowTitle(QStringLiteral("Importazione da ") + cTipoCloud);
+        ProgressBarForm->cxLabelUSER->setText(QStringLiteral("Utente: ") + UtenteCloud());
+    }
+    lDownloadInCorso = true;
+    const bool scaricato = AdvGDrive1->Download(item.get(), cFileName);
+    lDownloadInCorso = false;
+    ChiudiProgressBarForm();
+    return scaricato;
+}
+
+QString TCloudForm::UtenteCloud()
+{
+    if (Storage != AdvGDrive1)
+        return {};
+    AdvGDrive1->GetUserInfo();
+    return AdvGDrive1->Profile.Email;
+}

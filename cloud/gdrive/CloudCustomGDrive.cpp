@@ -1,0 +1,531 @@
+#include "CloudCustomGDrive.h"
+
+#include "CloudJson.h"
+#include "CloudSettings.h"
+#include "CloudText.h"
+#include "Impostazioni.h"
+#include "RoutineLibreria.h"
+#include "ServerName.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+const QString kNoDriveInfo =
+    QStringLiteral("No drive info returned. Verify that the Drive API is turned on in the Google services panel");
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+QString setting(const QString& key, const QString& fallback)
+{
+    return CloudSettings::current().value(QStringLiteral("GoogleDrive"), key, fallback).toString();
+}
+
+bool trashed(const QJsonObject& entry)
+{
+    const QJsonValue value = entry.value(QStringLiteral("labels")).toObject().value(QStringLiteral("trashed"));
+    return !(value.isBool() && !value.toBool());
+}
+
+QString parentIdOf(const QJsonObject& entry)
+{
+    const QJsonArray parents = entry.value(QStringLiteral("parents")).toArray();
+    return parents.isEmpty() ? QString() : GetJSONProp(parents.first().toObject(), QStringLiteral("id"));
+}
+
+QString listingUrl(const QString& filesBase, int maxResults, const QString& query)
+{
+    return filesBase + QStringLiteral("?corpus=DEFAULT&maxResults=%1&projection=BASIC&").arg(maxResults) + query;
+}
+
+QString titleQuery(const QString& title, bool exact)
+{
+    const QString literal = URLEncode(GDriveQueryLiteral(title));
+    return exact ? QStringLiteral("q=title+%3D+%27") + literal + QStringLiteral("%27")
+                 : QStringLiteral("q=title+%20+contains+%20+%27") + literal + QStringLiteral("%27");
+}
+
+} // namespace
+
+QString GDriveQueryLiteral(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'\'', QStringLiteral("\\'"));
+    return escaped;
+}
+
+TAdvCustomGDrive::TAdvCustomGDrive(QObject* owner)
+    : TCloudStorageWin(owner)
+    , m_folder(std::make_unique<TGDriveItems>(this, nullptr))
+    , m_searchResults(std::make_unique<TGDriveItems>(this, nullptr))
+{
+    SetDrive(MakeItems());
+    APIBase = FilesBase();
+    const QString scopeBase = QStringLiteral("https://www.googleapis.com/auth/");
+    Scopes = QStringList{scopeBase + QStringLiteral("drive"), scopeBase + QStringLiteral("drive.file"),
+                         scopeBase + QStringLiteral("userinfo.profile"), scopeBase + QStringLiteral("userinfo.email")};
+    TCloudApp app;
+    app.Service = QStringLiteral("Google Drive");
+    app.DevURL = QStringLiteral("https://console.developers.google.com/");
+    app.CallBackPort = setting(QStringLiteral("CallbackPort"), QStringLiteral("8889")).toInt();
+    app.CallBackURL = QStringLiteral("http://127.0.0.1:%1/").arg(app.CallBackPort);
+    SetApp(app);
+    App().Service = app.Service;
+    App().DevURL = app.DevURL;
+    SetServiceHosts({ApiHost(), AccountsHost()});
+}
+
+TAdvCustomGDrive::~TAdvCustomGDrive() = default;
+
+QString TAdvCustomGDrive::ApiHost() const
+{
+    return CloudSettings::current().serviceAddress(setting(QStringLiteral("ApiHost"),
+                                                           QStringLiteral("https://www.googleapis.com")));
+}
+
+QString TAdvCustomGDrive::AccountsHost() const
+{
+    return CloudSettings::current().serviceAddress(setting(QStringLiteral("AccountsHost"),
+                                                           QStringLiteral("https://accounts.google.com")));
+}
+
+std::unique_ptr<TCloudItems> TAdvCustomGDrive::MakeItems()
+{
+    return std::make_unique<TGDriveItems>(this, nullptr);
+}
+
+std::unique_ptr<TCloudItems> TAdvCustomGDrive::MakeFolderItems(TCloudItem* folder)
+{
+    return std::make_unique<TGDriveItems>(this, folder);
+}
+
+TCoreCloudHeaders TAdvCustomGDrive::AuthHeaders() const
+{
+    return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + FToken_Access}};
+}
+
+bool TAdvCustomGDrive::GetObject(const QString& url, QJsonObject* object)
+{
+    const QByteArray answer = HttpsGet(url, AuthHeaders());
+    if (!isSuccess(LastHttpStatus()))
+        return fail(QStringLiteral("HTTP status %1").arg(LastHttpStatus()));
+    return ParseJSONObject(answer, object);
+}
+
+bool TAdvCustomGDrive::SendObject(const QString& url, const QJsonObject& body, QJsonObject* answer,
+                                  THTTPCommand command)
+{
+    TCoreCloudHeaders headers = AuthHeaders();
+    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    QByteArray response;
+    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), headers,
+                                 QJsonDocument(body).toJson(QJsonDocument::Compact), response, command);
+    if (!isSuccess(status))
+        return fail(QStringLiteral("HTTP status %1").arg(status));
+    return ParseJSONObject(response, answer);
+}
+
+bool TAdvCustomGDrive::FetchPages(const QString& firstUrl, const std::function<void(const QJsonObject&)>& entry)
+{
+    QSet<QString> seen;
+    QString url = firstUrl;
+    for (int page = 0; page < kMaxPages && !url.isEmpty(); ++page) {
+        seen.insert(url);
+        QJsonObject answer;
+        if (!GetObject(url, &answer))
+            return false;
+        if (!answer.contains(QStringLiteral("items")))
+            return fail(kNoDriveInfo);
+        for (const QJsonValue& item : answer.value(QStringLiteral("items")).toArray())
+            entry(item.toObject());
+        const QString next = GetJSONProp(answer, QStringLiteral("nextLink"));
+        url = next.isEmpty() ? QString() : CloudSettings::current().serviceAddress(next);
+        if (seen.contains(url))
+            break; // a service that hands back the same page again would never end
+    }
+    return true;
+}
+
+bool TAdvCustomGDrive::TestTokens()
+{
+    if (FToken_Access.isEmpty())
+        return false;
+    QJsonObject about;
+    return GetObject(ApiHost() + QStringLiteral("/drive/v2/about"), &about)
+        && !GetJSONProp(about, QStringLiteral("name")).isEmpty();
+}
+
+bool TAdvCustomGDrive::RefreshAccess()
+{
+    if (FToken_Refresh.isEmpty())
+        return false;
+    const QString body = QStringLiteral("client_id=") + URLEncode(App().Key()) + QStringLiteral("&client_secret=")
+        + URLEncode(App().Secret()) + QStringLiteral("&refresh_token=") + URLEncode(FToken_Refresh)
+        + QStringLiteral("&grant_type=refresh_token");
+    const QString url = AccountsHost() + QStringLiteral("/o/oauth2/token");
+    TCoreCloudHeaders headers;
+    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+    QByteArray response;
+    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), headers, body.toUtf8(), response);
+    QJsonObject answer;
+    if (!isSuccess(status) || !ParseJSONObject(response, &answer))
+        return false;
+    const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
+    if (access.isEmpty())
+        return false;
+    FToken_Access = access;
+    return true;
+}
+
+void TAdvCustomGDrive::Logout()
+{
+    HttpsGet(AccountsHost() + QStringLiteral("/logout"));
+}
+
+void TAdvCustomGDrive::GetUserInfo()
+{
+    QJsonObject answer;
+    if (GetObject(ApiHost() + QStringLiteral("/oauth2/v1/userinfo"), &answer)
+        && !answer.contains(QStringLiteral("error")))
+        Profile.FromJSON(answer);
+}
+
+void TAdvCustomGDrive::GetAccountInfo()
+{
+    QJsonObject answer;
+    if (!GetObject(ApiHost() + QStringLiteral("/drive/v2/about"), &answer))
+        return;
+    Info.UserName = GetJSONProp(answer.value(QStringLiteral("user")).toObject(), QStringLiteral("displayName"));
+    Info.Quota = GetJSONProp(answer, QStringLiteral("quotaBytesTotal")).toDouble();
+    Info.QuotaUsed = GetJSONProp(answer, QStringLiteral("quotaBytesUsed")).toDouble();
+}
+
+void TAdvCustomGDrive::GetDriveInfo()
+{
+    GDrive()->Clear();
+    GetGDriveFolder(QStringLiteral("root"), GDrive());
+}
+
+void TAdvCustomGDrive::GetGDriveFolder(const QString& folderId, TCloudItems* items)
+{
+    QSet<QString> visited;
+    listFolder(folderId, items, visited);
+}
+
+void TAdvCustomGDrive::listFolder(const QString& folderId, TCloudItems* items, QSet<QString>& visited)
+{
+    // A folder reached twice (a shared folder with two parents) is listed once.
+    if (visited.contains(folderId))
+        return;
+    visited.insert(folderId);
+    const QString url = listingUrl(FilesBase(), 10,
+                                   QStringLiteral("q=%27") + URLEncode(GDriveQueryLiteral(folderId))
+                                       + QStringLiteral("%27%20in%20parents"));
+    FetchPages(url, [&](const QJsonObject& entry) {
+        const QJsonArray parents = entry.value(QStringLiteral("parents")).toArray();
+        if (parents.isEmpty())
+            return;
+        const QJsonValue isRoot = parents.first().toObject().value(QStringLiteral("isRoot"));
+        const QString title = GetJSONProp(entry, QStringLiteral("title"));
+        if (!(isRoot.isBool() && !isRoot.toBool()) && title != cCartellaDocumenti)
+            return;
+        const bool folder = GetJSONProp(entry, QStringLiteral("mimeType")) == kGDriveFolderMimeType;
+        if (!folder && !EstensioneAmmessa(title.toUpper()))
+            return;
+        if (trashed(entry))
+            return;
+        auto* item = static_cast<TGDriveItem*>(items->Add());
+        ReadItemJSON(entry, item);
+        if (folder) {
+            item->SetFolder(MakeFolderItems(item));
+            listFolder(item->ID, item->Folder(), visited);
+        }
+    });
+}
+
+TCloudItems* TAdvCustomGDrive::FetchFolder(TCloudItem* folder, TCloudItems* target)
+{
+    QString id = QStringLiteral("root");
+    if (folder) {
+        id = static_cast<TGDriveItem*>(folder)->ID;
+        if (id.isEmpty()) {
+            fail(QStringLiteral("Missing Folder ID"));
+            return nullptr;
+        }
+    }
+    const int before = target->Count();
+    FetchPages(listingUrl(FilesBase(), 1000, QStringLiteral("q=") + URLEncode(u'\'' + GDriveQueryLiteral(id)
+                                                                             + QStringLiteral("' in parents"))),
+               [&](const QJsonObject& entry) {
+                   if (trashed(entry) || parentIdOf(entry).isEmpty())
+                       return;
+                   ReadItemJSON(entry, static_cast<TGDriveItem*>(target->Add()));
+               });
+    return target->Count() > before ? target : nullptr;
+}
+
+TCloudItems* TAdvCustomGDrive::GetFolderList(TCloudItem* folder)
+{
+    m_folder->Clear();
+    return FetchFolder(folder, m_folder.get());
+}
+
+TCloudItems* TAdvCustomGDrive::GetFolderListHierarchical(TCloudItem* folder, bool)
+{
+    if (!folder)
+        return FetchFolder(nullptr, GDrive());
+    if (!folder->Folder())
+        folder->SetFolder(MakeFolderItems(folder));
+    return FetchFolder(folder, folder->Folder());
+}
+
+bool TAdvCustomGDrive::SearchFile(const QString& fileName, bool exactMatch)
+{
+    GDrive()->Clear();
+    TGDriveItems results(this, nullptr);
+    bool found = false;
+    FetchPages(listingUrl(FilesBase(), 1000, titleQuery(fileName, exactMatch)), [&](const QJsonObject& entry) {
+        if (trashed(entry))
+            return;
+        found = true;
+        if (!parentIdOf(entry).isEmpty())
+            ReadItemJSON(entry, results.Add());
+    });
+    BuildSearchTree(results, false);
+    return found;
+}
+
+TCloudItems* TAdvCustomGDrive::SearchList(const QString& query, bool exact, TCloudItem* folder)
+{
+    Drive()->Clear();
+    m_searchResults->Clear();
+    QString q = titleQuery(query, exact);
+    if (folder) {
+        const QString id = static_cast<TGDriveItem*>(folder)->ID;
+        if (id.isEmpty()) {
+            fail(QStringLiteral("Missing Folder ID"));
+            return m_searchResults.get();
+        }
+        q = QStringLiteral("q=") + URLEncode(u'\'' + GDriveQueryLiteral(id) + QStringLiteral("' in parents and "))
+            + q.mid(2);
+    }
+    FetchPages(listingUrl(FilesBase(), 1000, q), [&](const QJsonObject& entry) {
+        if (!trashed(entry) && !parentIdOf(entry).isEmpty())
+            ReadItemJSON(entry, m_searchResults->Add());
+    });
+    return m_searchResults.get();
+}
+
+void TAdvCustomGDrive::BuildSearchTree(const TGDriveItems& results, bool allAtTop)
+{
+    const int count = results.Count();
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+        TGDriveItem* result = results.Items(i);
+        if (allAtTop || result->ParentRoot) {
+            GDrive()->Add()->Assign(*result);
+            result->InTree = true;
+            ++placed;
+        }
+    }
+    bool progress = true;
+    while (placed < count && progress) {
+        progress = false;
+        for (int i = 0; i < count; ++i) {
+            TGDriveItem* result = results.Items(i);
+            if (result->InTree || result->ParentID.isEmpty())
+                continue;
+            TGDriveItem* parent = GDrive()->Count() > 0 ? GDrive()->Items(0) : nullptr;
+            while (parent && parent->ID != result->ParentID)
+                parent = parent->GetNext();
+            if (!parent)
+                continue;
+            if (!parent->Folder())
+                parent->SetFolder(MakeFolderItems(parent));
+            parent->Folder()->Add()->Assign(*result);
+            result->InTree = true;
+            ++placed;
+            progress = true;
+        }
+    }
+}
+
+QString TAdvCustomGDrive::GetFileID(const QString& cFileName, const QString& cParentFolderPath)
+{
+    const QStringList names = cParentFolderPath.split(u'\\', Qt::SkipEmptyParts);
+    QString found;
+    QStringList candidates;
+    FetchPages(listingUrl(FilesBase(), 10, titleQuery(cFileName, true)), [&](const QJsonObject& entry) {
+        if (!trashed(entry) && !parentIdOf(entry).isEmpty())
+            candidates.append(GetJSONProp(entry, QStringLiteral("id")));
+    });
+    for (const QString& candidate : candidates) {
+        bool matches = true;
+        std::unique_ptr<TGDriveItem> current = GetFileInfo(candidate);
+        for (qsizetype i = names.size() - 1; matches && i >= 0; --i) {
+            std::unique_ptr<TGDriveItem> parent = current ? GetFileInfo(current->ParentID) : nullptr;
+            matches = parent && parent->FileName.compare(names.at(i), Qt::CaseInsensitive) == 0;
+            current = std::move(parent);
+        }
+        if (matches) {
+            found = candidate;
+            break;
+        }
+    }
+    return found;
+}
+
+std::unique_ptr<TGDriveItem> TAdvCustomGDrive::GetFileInfo(const QString& fileId)
+{
+    if (fileId.isEmpty())
+        return nullptr;
+    QJsonObject answer;
+    if (!GetObject(FilesBase() + URLEncode(fileId), &answer) || trashed(answer))
+        return nullptr;
+    auto item = std::make_unique<TGDriveItem>(nullptr);
+    ReadItemJSON(answer, item.get());
+    return item;
+}
+
+QJsonObject TAdvCustomGDrive::parentsMember(TCloudItem* folder)
+{
+    QJsonObject parent;
+    parent.insert(QStringLiteral("kind"), QStringLiteral("drive#parentReference"));
+    parent.insert(QStringLiteral("id"), static_cast<TGDriveItem*>(folder)->ID);
+    parent.insert(QStringLiteral("isRoot"), false);
+    return parent;
+}
+
+TCloudItem* TAdvCustomGDrive::CreateFolder(TCloudItem* parent, const QString& folderName)
+{
+    if (parent && parent->ItemType != TCloudItemType::ciFolder)
+        return nullptr;
+    QJsonObject body;
+    body.insert(QStringLiteral("title"), LastPathSegment(folderName));
+    body.insert(QStringLiteral("mimeType"), kGDriveFolderMimeType);
+    if (parent)
+        body.insert(QStringLiteral("parents"), QJsonArray{parentsMember(parent)});
+    QJsonObject answer;
+    if (!SendObject(FilesBase(), body, &answer, THTTPCommand::hcPost)
+        || GetJSONProp(answer, QStringLiteral("title")).isEmpty())
+        return nullptr;
+    TCloudItems* target = GDrive();
+    if (parent) {
+        if (!parent->Folder())
+            parent->SetFolder(MakeFolderItems(parent));
+        target = parent->Folder();
+    }
+    auto* item = static_cast<TGDriveItem*>(target->Add());
+    ReadItemJSON(answer, item);
+    item->Size = 0;
+    return item;
+}
+
+bool TAdvCustomGDrive::Delete(TCloudItem* item)
+{
+    auto* gitem = dynamic_cast<TGDriveItem*>(item);
+    if (!gitem || gitem->ID.isEmpty())
+        return false;
+    const QString url = FilesBase() + URLEncode(gitem->ID) + QStringLiteral("/trash");
+    QByteArray response;
+    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), AuthHeaders(), QByteArray(), response);
+    QJsonObject answer;
+    return isSuccess(status) && ParseJSONObject(response, &answer) && !answer.contains(QStringLiteral("error"));
+}
+
+bool TAdvCustomGDrive::Download(TCloudItem* item, const QString& targetFile)
+{
+    auto* gitem = dynamic_cast<TGDriveItem*>(item);
+    if (!gitem || gitem->DownloadURL.isEmpty())
+        return fail(QStringLiteral("No download address"));
+    // Only a whole 2xx answer reaches the target; the Bearer header goes to the service's hosts only.
+    return HttpsGet(CloudSettings::current().serviceAddress(gitem->DownloadURL), AuthHeaders(), targetFile,
+                    gitem->Size);
+}
+
+TCloudItem* TAdvCustomGDrive::Upload(TCloudItem* folder, const QString& fileName)
+{
+    return Upload(folder, fileName, QString());
+}
+
+TCloudItem* TAdvCustomGDrive::Upload(TCloudItem* folder, const QString& fileName, const QString& description)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        fail(QStringLiteral("Cannot read file %1").arg(fileName));
+        return nullptr;
+    }
+    QJsonObject body;
+    body.insert(QStringLiteral("title"), QFileInfo(fileName).fileName());
+    body.insert(QStringLiteral("description"), description);
+    body.insert(QStringLiteral("mimeType"), GetMimeType(fileName));
+    if (folder)
+        body.insert(QStringLiteral("parents"), QJsonArray{parentsMember(folder)});
+    QJsonObject answer;
+    SendObject(FilesBase(), body, &answer, THTTPCommand::hcPost);
+    const QString id = GetJSONProp(answer, QStringLiteral("id"));
+    if (id.isEmpty()) {
+        fail(QStringLiteral("Upload Error: ") + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+        return nullptr;
+    }
+    TGDriveItem* item = UploadContent(folder, nullptr, fileName, id);
+    if (!item) {
+        // No empty document stays behind in place of one whose content never arrived.
+        TGDriveItem placeholder(nullptr);
+        placeholder.ID = id;
+        const QString error = LastErrorText();
+        Delete(&placeholder);
+        fail(error);
+    }
+    return item;
+}
+
+TGDriveItem* TAdvCustomGDrive::Update(TGDriveItem* item, const QString& fileName)
+{
+    if (!item || item->ID.isEmpty())
+        return nullptr;
+    return UploadContent(nullptr, item, fileName, item->ID);
+}
+
+TGDriveItem* TAdvCustomGDrive::UploadContent(TCloudItem* folder, TGDriveItem* existing, const QString& fileName,
+                                             const QString& fileId)
+{
+    // The file's bytes as the whole body of a media upload.
+    const QString url = ApiHost() + QStringLiteral("/upload/drive/v2/files/") + URLEncode(fileId)
+        + QStringLiteral("?uploadType=media");
+    const QFileInfo info(fileName);
+    const QByteArray response =
+        HttpsPut(url, info.absolutePath(), info.fileName(), AuthHeaders(), QByteArray(), THTTPCommand::hcPut);
+    QJsonObject answer;
+    if (response.isEmpty() || !ParseJSONObject(response, &answer) || GetJSONProp(answer, QStringLiteral("id")).isEmpty())
+        return nullptr;
+    TGDriveItem* item = existing;
+    if (!item) {
+        TCloudItems* target = GDrive();
+        if (folder) {
+            if (!folder->Folder())
+                folder->SetFolder(MakeFolderItems(folder));
+            target = folder->Folder();
+        }
+        item = static_cast<TGDriveItem*>(target->Add());
+    }
+    ReadItemJSON(answer, item);
+    return item;
+}
+
+bool TAdvCustomGDrive::Rename(TGDriveItem* item, const QString& name)
+{
+    if (!item)
+        return false;
+    QJsonObject body;
+    body.insert(QStringLiteral("title"), name);
+    QJsonObject answer;
+    return SendObject(FilesBase() + URLEncode(item->ID), body, &answer, THTTPCommand::hcPatch)
+        && !GetJSONProp(answer, QStringLiteral("title")).isEmpty();
+}

@@ -1,0 +1,161 @@
+#include "CloudGDrive.h"
+
+#include "CloudJson.h"
+#include "CloudText.h"
+#include "HttpTransfer.h"
+#include "OAuthPkce.h"
+#include "RedirectListener.h"
+#include "TestiLibreria.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <QMutex>
+#include <QMutexLocker>
+
+// What one login needs in the listener's threads, copied at its start.
+struct TAdvGDrive::Login {
+    QMutex mutex;
+    QString state; // emptied once a redirect carrying it has been handled
+    QString verifier;
+    QString key;
+    QString secret;
+    QString callback;
+    QString tokenUrl;
+    QString agent;
+    QString successPage;
+    QString failedPage;
+    bool externalBrowser = true;
+};
+
+namespace {
+
+QString page(const QString& text)
+{
+    return QStringLiteral("<BODY><HTML>") + text + QStringLiteral("</HTML></BODY>");
+}
+
+} // namespace
+
+TAdvGDrive::TAdvGDrive(QObject* owner)
+    : TAdvCustomGDrive(owner)
+{
+}
+
+TAdvGDrive::~TAdvGDrive()
+{
+    // No connection thread may outlive the client it hands work to.
+    m_httpServer.reset();
+}
+
+QString TAdvGDrive::LocaleParam(TCloudLocale locale)
+{
+    switch (locale) {
+    case TCloudLocale::lcEnglish: return QStringLiteral("&hl=en");
+    case TCloudLocale::lcDutch: return QStringLiteral("&hl=nl");
+    case TCloudLocale::lcGerman: return QStringLiteral("&hl=de");
+    case TCloudLocale::lcFrench: return QStringLiteral("&hl=fr");
+    case TCloudLocale::lcSpanish: return QStringLiteral("&hl=es");
+    case TCloudLocale::lcItalian: return QStringLiteral("&hl=it");
+    case TCloudLocale::lcPortuguese: return QStringLiteral("&hl=pt");
+    case TCloudLocale::lcDanish: return QStringLiteral("&hl=da");
+    case TCloudLocale::lcSwedish: return QStringLiteral("&hl=sv");
+    case TCloudLocale::lcFinnish: return QStringLiteral("&hl=fi");
+    case TCloudLocale::lcJapanese: return QStringLiteral("&hl=ja");
+    default: return {};
+    }
+}
+
+bool TAdvGDrive::DoAuth()
+{
+    if (!TAdvCustomGDrive::DoAuth())
+        return false;
+    QSharedPointer<Login> login(new Login);
+    login->state = RandomUrlToken(24);
+    login->verifier = RandomUrlToken(48);
+    login->key = App().Key();
+    login->secret = App().Secret();
+    login->callback = App().CallBackURL;
+    login->tokenUrl = AccountsHost() + QStringLiteral("/o/oauth2/token");
+    login->agent = Agent;
+    login->successPage = page(Testo(TestoLibreria::AuthSuccessText));
+    login->failedPage = page(Testo(TestoLibreria::AuthFailedText));
+    login->externalBrowser = ExternalBrowser;
+    m_login = login;
+
+    m_loginAddress = AccountsHost() + QStringLiteral("/o/oauth2/auth?scope=") + ScopeParamText(QStringLiteral("+"), true)
+        + QStringLiteral("&state=") + login->state + QStringLiteral("&redirect_uri=") + URLEncode(App().CallBackURL)
+        + QStringLiteral("&response_type=code&client_id=") + URLEncode(App().Key())
+        + QStringLiteral("&approval_prompt=force&access_type=offline&code_challenge=")
+        + PkceChallengeS256(login->verifier) + QStringLiteral("&code_challenge_method=S256") + LocaleParam(Locale);
+
+    const QUrl callback(App().CallBackURL);
+    if (callback.host() == u"127.0.0.1" || callback.host() == u"localhost") {
+        if (!m_httpServer)
+            m_httpServer = std::make_unique<TRedirectListener>();
+        QString error;
+        const QString path = callback.path().isEmpty() ? QStringLiteral("/") : callback.path();
+        if (!m_httpServer->Start(App().CallBackPort, path,
+                                 [this](const QMap<QString, QString>& p) { return DoCommandGet(p); }, &error))
+            return fail(error);
+    }
+    WriteLog(QStringLiteral("Login started in the system browser"));
+    return QDesktopServices::openUrl(QUrl(m_loginAddress, QUrl::StrictMode));
+}
+
+QString TAdvGDrive::DoCommandGet(const QMap<QString, QString>& parameters)
+{
+    const QSharedPointer<Login> login = m_login;
+    if (!login)
+        return {};
+    {
+        // Only the redirect of this login counts; a forged or replayed state changes nothing.
+        QMutexLocker lock(&login->mutex);
+        if (login->state.isEmpty() || parameters.value(QStringLiteral("state")) != login->state)
+            return {};
+        login->state.clear();
+    }
+    if (parameters.contains(QStringLiteral("error"))) {
+        QMetaObject::invokeMethod(this, [this] {
+            CloseAuthForm();
+            DoAccessDenied();
+        }, Qt::QueuedConnection);
+        return login->externalBrowser ? login->failedPage : QString();
+    }
+
+    const QString code = parameters.value(QStringLiteral("code"));
+    HttpTransfer exchange;
+    exchange.method = "POST";
+    exchange.url = login->tokenUrl;
+    exchange.agent = login->agent;
+    exchange.headers = {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")}};
+    exchange.hasBody = true;
+    exchange.bodyBefore = (QStringLiteral("code=") + URLEncode(code) + QStringLiteral("&client_id=") + URLEncode(login->key)
+                           + QStringLiteral("&client_secret=") + URLEncode(login->secret)
+                           + QStringLiteral("&redirect_uri=") + URLEncode(login->callback)
+                           + QStringLiteral("&grant_type=authorization_code&code_verifier=") + login->verifier)
+                              .toUtf8();
+    QByteArray answerText;
+    exchange.onData = [&answerText](const char* data, qsizetype size) {
+        answerText.append(data, size);
+        return answerText.size() < 1024 * 1024;
+    };
+    QJsonObject answer;
+    if (!exchange.perform() || !exchange.succeeded() || !ParseJSONObject(answerText, &answer))
+        return {}; // the login stays unfinished; the dialog finds the tokens not working
+    const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
+    const QString refresh = GetJSONProp(answer, QStringLiteral("refresh_token"));
+    QMetaObject::invokeMethod(this, [this, code, access, refresh] {
+        FToken_Auth = code;
+        FToken_Access = access;
+        FToken_Refresh = refresh;
+        CloseAuthForm();
+        if (access.isEmpty())
+            DoAccessDenied();
+        else
+            DoReceivedAccessToken();
+    }, Qt::QueuedConnection);
+    if (!login->externalBrowser)
+        return {};
+    return access.isEmpty() ? login->failedPage : login->successPage;
+}

@@ -1,0 +1,377 @@
+#include "ComponentiForm.h"
+
+#include "AlberoArchivio.h"
+#include "Ambiente.h"
+#include "ArchivioComponenti.h"
+#include "EditorEsteso.h"
+#include "Messaggi.h"
+#include "MethodsGenerali.h"
+#include "RicercaVoce.h"
+#include "RoutineTabelle.h"
+#include "RoutineTesto.h"
+#include "Settaggi.h"
+#include "richtext/Ruler.h"
+#include "richtext/Rtf.h"
+#include "richtext/TextControl.h"
+#include "ui/DbEdit.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTITOLO = QStringLiteral("TITOLO");
+const QString kDESCRIZIONE = QStringLiteral("DESCRIZIONE");
+
+struct Variabile {
+    const char* caption; // UTF-8
+    const char* chiave;
+};
+
+const Variabile DatiGenerali[] = {
+    {"Comune", "$COMUNE$"},
+    {"Provincia", "$PROVINCIA$"},
+    {"Oggetto dell'opera", "$OGGETTO$"},
+    {"Committente", "$COMMITTENTE$"},
+    {"Data di inizio lavori", "$DATA-INIZIO-LAVORI$"},
+    {"Numero di giorni previsti", "$NUMERO-GIORNI-ULTIMAZIONE$"},
+    {"Penale giornaliera", "$PENALE-GIORNALIERA$"},
+    {"Elenco delle opere", "$ELENCO-OPERE$"},
+    {"Elenco tavole di progetto", "$ELENCO-TAVOLE-PROGETTO$"},
+    {"Note", "$NOTE$"},
+};
+
+const Variabile DatiEconomici[] = {
+    {"Importo Lavori", "$IMPORTO-LORDO-LAVORI$"},
+    {"Importo lavori a Misura", "$IMPORTO-LAVORI-MISURA$"},
+    {"Importo lavori a Corpo", "$IMPORTO-LAVORI-CORPO$"},
+    {"Importo lavori in Economia", "$IMPORTO-LAVORI-ECONOMIA$"},
+    {"Importo oneri Sicurezza", "$IMPORTO-ONERI-SICUREZZA$"},
+    {"Somme a disposizione", "$SOMMA-AMMINISTRAZIONE$"},
+};
+
+QAction* Voce(QMenu* menu, QWidget* destinatario, const QString& testo, const QKeySequence& scorciatoia,
+              const std::function<void()>& azione)
+{
+    QAction* a = menu->addAction(testo);
+    a->setShortcut(scorciatoia);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    destinatario->addAction(a);
+    QObject::connect(a, &QAction::triggered, menu, azione);
+    return a;
+}
+
+} // namespace
+
+TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption, bool manutenzione, QWidget* parent)
+    : QDialog(parent)
+    , m_manutenzione(manutenzione)
+{
+    setObjectName(QStringLiteral("ComponentiForm"));
+    setWindowTitle(caption);
+    resize(1100, 720);
+
+    auto* colonna = new QVBoxLayout(this);
+    Ricerca = new TRicercaVoce(this);
+    colonna->addWidget(Ricerca);
+    auto* divisore = new QSplitter(Qt::Horizontal, this);
+    cxDBTreeListCOMPONENTI = new QTreeWidget(divisore);
+    cxDBTreeListCOMPONENTI->setObjectName(QStringLiteral("cxDBTreeListCOMPONENTI"));
+    auto* destra = new QWidget(divisore);
+    auto* colonnaDestra = new QVBoxLayout(destra);
+    colonnaDestra->setContentsMargins(0, 0, 0, 0);
+    auto* rigaTitolo = new QHBoxLayout;
+    auto* etichetta = new QLabel(QStringLiteral(" Titolo:"), destra);
+    cxDBTextEditTITOLO = new ui::DbEdit(destra);
+    cxDBTextEditTITOLO->setObjectName(QStringLiteral("cxDBTextEditTITOLO"));
+    cxDBTextEditTITOLO->setUpperCase(true);
+    etichetta->setBuddy(cxDBTextEditTITOLO);
+    rigaTitolo->addWidget(etichetta);
+    rigaTitolo->addWidget(cxDBTextEditTITOLO, 1);
+    colonnaDestra->addLayout(rigaTitolo);
+    TXRulerCOMPONENTI = new richtext::TTXRuler(destra);
+    TXTextControlCOMPONENTI = new richtext::TTXTextControl(destra);
+    TXTextControlCOMPONENTI->setObjectName(QStringLiteral("TXTextControlCOMPONENTI"));
+    TXRulerCOMPONENTI->setTextControl(TXTextControlCOMPONENTI);
+    colonnaDestra->addWidget(TXRulerCOMPONENTI);
+    colonnaDestra->addWidget(TXTextControlCOMPONENTI, 1);
+    divisore->setStretchFactor(0, 1);
+    divisore->setStretchFactor(1, 3);
+    divisore->setSizes({300, 800});
+    colonna->addWidget(divisore, 1);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    cxButtonCHIUDI = new QPushButton(QStringLiteral("Chiudi"), this);
+    cxButtonCHIUDI->setObjectName(QStringLiteral("cxButtonCHIUDI"));
+    cxButtonCHIUDI->setAutoDefault(false);
+    pulsanti->addWidget(cxButtonCHIUDI);
+    colonna->addLayout(pulsanti);
+    connect(cxButtonCHIUDI, &QPushButton::clicked, this, &QDialog::reject); // also the Esc key
+
+    // The page of the archive texts.
+    richtext::TextControlModel& tx = TXTextControlCOMPONENTI->model();
+    tx.setPageWidth(11906);
+    tx.setPageHeight(16837);
+    tx.setPageMarginL(907);
+    tx.setPageMarginR(907);
+    tx.setPageMarginT(1134);
+    tx.setPageMarginB(1020);
+    TXTextControlCOMPONENTI->setViewMode(0);
+    TXTextControlCOMPONENTI->setScrollBars(3);
+    connect(TXTextControlCOMPONENTI, &richtext::TTXTextControl::OnChange, this, [this] {
+        if (!m_caricando)
+            m_testoCambiato = true;
+    });
+    connect(TXTextControlCOMPONENTI, &richtext::TTXTextControl::OnExit, this,
+            &TComponentiForm::TXTextControlCOMPONENTIExit);
+
+    DBISAMTableCOMPONENTI.setDatabaseName(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")));
+    DBISAMTableCOMPONENTI.setTableName(tabella);
+    if (!DBISAMTableCOMPONENTI.open(&m_errore))
+        return;
+    m_pronto = true;
+    const bool ordine = ArchivioComponenti::HaOrdine(DBISAMTableCOMPONENTI);
+    if (ordine)
+        DBISAMTableCOMPONENTI.setIndexName(ArchivioComponenti::kOrdineIndex);
+    DBISAMTableCOMPONENTI.first();
+
+    if (m_manutenzione) {
+        CreaMenuAlbero();
+        CreaMenuTesto();
+        MenuItemSPOSTASU->setVisible(ordine);
+        MenuItemSPOSTAGIU->setVisible(ordine);
+    } else {
+        TXTextControlCOMPONENTI->setEditMode(2);
+    }
+
+    DBISAMTableCOMPONENTIAfterScroll();
+    Albero = new AlberoArchivio(cxDBTreeListCOMPONENTI, DBISAMTableCOMPONENTI);
+    Albero->ImpostaIcona(style()->standardIcon(QStyle::SP_FileIcon));
+    Albero->Riempi();
+    cxDBTextEditTITOLO->setField(&DBISAMTableCOMPONENTI, kTITOLO);
+    DBISAMTableCOMPONENTI.afterScroll = [this](tables::Table&) { DBISAMTableCOMPONENTIAfterScroll(); };
+    DBISAMTableCOMPONENTI.afterPost = [this](tables::Table&) { Albero->AggiornaTesto(); };
+
+    Ricerca->setTabella(&DBISAMTableCOMPONENTI);
+    Ricerca->primaDellaRicerca = [this] { DBISAMTableCOMPONENTI.afterScroll = nullptr; };
+    Ricerca->dopoLaRicerca = [this] {
+        DBISAMTableCOMPONENTI.afterScroll = [this](tables::Table&) { DBISAMTableCOMPONENTIAfterScroll(); };
+        DBISAMTableCOMPONENTIAfterScroll();
+    };
+    Ricerca->spostata = [this] { Albero->Segui(); };
+    // Enter stays a paragraph break in the text.
+    CollegaEventiControlli(this, {TXTextControlCOMPONENTI});
+}
+
+TComponentiForm::~TComponentiForm()
+{
+    DBISAMTableCOMPONENTI.afterScroll = nullptr;
+    DBISAMTableCOMPONENTI.afterPost = nullptr;
+    if (m_pronto && cxDBTextEditTITOLO->hasFocus())
+        cxDBTextEditTITOLO->commit();
+    // Closing while the text still has the focus keeps its change.
+    if (m_pronto)
+        TXTextControlCOMPONENTIExit();
+    PostaTabelle({&DBISAMTableCOMPONENTI}, true);
+}
+
+void TComponentiForm::CreaMenuAlbero()
+{
+    QWidget* albero = cxDBTreeListCOMPONENTI;
+    PopupMenuAlbero = new QMenu(albero);
+    Voce(PopupMenuAlbero, albero, QStringLiteral("Appendi"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+         [this] { Appendi1Click(); });
+    Voce(PopupMenuAlbero, albero, QStringLiteral("Elimina"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         [this] { Elimina1Click(); });
+    Voce(PopupMenuAlbero, albero, QStringLiteral("Duplica"), QKeySequence(Qt::Key_F7), [this] { Duplica1Click(); });
+    MenuItemSPOSTASU = Voce(PopupMenuAlbero, albero, QStringLiteral("Sposta su"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+                            [this] { MenuItemSPOSTASUClick(true); });
+    MenuItemSPOSTAGIU = Voce(PopupMenuAlbero, albero, QStringLiteral("Sposta giù"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MenuItemSPOSTASUClick(false); });
+    cxDBTreeListCOMPONENTI->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxDBTreeListCOMPONENTI, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+        PopupMenuAlbero->popup(cxDBTreeListCOMPONENTI->viewport()->mapToGlobal(punto));
+    });
+}
+
+void TComponentiForm::CreaMenuTesto()
+{
+    richtext::TTXTextControl* tx = TXTextControlCOMPONENTI;
+    PopupMenuTesto = new QMenu(tx);
+    Voce(PopupMenuTesto, tx, QStringLiteral("Annulla"), QKeySequence(Qt::CTRL | Qt::Key_Z), [tx] { tx->undo(); });
+    PopupMenuTesto->addSeparator();
+    Voce(PopupMenuTesto, tx, QStringLiteral("Taglia"), QKeySequence(Qt::CTRL | Qt::Key_X), [tx] { tx->clip(1); });
+    Voce(PopupMenuTesto, tx, QStringLiteral("Copia"), QKeySequence(Qt::CTRL | Qt::Key_C), [tx] { tx->clip(2); });
+    Voce(PopupMenuTesto, tx, QStringLiteral("Incolla"), QKeySequence(Qt::CTRL | Qt::Key_V), [tx] { tx->clip(3); });
+    Voce(PopupMenuTesto, tx, QStringLiteral("Trova ..."), QKeySequence(Qt::CTRL | Qt::Key_F), [tx] { tx->showDialog(86, 1); });
+    Voce(PopupMenuTesto, tx, QStringLiteral("Seleziona Tutto"), QKeySequence(Qt::CTRL | Qt::Key_Clear), [tx] {
+        const int puntatore = tx->mousePointer();
+        tx->setMousePointer(11);
+        tx->model().setSelStart(0);
+        tx->model().setSelLength(-1);
+        tx->notifyCaret();
+        tx->setMousePointer(puntatore);
+    });
+    PopupMenuTesto->addSeparator();
+    Voce(PopupMenuTesto, tx, QStringLiteral("Grassetto"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { Grassetto1Click(0); });
+    Voce(PopupMenuTesto, tx, QStringLiteral("Italico"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Grassetto1Click(1); });
+    Voce(PopupMenuTesto, tx, QStringLiteral("Sottolineato"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         [this] { Grassetto1Click(2); });
+    QMenu* allineamento = PopupMenuTesto->addMenu(QStringLiteral("Allineamento"));
+    allineamento->addAction(QStringLiteral("Sinistra"), this, [this] { Grassetto1Click(10); });
+    allineamento->addAction(QStringLiteral("Centrato"), this, [this] { Grassetto1Click(12); });
+    allineamento->addAction(QStringLiteral("Destra"), this, [this] { Grassetto1Click(11); });
+    allineamento->addAction(QStringLiteral("Giustificato"), this, [this] { Grassetto1Click(13); });
+    PopupMenuTesto->addSeparator();
+    Voce(PopupMenuTesto, tx, QStringLiteral("Editor Esteso"), QKeySequence(Qt::Key_F10), [this] { VisualizzaEditor1Click(); });
+    QMenu* variabili = PopupMenuTesto->addMenu(QStringLiteral("Variabili"));
+    const auto voci = [this](QMenu* menu, const Variabile* elenco, int quante) {
+        for (int i = 0; i < quante; ++i) {
+            const QString chiave = QString::fromLatin1(elenco[i].chiave);
+            menu->addAction(QString::fromUtf8(elenco[i].caption), this, [this, chiave] { InserisciVariabile(chiave); });
+        }
+    };
+    voci(variabili->addMenu(QStringLiteral("Dati Generali")), DatiGenerali, int(std::size(DatiGenerali)));
+    voci(variabili->addMenu(QStringLiteral("Dati Economici")), DatiEconomici, int(std::size(DatiEconomici)));
+    QMenu* liberi = variabili->addMenu(QStringLiteral("Campi Liberi"));
+    for (int n = 1; n <= 20; ++n) {
+        const QString chiave = QStringLiteral("$TESTO%1$").arg(n);
+        liberi->addAction(QStringLiteral("Campo Libero %1").arg(n), this, [this, chiave] { InserisciVariabile(chiave); });
+    }
+    tx->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tx, &QWidget::customContextMenuRequested, this,
+            [this, tx](const QPoint& punto) { PopupMenuTesto->popup(tx->viewport()->mapToGlobal(punto)); });
+}
+
+void TComponentiForm::DBISAMTableCOMPONENTIAfterScroll()
+{
+    // A text that is not RTF is shown as plain text, one the reader refuses
+    // empty: the control never keeps the previous item's text.
+    richtext::TextControlModel& tx = TXTextControlCOMPONENTI->model();
+    const QByteArray testo = DBISAMTableCOMPONENTI.fieldByName(kDESCRIZIONE).asBytes();
+    m_caricando = true;
+    QString errore;
+    if (testo.isEmpty()) {
+        tx.setText(QString());
+    } else if (!IsRTF(testo)) {
+        tx.setText(QString::fromUtf8(testo));
+    } else if (!tx.loadRtf(testo, false, &errore)) {
+        tx.setText(QString());
+        MessaggioErrore(QStringLiteral("Il testo di \"%1\" non si può leggere: %2")
+                            .arg(DBISAMTableCOMPONENTI.fieldByName(kTITOLO).asString(), errore));
+    }
+    m_caricando = false;
+    m_testoCambiato = false;
+    TXTextControlCOMPONENTI->refresh();
+}
+
+void TComponentiForm::TXTextControlCOMPONENTIExit()
+{
+    // Written back only when the user changed it, and only where it may change.
+    if (!m_manutenzione || !m_testoCambiato || !DBISAMTableCOMPONENTI.isOpen() || DBISAMTableCOMPONENTI.isEmpty())
+        return;
+    DBISAMTableCOMPONENTI.edit();
+    DBISAMTableCOMPONENTI.fieldByName(kDESCRIZIONE).setBytes(LeggiRTF(TXTextControlCOMPONENTI->model()));
+    if (DBISAMTableCOMPONENTI.post())
+        m_testoCambiato = false;
+    else
+        DBISAMTableCOMPONENTI.cancel();
+}
+
+void TComponentiForm::Operazione(const std::function<void()>& passo)
+{
+    TXTextControlCOMPONENTIExit();
+    DBISAMTableCOMPONENTI.afterScroll = nullptr;
+    cxDBTreeListCOMPONENTI->setUpdatesEnabled(false);
+    passo();
+    DBISAMTableCOMPONENTI.afterScroll = [this](tables::Table&) { DBISAMTableCOMPONENTIAfterScroll(); };
+    Albero->Riempi();
+    cxDBTreeListCOMPONENTI->setUpdatesEnabled(true);
+    cxDBTextEditTITOLO->refresh();
+    DBISAMTableCOMPONENTIAfterScroll();
+}
+
+void TComponentiForm::Appendi1Click()
+{
+    Operazione([this] { ArchivioComponenti::Appendi(DBISAMTableCOMPONENTI); });
+}
+
+void TComponentiForm::Elimina1Click()
+{
+    if (DBISAMTableCOMPONENTI.isEmpty())
+        return;
+    const QString titolo = DBISAMTableCOMPONENTI.fieldByName(kTITOLO).asString();
+    if (!ConfermaOkAnnulla(QStringLiteral("Eliminare il componente \r\n") + titolo + u'?', QStringLiteral("CANCEL")))
+        return;
+    Operazione([this] { ArchivioComponenti::Elimina(DBISAMTableCOMPONENTI); });
+}
+
+void TComponentiForm::Duplica1Click()
+{
+    Operazione([this] { ArchivioComponenti::Duplica(DBISAMTableCOMPONENTI); });
+}
+
+void TComponentiForm::MenuItemSPOSTASUClick(bool su)
+{
+    Operazione([this, su] { ArchivioComponenti::Sposta(DBISAMTableCOMPONENTI, su); });
+}
+
+void TComponentiForm::Grassetto1Click(int comando)
+{
+    richtext::TextControlModel& tx = TXTextControlCOMPONENTI->model();
+    const bool prima = tx.formatSelection();
+    tx.setFormatSelection(true);
+    const auto inverti = [](int valore) { return valore == 1 ? 0 : 1; }; // mixed (2) becomes 1
+    switch (comando) {
+    case 0: tx.setFontBold(inverti(tx.fontBold())); break;
+    case 1: tx.setFontItalic(inverti(tx.fontItalic())); break;
+    case 2: tx.setFontUnderline(inverti(tx.fontUnderline())); break;
+    default: tx.setAlignment(comando - 10); break;
+    }
+    tx.setFormatSelection(prima);
+    TXTextControlCOMPONENTI->refresh();
+}
+
+void TComponentiForm::InserisciVariabile(const QString& chiave)
+{
+    if (TXTextControlCOMPONENTI->readOnly())
+        return;
+    TXTextControlCOMPONENTI->model().setSelText(chiave);
+    m_testoCambiato = true;
+    TXTextControlCOMPONENTI->refresh();
+}
+
+void TComponentiForm::VisualizzaEditor1Click()
+{
+    if (DBISAMTableCOMPONENTI.isEmpty())
+        return;
+    richtext::TextControlModel& tx = TXTextControlCOMPONENTI->model();
+    tx.setSelLength(0);
+    QByteArray risultato;
+    EseguiEditorEsteso(DBISAMTableCOMPONENTI.fieldByName(kTITOLO).asString(), tx.rtfSelText(), QString(), false,
+                       risultato);
+    if (risultato != NonSalvare && ScriviRTF(tx, risultato, false))
+        m_testoCambiato = true;
+    TXTextControlCOMPONENTI->refresh();
+    TXTextControlCOMPONENTIExit();
+}
+
+void EseguiComponenti(const QString& tabella, const QString& caption)
+{
+    TComponentiForm dialogo(tabella, caption, AmbienteSviluppoAttivo(), ui::dialogParent());
+    if (!dialogo.Pronto()) {
+        MessaggioErrore(QStringLiteral("Impossibile aprire l'archivio %1.\r\n%2").arg(tabella, dialogo.Errore()));
+        return;
+    }
+    dialogo.exec();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The editor of one component archive (MODALITAESECUZIONE, NORMEMISURAZIONE
+// or QUALITAMATERIALI): tree of the items, title and rich text of the
+// current one. In maintainer mode the pop-up menus append, delete, copy and
+// move items and edit the text; otherwise only the title can be changed.
+
+#include "tables/Table.h"
+
+#include <QDialog>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class AlberoArchivio;
+class TRicercaVoce;
+
+namespace richtext {
+class TTXTextControl;
+class TTXRuler;
+}
+namespace ui {
+class DbEdit;
+}
+
+class TComponentiForm : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the archive from SystemPath/2018; see Pronto().
+    TComponentiForm(const QString& tabella, const QString& caption, bool manutenzione, QWidget* parent = nullptr);
+    ~TComponentiForm() override; // FormDestroy
+
+    bool Pronto() const { return m_pronto; }
+    QString Errore() const { return m_errore; }
+
+    tables::Table DBISAMTableCOMPONENTI;
+    TRicercaVoce* Ricerca = nullptr;
+    QTreeWidget* cxDBTreeListCOMPONENTI = nullptr;
+    AlberoArchivio* Albero = nullptr;
+    ui::DbEdit* cxDBTextEditTITOLO = nullptr;
+    richtext::TTXTextControl* TXTextControlCOMPONENTI = nullptr;
+    richtext::TTXRuler* TXRulerCOMPONENTI = nullptr;
+    QPushButton* cxButtonCHIUDI = nullptr;
+    QMenu* PopupMenuAlbero = nullptr; // null outside maintainer mode
+    QMenu* PopupMenuTesto = nullptr;
+    QAction* MenuItemSPOSTASU = nullptr;
+    QAction* MenuItemSPOSTAGIU = nullptr;
+
+    void Appendi1Click();
+    void Elimina1Click();
+    void Duplica1Click();
+    void MenuItemSPOSTASUClick(bool su);
+    void DBISAMTableCOMPONENTIAfterScroll(); // loads the current item's text
+    void TXTextControlCOMPONENTIExit();      // writes a changed text back
+    void VisualizzaEditor1Click();           // "Editor Esteso"
+    void Grassetto1Click(int comando);       // 0 bold, 1 italic, 2 underline, 10-13 alignments
+    void InserisciVariabile(const QString& chiave);
+
+private:
+    void CreaMenuAlbero();
+    void CreaMenuTesto();
+    // Around each item operation: no after-scroll meanwhile, then the tree and the text again.
+    void Operazione(const std::function<void()>& passo);
+
+    bool m_pronto = false;
+    bool m_manutenzione = false;
+    bool m_testoCambiato = false;
+    bool m_caricando = false;
+    QString m_errore;
+};
+
+// Shows the archive editor modally; an archive that cannot be opened is
+// reported and no dialog is shown.
+void EseguiComponenti(const QString& tabella, const QString& caption);

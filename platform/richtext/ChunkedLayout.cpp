@@ -1,0 +1,132 @@
+#include "ChunkedLayout.h"
+
+#include "PageLayout.h"
+#include "PageRenderer.h"
+#include "RichFormat.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+#include <deque>
+
+namespace richtext {
+
+namespace {
+
+// Positions where a piece may start: the paragraphs of the main text.
+std::vector<int> pieceStarts(QTextDocument* doc)
+{
+    std::vector<int> starts;
+    for (QTextFrame::iterator it = doc->rootFrame()->begin(); !it.atEnd(); ++it)
+        if (!it.currentFrame())
+            starts.push_back(it.currentBlock().position());
+    return starts;
+}
+
+std::unique_ptr<RichDocument> copyOf(const RichDocument& doc, int from, int to, double offset)
+{
+    auto piece = std::make_unique<RichDocument>();
+    piece->page = doc.page;
+    QTextDocument* body = piece->body();
+    body->setUndoRedoEnabled(false);
+    body->setDefaultFont(doc.body()->defaultFont());
+    body->setIndentWidth(doc.body()->indentWidth());
+    QTextCursor source(doc.body());
+    source.setPosition(from);
+    source.setPosition(to, QTextCursor::KeepAnchor);
+    QTextCursor target(body);
+    target.insertFragment(source.selection());
+    // The first paragraph's own format (a page break before it) does not come with it.
+    QTextCursor(body->begin()).setBlockFormat(doc.body()->findBlock(from).blockFormat());
+    copyPictures(doc.body(), body);
+    if (offset > 0) {
+        // An empty paragraph exactly as high as the part of the page the piece
+        // before it filled (a frame margin would repeat on every page).
+        QTextCursor start(body->begin());
+        const QTextBlockFormat first = start.blockFormat();
+        start.insertBlock(first, start.blockCharFormat());
+        QTextBlockFormat spacer;
+        spacer.setLineHeight(twipsToLength(int(offset)), QTextBlockFormat::FixedHeight);
+        QTextCursor(body->begin()).setBlockFormat(spacer);
+    }
+    PageLayout::apply(body, piece->page);
+    body->documentLayout()->documentSize();
+    return piece;
+}
+
+} // namespace
+
+bool ChunkedLayout::overflows(const RichDocument& doc)
+{
+    QTextDocument* body = doc.body();
+    QAbstractTextDocumentLayout* layout = body->documentLayout();
+    if (layout->documentSize().height() < 0)
+        return true;
+    // A wrapped layout runs backwards somewhere: a few paragraphs spread over
+    // the text tell (this is asked often, on every change of the page count).
+    constexpr int kSamples = 32;
+    const int length = body->characterCount();
+    double last = 0;
+    for (int i = 0; i <= kSamples; ++i) {
+        const QTextBlock b = body->findBlock(int(qint64(length - 1) * i / kSamples));
+        const double top = layout->blockBoundingRect(b).top();
+        if (top < last)
+            return true;
+        last = top;
+    }
+    return false;
+}
+
+ChunkedLayout::ChunkedLayout(const RichDocument& doc)
+{
+    const std::vector<int> starts = pieceStarts(doc.body());
+    const int end = doc.body()->characterCount() - 1;
+    const double height = PageLayout::contentHeight(doc.page);
+    // Runs of piece starts still to lay out: [first, last) indexes of starts.
+    std::deque<std::pair<size_t, size_t>> todo{{0, starts.size()}};
+    double offset = 0;
+    int page = 1;
+    m_pages = 0;
+    while (!todo.empty()) {
+        const auto [first, last] = todo.front();
+        todo.pop_front();
+        const int from = starts[first];
+        const int to = last < starts.size() ? starts[last] - 1 : end;
+        std::unique_ptr<RichDocument> piece = copyOf(doc, from, to, offset);
+        if (overflows(*piece) && last - first > 1) {
+            const size_t middle = first + (last - first) / 2;
+            todo.push_front({middle, last});
+            todo.push_front({first, middle});
+            continue;
+        }
+        Chunk chunk;
+        chunk.pages = std::max(1, piece->body()->documentLayout()->pageCount());
+        chunk.firstPage = page;
+        // The next piece goes on where this one ends on its last page.
+        const double used = piece->body()->documentLayout()->documentSize().height() - (chunk.pages - 1) * height;
+        const bool shares = used > 0 && used < height - 1;
+        offset = shares ? used : 0;
+        page += shares ? chunk.pages - 1 : chunk.pages;
+        m_pages = chunk.firstPage + chunk.pages - 1;
+        chunk.renderer = std::make_unique<PageRenderer>(*piece);
+        chunk.doc = std::move(piece);
+        m_chunks.push_back(std::move(chunk));
+    }
+    m_pages = std::max(1, m_pages);
+}
+
+ChunkedLayout::~ChunkedLayout() = default;
+
+void ChunkedLayout::drawBody(QPainter* painter, int page) const
+{
+    for (const Chunk& chunk : m_chunks) {
+        const int local = page - chunk.firstPage + 1;
+        if (local >= 1 && local <= chunk.pages)
+            chunk.renderer->drawBodyOnly(painter, local);
+    }
+}
+
+} // namespace richtext

@@ -1,0 +1,121 @@
+#pragma once
+// A system folder of its own with small component archives, built by code:
+// MODALITAESECUZIONE (ORDINE, links), NORMEMISURAZIONE, QUALITAMATERIALI,
+// DEFAULTMODELLI. Items are "<PREFIX> n" with ids from 2.
+
+#include "Settaggi.h"
+#include "TestSupport.h"
+#include "tables/Database.h"
+#include "tables/Table.h"
+#include "ui/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace archiviprova {
+
+inline QString Rtf(const QString& testo)
+{
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 %1\\par }").arg(testo);
+}
+
+class Archivi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sistema = Settaggi::SystemPath;
+        Settaggi::SystemPath = dir.path();
+        ASSERT_TRUE(QDir().mkpath(cartella()));
+    }
+    void TearDown() override { Settaggi::SystemPath = m_sistema; }
+
+    QString cartella() const { return QDir(dir.path()).filePath(QStringLiteral("2018")); }
+
+    // An archive with n items; execution modes carry ORDINE = IDUNICO,
+    // NORMAMISURAZIONE and QUALITAMATERIALI.
+    void crea(const QString& nome, int n)
+    {
+        using tables::FieldType;
+        const bool modi = nome == QLatin1String("MODALITAESECUZIONE");
+        tables::TableDef def;
+        def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
+                   << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer);
+        if (modi)
+            def.fields << tables::makeField(QStringLiteral("ORDINE"), FieldType::Integer);
+        def.fields << tables::makeField(QStringLiteral("TITOLO"), FieldType::String, 200)
+                   << tables::makeField(QStringLiteral("DESCRIZIONE"), FieldType::FmtMemo);
+        if (modi)
+            def.fields << tables::makeField(QStringLiteral("NORMAMISURAZIONE"), FieldType::Integer)
+                       << tables::makeField(QStringLiteral("QUALITAMATERIALI"), FieldType::String, 255);
+        else
+            def.fields << tables::makeField(QStringLiteral("SEMPRE"), FieldType::Boolean);
+        def.indexes << tables::makeIndex(QString(), QStringLiteral("IDUNICO"), tables::IndexPrimary | tables::IndexUnique)
+                    << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
+        if (modi)
+            def.indexes << tables::makeIndex(QStringLiteral("OrdineIndex"), QStringLiteral("PADRE;ORDINE;IDUNICO"), 0);
+        ASSERT_TRUE(tables::createTable(cartella(), nome, def));
+        tables::Table t;
+        apri(t, nome);
+        const QString prefisso = nome.left(4);
+        for (int id = 2; id < n + 2; ++id) {
+            t.append();
+            t.fieldByName(QStringLiteral("IDUNICO")).setInteger(id);
+            t.fieldByName(QStringLiteral("PADRE")).setInteger(0);
+            t.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("%1 %2").arg(prefisso).arg(id));
+            t.fieldByName(QStringLiteral("DESCRIZIONE")).setString(Rtf(QStringLiteral("Testo %1").arg(id)));
+            if (modi) {
+                t.fieldByName(QStringLiteral("ORDINE")).setInteger(id);
+                t.fieldByName(QStringLiteral("NORMAMISURAZIONE")).setInteger(2);
+                t.fieldByName(QStringLiteral("QUALITAMATERIALI")).setString(QStringLiteral("2; 3"));
+            }
+            ASSERT_TRUE(t.post());
+        }
+    }
+
+    // DEFAULTMODELLI with one row per (title, template name, preselection), ids from 2.
+    void creaDefaultModelli(const QList<QStringList>& righe)
+    {
+        using tables::FieldType;
+        tables::TableDef def;
+        def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
+                   << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
+                   << tables::makeField(QStringLiteral("TITOLO"), FieldType::String, 100)
+                   << tables::makeField(QStringLiteral("NOMEMODELLO"), FieldType::String, 100)
+                   << tables::makeField(QStringLiteral("MODALITAESECUZIONE"), FieldType::Memo)
+                   << tables::makeField(QStringLiteral("NASCOSTO"), FieldType::Boolean)
+                   << tables::makeField(QStringLiteral("OPEREPRIVATE"), FieldType::Boolean);
+        def.indexes << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
+        ASSERT_TRUE(tables::createTable(cartella(), QStringLiteral("DEFAULTMODELLI"), def));
+        tables::Table t;
+        apri(t, QStringLiteral("DEFAULTMODELLI"));
+        int id = 2;
+        for (const QStringList& r : righe) {
+            t.append();
+            t.fieldByName(QStringLiteral("IDUNICO")).setInteger(id++);
+            t.fieldByName(QStringLiteral("PADRE")).setInteger(1);
+            t.fieldByName(QStringLiteral("TITOLO")).setString(r.value(0));
+            t.fieldByName(QStringLiteral("NOMEMODELLO")).setString(r.value(1));
+            t.fieldByName(QStringLiteral("MODALITAESECUZIONE")).setString(r.value(2));
+            ASSERT_TRUE(t.post());
+        }
+    }
+
+    void apri(tables::Table& t, const QString& nome, const QString& indice = QString())
+    {
+        t.setDatabaseName(cartella());
+        t.setTableName(nome);
+        t.setIndexName(indice);
+        t.setExplicitAutoInc(true);
+        ASSERT_TRUE(t.open());
+    }
+
+    QTemporaryDir dir;
+    ui::ScriptedDialogs dialoghi;
+
+private:
+    QString m_sistema;
+};
+
+} // namespace archiviprova

@@ -1,0 +1,71 @@
+// The binding of the cloud library: its absence, a missing export, and a
+// cloud save that fails and leaves the document as it was.
+
+#include "PraticaFixture.h"
+
+#include "CloudDocumento.h"
+#include "InterfacceDocumento.h"
+#include "TestSupport.h"
+
+#include <QLibraryInfo>
+
+using namespace praticatest;
+
+namespace {
+
+class CloudDocumentoTest : public Pratica {
+protected:
+    void TearDown() override
+    {
+        CloudDocumento::RilasciaCloud();
+        CloudDocumento::ImpostaPercorsoLibreria(QString());
+        InterfacceDocumento::SalvaSuCloud = nullptr;
+        Pratica::TearDown();
+    }
+};
+
+TEST_F(CloudDocumentoTest, WithoutTheLibraryEveryCommandSaysSo)
+{
+    CloudDocumento::ImpostaPercorsoLibreria(dir.filePath(QStringLiteral("manca/libNubelio.so")));
+    EXPECT_FALSE(CloudDocumento::ActionAPRICLOUDExecute(*finestra, 1));
+    EXPECT_FALSE(CloudDocumento::ActionAPRICLOUDExecute(*finestra, 1));
+    EXPECT_EQ(dialoghi->texts(), QStringList(2, QStringLiteral("La DLL Nubelio non è stata caricata.")))
+        << dialoghi->texts().join(u'|').toStdString();
+
+    // A library without the entry point.
+    CloudDocumento::ImpostaPercorsoLibreria(QLibraryInfo::path(QLibraryInfo::LibrariesPath)
+                                            + QStringLiteral("/libQt6Core.so.6"));
+    EXPECT_FALSE(CloudDocumento::ActionAPRICLOUDExecute(*finestra, 1));
+    EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Funzione \"OpenFromCloud\" non trovata."))
+        << dialoghi->lastText().toStdString();
+}
+
+TEST_F(CloudDocumentoTest, AFailedUploadKeepsTheDocumentModifiedUnderItsOldName)
+{
+    // The real library, with no app registration: the login cannot start and the upload gives nothing.
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    CloudDocumento::ImpostaPercorsoLibreria(testsupport::binaryDir() + QStringLiteral("/bin/libNubelio.so"));
+    InterfacceDocumento::SalvaSuCloud = [](FinestraDocumenti& f, TPraticaForm& p) {
+        return CloudDocumento::ActionSALVACLOUDExecute(f, &p, 0, false);
+    };
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(salvaCome(QStringLiteral("Nuvola.qk5")));
+    const QString nome = p->FileDocumento();
+    p->DaCloud = true;
+    p->ServizioCloud = 1;
+    p->CartellaCloud = QStringLiteral("\\Documenti Orvilo Tarvesi");
+    aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    EXPECT_FALSE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_FALSE(finestra->SalvataggioRiuscito());
+    EXPECT_TRUE(p->Modificato());
+    EXPECT_EQ(p->FileDocumento(), nome);
+    EXPECT_EQ(p->ServizioCloud, 0);
+    EXPECT_TRUE(p->DaCloud);
+
+    // With no service left, "Salva" sends nothing anywhere.
+    EXPECT_FALSE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_TRUE(p->Modificato());
+}
+
+} // namespace

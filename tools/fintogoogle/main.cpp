@@ -1,0 +1,96 @@
+// fintogoogle: the Google Drive imitation of the tests on 127.0.0.1, with a
+// product folder to browse, for trying the program's cloud commands by hand.
+//
+//   build/bin/fintogoogle [--documento file.qk5] [--accedi] [--nega] [--prova-apertura]
+//
+// It writes a test settings file for the cloud library and prints the
+// variable to export before starting the program (./run.sh). --accedi stores
+// a working token for the user (no login); otherwise the login page of the
+// imitation consents (or, with --nega, refuses) when a browser opens it.
+// --prova-apertura calls the library's OpenFromCloud itself and prints the result.
+
+#include "CloudGDrive.h"
+#include "CloudSettings.h"
+#include "GoogleDriveFake.h"
+#include "exports/Nubelio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <dlfcn.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    fakes::GoogleDriveFake fake;
+    std::string error;
+    if (!fake.start(&error)) {
+        std::fprintf(stderr, "fintogoogle: %s\n", error.c_str());
+        return 1;
+    }
+    fake.setConsent(!args.contains(QStringLiteral("--nega")));
+    const std::string product = fake.addFolder("Documenti Orvilo Tarvesi");
+    const std::string lavori = fake.addFolder("Lavori", product);
+    fake.addFolder("Archivio", product);
+    const int doc = int(args.indexOf(QStringLiteral("--documento")));
+    QByteArray documento = "documento di prova";
+    QString nome = QStringLiteral("Capitolato di prova.QK5");
+    if (doc >= 0 && doc + 1 < args.size()) {
+        QFile f(args.at(doc + 1));
+        if (f.open(QIODevice::ReadOnly)) {
+            documento = f.readAll();
+            nome = QFileInfo(f).fileName();
+        }
+    }
+    fake.addFile(nome.toStdString(), lavori, documento.toStdString());
+    fake.addFile("Relazione.QK5", product, std::string(123456, 'r'));
+    fake.addFile("Foto.jpg", product, "non elencata");
+
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/fintogoogle");
+    QDir().mkpath(folder);
+    const QString settings = folder + QStringLiteral("/nubelio-test.ini");
+    QFile out(settings);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const QString base = QString::fromStdString(fake.baseUrl());
+    out.write(QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://www.googleapis.com=%2\nhttps://accounts.google.com=%2\n"
+                             "[GoogleDrive]\nClientId4=fintogoogle-4\nClientSecret4=fintogoogle\n")
+                  .arg(QString::fromStdString(fake.server().caFile()), base)
+                  .toUtf8());
+    out.close();
+    qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
+    CloudSettings::reload();
+
+    if (args.contains(QStringLiteral("--accedi"))) {
+        TAdvGDrive client;
+        TPersistTokens tokens;
+        tokens.Section = QStringLiteral("TOKENS");
+        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("GDTOKENS.INI"));
+        client.SetPersistTokens(tokens);
+        client.FToken_Access = QString::fromStdString(fake.issueAccessToken());
+        client.SaveTokens();
+    }
+    std::printf("Google Drive imitation on %s\nexport NUBELIO_TEST_SETTINGS=%s\n", fake.baseUrl().c_str(),
+                qPrintable(settings));
+    std::fflush(stdout);
+
+    if (args.contains(QStringLiteral("--prova-apertura"))) {
+        const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/libNubelio.so");
+        void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        auto apri = handle ? reinterpret_cast<OpenFromCloudFunc>(dlsym(handle, "OpenFromCloud")) : nullptr;
+        if (!apri) {
+            std::fprintf(stderr, "fintogoogle: %s\n", dlerror());
+            return 1;
+        }
+        const QByteArray temp = QFile::encodeName(folder);
+        const char* cartella = "NONE";
+        const char* risultato = apri(4, 1, temp.constData(), temp.constData(), &cartella);
+        std::printf("result: %s\nfolder: %s\n", risultato, cartella);
+        return 0;
+    }
+    return app.exec();
+}
