@@ -40,6 +40,8 @@ int main(int argc, char** argv)
         }
         return ui::DateCompletion::NotHandled;
     });
+    // The cloud library's login window (a web engine started from a loaded library) needs it.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvilo Tarvesi"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

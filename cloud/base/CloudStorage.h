@@ -7,7 +7,10 @@
 
 #include <memory>
 
+class QDialog;
 class QTreeWidget;
+class QUrl;
+class TAuthBrowser;
 
 class TCloudStorage : public TCloudBase {
     Q_OBJECT
@@ -53,8 +56,21 @@ public:
     TAuthFormSettings& AuthFormSettings() { return m_authFormSettings; }
     TNotifyEvent OnAuthFormClose;
 
+    // The login window (finestra/CloudAuthForm.cpp): shows the authorize
+    // address modally and returns, with none, once the window has closed.
+    // The handlers follow the page's navigation; either may be empty.
+    using TBeforeNavigate = std::function<void(const QUrl& url, bool& cancel)>;
+    using TNavigateComplete = std::function<void(const QUrl& url)>;
+    QDialog* ShowAuthForm(const QString& url, const TBeforeNavigate& beforeNavigate = {},
+                          const TNavigateComplete& navigateComplete = {});
     // Closes the login window when one is open.
-    virtual void CloseAuthForm() {}
+    virtual void CloseAuthForm();
+    void AuthFormClosed();
+    QDialog* OAuthForm() const { return m_oauthForm; }
+    TAuthBrowser* Browser() const { return m_browser; }
+    TAuthBrowser* UsedBrowser() const { return m_usedBrowser; }
+    // A browser of the host's that a service navigates instead of opening the window.
+    TAuthBrowser* AuthBrowser = nullptr;
 
     // Fills the tree with the drive's items, depth first, each node carrying
     // its item (Qt::UserRole); selects the first node.
@@ -62,4 +78,7 @@ public:
 
 private:
     TAuthFormSettings m_authFormSettings;
+    QDialog* m_oauthForm = nullptr;
+    TAuthBrowser* m_browser = nullptr;
+    TAuthBrowser* m_usedBrowser = nullptr;
 };

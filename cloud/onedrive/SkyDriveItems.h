@@ -1,0 +1,53 @@
+#pragma once
+// OneDrive's items, their collection and the account's figures.
+
+#include "CloudItems.h"
+
+#include <QJsonObject>
+
+enum class TSkyDriveItemAccess { iaPublic, iaPrivate };
+
+struct TSkyDriveUser {
+    QString Name;
+    QString ID;
+};
+
+class TSkyDriveItem : public TCloudItem {
+public:
+    using TCloudItem::TCloudItem;
+
+    QString ID;
+    TSkyDriveItemAccess Access = TSkyDriveItemAccess::iaPrivate;
+    QString Description;
+    QString Link;
+    TSkyDriveUser User;
+    bool CommentsEnabled = false;
+    QString AccessValue;
+    bool Shared = false;
+    QString Share;
+
+    void Assign(const TCloudItem& other) override;
+};
+
+class TSkyDriveItems : public TCloudItems {
+public:
+    using TCloudItems::TCloudItems;
+    TSkyDriveItem* Items(int index) const { return static_cast<TSkyDriveItem*>(TCloudItems::Items(index)); }
+    TSkyDriveItem* Add() { return static_cast<TSkyDriveItem*>(TCloudItems::Add()); }
+
+protected:
+    std::unique_ptr<TCloudItem> ItemClass() override { return std::make_unique<TSkyDriveItem>(this); }
+};
+
+class TSkyDriveInfo {
+public:
+    double Quota = 0;
+    double QuotaAvailable = 0;
+    double QuotaUsed = 0;
+    QString UID;
+    QString UserName;
+};
+
+// An API item object: false (nothing read) when it is neither file nor folder.
+bool ReadSkyDriveItem(const QJsonObject& o, TSkyDriveItem* item);
+bool IsSkyDriveEntry(const QJsonObject& o);

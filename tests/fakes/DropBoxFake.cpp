@@ -1,0 +1,248 @@
+#include "DropBoxFake.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace fakes {
+
+namespace {
+
+std::string json(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+ScriptedAnswer error409(const QString& summary)
+{
+    const QString tag = summary.section(u'/', 0, 0);
+    return ScriptedAnswer::text(409, json({{"error_summary", summary + QStringLiteral("/..")},
+                                           {"error", QJsonObject{{".tag", tag}}}}));
+}
+
+QString parentOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/'));
+}
+
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+DropBoxFake::DropBoxFake()
+{
+    server.setFallback([this](const RecordedRequest& request) { return answer(request); });
+}
+
+void DropBoxFake::addFolder(const QString& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_entries[path.toLower()] = Entry{path, true, {}, 1};
+}
+
+void DropBoxFake::addFile(const QString& path, const QByteArray& content)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_entries[path.toLower()] = Entry{path, false, content, 1};
+}
+
+bool DropBoxFake::exists(const QString& path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_entries.contains(path.toLower());
+}
+
+QByteArray DropBoxFake::content(const QString& path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_entries.value(path.toLower()).content;
+}
+
+QStringList DropBoxFake::paths() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    QStringList result;
+    for (const Entry& e : m_entries)
+        result << e.display;
+    result.sort();
+    return result;
+}
+
+QByteArray DropBoxFake::metadata(const Entry& e) const
+{
+    QJsonObject o{{".tag", e.folder ? "folder" : "file"},
+                  {"name", nameOf(e.display)},
+                  {"path_lower", e.display.toLower()},
+                  {"path_display", e.display},
+                  {"id", QStringLiteral("id:") + QString::number(qHash(e.display.toLower()))}};
+    if (!e.folder) {
+        o.insert("size", e.content.size());
+        o.insert("rev", QStringLiteral("%1").arg(e.rev, 9, 10, QLatin1Char('0')));
+        o.insert("client_modified", "2026-12-01T10:00:00Z");
+        o.insert("server_modified", "2026-12-01T10:00:01Z");
+    }
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+ScriptedAnswer DropBoxFake::answer(const RecordedRequest& request)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (request.method == "POST" && request.path == "/oauth2/token")
+        return token(request);
+    if (request.header("Authorization") != "Bearer " + accessToken.toStdString())
+        return ScriptedAnswer::text(401, json({{"error_summary", "invalid_access_token/"},
+                                               {"error", QJsonObject{{".tag", "invalid_access_token"}}}}));
+    if (request.path == "/2/files/upload")
+        return upload(request);
+    if (request.path == "/2/files/download")
+        return download(request);
+    if (request.method == "POST" && request.path.rfind("/2/", 0) == 0)
+        return rpc(QString::fromStdString(request.path.substr(3)), request);
+    return ScriptedAnswer::text(404, "not found", "text/plain");
+}
+
+ScriptedAnswer DropBoxFake::token(const RecordedRequest& request)
+{
+    const QUrlQuery form(QString::fromStdString(request.body));
+    const auto value = [&form](const char* name) {
+        return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+    };
+    if (value("grant_type") != QStringLiteral("authorization_code") || value("code") != validCode)
+        return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}}));
+    return ScriptedAnswer::text(200, json({{"access_token", accessToken},
+                                           {"token_type", "bearer"},
+                                           {"expires_in", 14400},
+                                           {"account_id", "dbid:prova"}}));
+}
+
+ScriptedAnswer DropBoxFake::rpc(const QString& call, const RecordedRequest& request)
+{
+    const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+    const QString path = body.value("path").toString();
+    const QString key = path.toLower();
+    if (call == QStringLiteral("users/get_current_account"))
+        return ScriptedAnswer::text(200, json({{"account_id", "dbid:prova"},
+                                               {"country", "IT"},
+                                               {"name", QJsonObject{{"display_name", "Utente Prova"}}}}));
+    if (call == QStringLiteral("users/get_space_usage"))
+        return ScriptedAnswer::text(200, json({{"used", 1000},
+                                               {"allocation", QJsonObject{{"allocated", 2000000}}}}));
+    if (call == QStringLiteral("files/list_folder")) {
+        if (!key.isEmpty() && (!m_entries.contains(key) || !m_entries[key].folder))
+            return error409(QStringLiteral("path/not_found"));
+        return listPage(key, 0);
+    }
+    if (call == QStringLiteral("files/list_folder/continue")) {
+        const QString cursor = body.value("cursor").toString();
+        if (!m_cursors.contains(cursor))
+            return error409(QStringLiteral("reset"));
+        return listPage(m_cursors[cursor].first, m_cursors[cursor].second);
+    }
+    if (call == QStringLiteral("files/get_metadata")) {
+        if (!m_entries.contains(key))
+            return error409(QStringLiteral("path/not_found"));
+        return ScriptedAnswer::text(200, metadata(m_entries[key]).toStdString());
+    }
+    if (call == QStringLiteral("files/create_folder")) {
+        if (m_entries.contains(key))
+            return error409(QStringLiteral("path/conflict/folder"));
+        if (!parentOf(key).isEmpty() && !m_entries.contains(parentOf(key)))
+            m_entries[parentOf(key)] = Entry{parentOf(path), true, {}, 1};
+        m_entries[key] = Entry{path, true, {}, 1};
+        return ScriptedAnswer::text(200, metadata(m_entries[key]).toStdString());
+    }
+    if (call == QStringLiteral("files/delete")) {
+        if (!m_entries.contains(key))
+            return error409(QStringLiteral("path_lookup/not_found"));
+        const QByteArray meta = metadata(m_entries[key]);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = (it.key() == key || it.key().startsWith(key + u'/')) ? m_entries.erase(it) : std::next(it);
+        return ScriptedAnswer::text(200, meta.toStdString());
+    }
+    if (call == QStringLiteral("files/move")) {
+        const QString from = body.value("from_path").toString().toLower();
+        const QString to = body.value("to_path").toString();
+        if (!m_entries.contains(from))
+            return error409(QStringLiteral("from_lookup/not_found"));
+        if (m_entries.contains(to.toLower()))
+            return error409(QStringLiteral("to/conflict/file"));
+        Entry moved = m_entries.take(from);
+        moved.display = to;
+        m_entries[to.toLower()] = moved;
+        return ScriptedAnswer::text(200, metadata(moved).toStdString());
+    }
+    return ScriptedAnswer::text(400, "Unknown API function", "text/plain");
+}
+
+ScriptedAnswer DropBoxFake::listPage(const QString& folder, int offset)
+{
+    QList<Entry> children;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        if (parentOf(it.key()) == folder)
+            children << it.value();
+    QJsonArray entries;
+    for (int i = offset; i < children.size() && i < offset + pageSize; ++i)
+        entries.append(QJsonDocument::fromJson(metadata(children[i])).object());
+    const QString cursor = QStringLiteral("cursor-%1").arg(++m_nextCursor);
+    m_cursors[cursor] = {folder, offset + pageSize};
+    return ScriptedAnswer::text(200, json({{"entries", entries},
+                                           {"cursor", cursor},
+                                           {"has_more", offset + pageSize < children.size()}}));
+}
+
+QString DropBoxFake::freeName(const QString& path) const
+{
+    if (!m_entries.contains(path.toLower()))
+        return path;
+    const QString name = nameOf(path);
+    const int dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 1;; ++n) {
+        const QString candidate = parentOf(path) + u'/' + stem + QStringLiteral(" (%1)").arg(n) + ext;
+        if (!m_entries.contains(candidate.toLower()))
+            return candidate;
+    }
+}
+
+ScriptedAnswer DropBoxFake::upload(const RecordedRequest& request)
+{
+    const QJsonDocument arg = QJsonDocument::fromJson(QByteArray::fromStdString(request.header("Dropbox-API-Arg")));
+    if (!arg.isObject())
+        return ScriptedAnswer::text(400, "Error in call to API function: bad Dropbox-API-Arg", "text/plain");
+    const QString path = arg.object().value("path").toString();
+    if (onUpload)
+        onUpload(path);
+    if (failNextUpload) {
+        const int status = failNextUpload;
+        failNextUpload = 0;
+        return ScriptedAnswer::text(status, json({{"error_summary", "internal_error/"}}));
+    }
+    const bool autorename = arg.object().value("autorename").toBool();
+    if (arg.object().value("mode").toString() != QStringLiteral("add"))
+        return ScriptedAnswer::text(400, "mode", "text/plain");
+    const QString stored = autorename ? freeName(path) : path;
+    if (m_entries.contains(stored.toLower()))
+        return error409(QStringLiteral("path/conflict/file"));
+    m_entries[stored.toLower()] = Entry{stored, false, QByteArray::fromStdString(request.body), 1};
+    return ScriptedAnswer::text(200, metadata(m_entries[stored.toLower()]).toStdString());
+}
+
+ScriptedAnswer DropBoxFake::download(const RecordedRequest& request)
+{
+    const QJsonDocument arg = QJsonDocument::fromJson(QByteArray::fromStdString(request.header("Dropbox-API-Arg")));
+    const QString key = arg.object().value("path").toString().toLower();
+    if (!m_entries.contains(key) || m_entries[key].folder)
+        return error409(QStringLiteral("path/not_found"));
+    ScriptedAnswer a;
+    a.status = 200;
+    a.headers = {{"Content-Type", "application/octet-stream"}};
+    a.body = m_entries[key].content.toStdString();
+    return a;
+}
+
+} // namespace fakes

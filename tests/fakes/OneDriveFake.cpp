@@ -1,0 +1,233 @@
+#include "OneDriveFake.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <httplib.h>
+
+#include <thread>
+
+namespace fakes {
+
+namespace {
+
+constexpr std::size_t kSimpleUploadLimit = 4 * 1024 * 1024;
+
+std::string json(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+ScriptedAnswer apiError(int status, const QString& code, const QString& message)
+{
+    return ScriptedAnswer::text(status, json({{"error", QJsonObject{{"code", code}, {"message", message}}}}));
+}
+
+} // namespace
+
+struct OneDriveFake::Login {
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::vector<std::string> paths;
+};
+
+OneDriveFake::OneDriveFake()
+    : m_login(std::make_unique<Login>())
+{
+    m_items.insert(QStringLiteral("root"), Item{QStringLiteral("root"), QString(), QStringLiteral("root"), true, {}});
+    server.setFallback([this](const RecordedRequest& request) { return answer(request); });
+    auto note = [this](const httplib::Request& req) {
+        std::lock_guard<std::mutex> lock(m_login->mutex);
+        m_login->paths.push_back(req.path);
+    };
+    m_login->server.Get("/oauth20_authorize.srf", [this, note](const httplib::Request& req, httplib::Response& res) {
+        note(req);
+        const std::string state = req.get_param_value("state");
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            m_challenge = QString::fromStdString(req.get_param_value("code_challenge"));
+        }
+        const std::string redirect = req.get_param_value("redirect_uri");
+        switch (consent) {
+        case Consent::Grant: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=" + state); break;
+        case Consent::Deny: res.set_redirect(redirect + "?error=access_denied&state=" + state); break;
+        case Consent::ForgedState: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=forged"); break;
+        case Consent::LookAlike:
+            res.set_redirect("/oauth20_desktop.srf.evil?code=" + validCode.toStdString() + "&state=" + state);
+            break;
+        case Consent::Stay: res.set_content("<html><body>Accedi</body></html>", "text/html"); break;
+        }
+    });
+    auto page = [note](const httplib::Request& req, httplib::Response& res) {
+        note(req);
+        res.set_content("<html><body></body></html>", "text/html");
+    };
+    m_login->server.Get("/oauth20_desktop.srf", page);
+    m_login->server.Get("/oauth20_desktop.srf.evil", page);
+}
+
+OneDriveFake::~OneDriveFake()
+{
+    m_login->server.stop();
+    if (m_login->thread.joinable())
+        m_login->thread.join();
+    server.stop();
+}
+
+bool OneDriveFake::start(std::string* error)
+{
+    m_login->port = m_login->server.bind_to_any_port("127.0.0.1");
+    if (m_login->port <= 0) {
+        if (error)
+            *error = "login pages: no port";
+        return false;
+    }
+    m_login->thread = std::thread([this] { m_login->server.listen_after_bind(); });
+    return server.start(error);
+}
+
+QString OneDriveFake::loginBase() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_login->port);
+}
+
+std::vector<std::string> OneDriveFake::loginPaths() const
+{
+    std::lock_guard<std::mutex> lock(m_login->mutex);
+    return m_login->paths;
+}
+
+QString OneDriveFake::addFolder(const QString& parentId, const QString& name)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const QString id = QStringLiteral("ID%1").arg(++m_nextId);
+    m_items.insert(id, Item{id, parentId, name, true, {}});
+    return id;
+}
+
+QString OneDriveFake::addFile(const QString& parentId, const QString& name, const QByteArray& content)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const QString id = QStringLiteral("ID%1").arg(++m_nextId);
+    m_items.insert(id, Item{id, parentId, name, false, content});
+    return id;
+}
+
+QByteArray OneDriveFake::content(const QString& id) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_items.value(id).content;
+}
+
+QString OneDriveFake::idOf(const QString& parentId, const QString& name) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (const Item& item : m_items)
+        if (item.parent == parentId && item.name.compare(name, Qt::CaseInsensitive) == 0)
+            return item.id;
+    return {};
+}
+
+QJsonObject OneDriveFake::metadata(const Item& item) const
+{
+    QJsonObject o{{"id", item.id},
+                  {"name", item.name},
+                  {"size", item.content.size()},
+                  {"webUrl", QStringLiteral("https://onedrive.example/") + item.id},
+                  {"createdDateTime", "2026-12-01T10:00:00Z"},
+                  {"lastModifiedDateTime", "2026-12-01T10:00:01Z"},
+                  {"createdBy", QJsonObject{{"user", QJsonObject{{"id", "u1"}, {"displayName", "Utente Prova"}}}}}};
+    if (item.folder)
+        o.insert("folder", QJsonObject{{"childCount", 0}});
+    else
+        o.insert("file", QJsonObject{{"mimeType", "application/octet-stream"}});
+    return o;
+}
+
+ScriptedAnswer OneDriveFake::token(const RecordedRequest& request)
+{
+    const QUrlQuery form(QString::fromStdString(request.body));
+    const auto value = [&form](const char* name) { return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded); };
+    const QString grant = value("grant_type");
+    if (grant == QStringLiteral("refresh_token") && value("refresh_token") == refreshToken)
+        return ScriptedAnswer::text(200, json({{"access_token", accessToken}, {"token_type", "bearer"}}));
+    const QString verifier = value("code_verifier");
+    const QString challenge = QString::fromLatin1(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
+                                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    if (grant != QStringLiteral("authorization_code") || value("code") != validCode || challenge != m_challenge)
+        return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}}));
+    return ScriptedAnswer::text(200, json({{"access_token", accessToken},
+                                           {"refresh_token", refreshToken},
+                                           {"token_type", "bearer"},
+                                           {"expires_in", 3600}}));
+}
+
+ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (request.method == "POST" && request.path == "/oauth20_token.srf")
+        return token(request);
+    if (request.header("Authorization") != "Bearer " + accessToken.toStdString())
+        return apiError(401, QStringLiteral("unauthenticated"), QStringLiteral("Access token is missing or invalid"));
+    const QString prefix = QStringLiteral("/v1.0/drive/items/");
+    const QString path = QUrl::fromPercentEncoding(QByteArray::fromStdString(request.path));
+    if (!path.startsWith(prefix))
+        return apiError(404, QStringLiteral("itemNotFound"), QStringLiteral("Not found"));
+    const QStringList parts = path.mid(prefix.size()).split(u'/');
+    const QString id = parts.value(0);
+    if (!m_items.contains(id))
+        return apiError(404, QStringLiteral("itemNotFound"), QStringLiteral("Item does not exist"));
+    const QString what = parts.value(1);
+    if (request.method == "GET" && parts.size() == 1)
+        return ScriptedAnswer::text(200, json(metadata(m_items[id])));
+    if (request.method == "DELETE" && parts.size() == 1) {
+        m_items.remove(id);
+        return ScriptedAnswer::text(204, "", "text/plain");
+    }
+    if (request.method == "GET" && what == QStringLiteral("content")) {
+        ScriptedAnswer a = ScriptedAnswer::text(200, m_items[id].content.toStdString(), "application/octet-stream");
+        return a;
+    }
+    if (request.method == "GET" && what == QStringLiteral("children")) {
+        QList<Item> children;
+        for (const Item& item : m_items)
+            if (item.parent == id)
+                children << item;
+        const QUrlQuery query(QUrl(QString::fromStdString(request.target)));
+        const int skip = query.queryItemValue(QStringLiteral("$skiptoken")).toInt();
+        QJsonArray values;
+        for (int i = skip; i < children.size() && i < skip + pageSize; ++i)
+            values.append(metadata(children[i]));
+        QJsonObject page{{"value", values}};
+        if (skip + pageSize < children.size())
+            page.insert("@odata.nextLink", QString::fromStdString(server.baseUrl()) + prefix + id
+                                               + QStringLiteral("/children?$skiptoken=%1").arg(skip + pageSize));
+        return ScriptedAnswer::text(200, json(page));
+    }
+    if (request.method == "POST" && what == QStringLiteral("children") && parts.size() == 2) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+        const QString name = body.value("name").toString();
+        if (!idOf(id, name).isEmpty())
+            return apiError(409, QStringLiteral("nameAlreadyExists"), QStringLiteral("An item with the same name already exists"));
+        return ScriptedAnswer::text(201, json(metadata(m_items[addFolder(id, name)])));
+    }
+    if (request.method == "PUT" && what == QStringLiteral("children") && parts.value(3) == QStringLiteral("content")) {
+        if (request.bodySize > kSimpleUploadLimit)
+            return apiError(413, QStringLiteral("requestEntityTooLarge"), QStringLiteral("The simple upload takes up to 4 MB"));
+        const QString name = parts.value(2);
+        QString target = idOf(id, name);
+        if (target.isEmpty())
+            target = addFile(id, name, {});
+        m_items[target].content = QByteArray::fromStdString(request.body);
+        return ScriptedAnswer::text(201, json(metadata(m_items[target])));
+    }
+    return apiError(400, QStringLiteral("invalidRequest"), QStringLiteral("Unsupported request"));
+}
+
+} // namespace fakes

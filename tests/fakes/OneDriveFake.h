@@ -1,0 +1,67 @@
+#pragma once
+// An imitation of OneDrive's REST API v1.0 on the recording HTTPS server,
+// from the published reference: items by id under "/v1.0/drive/items/",
+// children in small pages joined by "@odata.nextLink", folder creation,
+// DELETE answered 204, downloads, the simple upload with its documented
+// 4 MB limit, and the token endpoint (form body, PKCE checked). Its login
+// pages (authorize and the desktop redirect page) are served over plain
+// http on 127.0.0.1 for the real browser, which does not know the test CA.
+
+#include "RecordingHttpsServer.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace fakes {
+
+class OneDriveFake {
+public:
+    OneDriveFake();
+    ~OneDriveFake();
+    bool start(std::string* error = nullptr);
+
+    // Content: returns the new item's id ("root" is the drive's root).
+    QString addFolder(const QString& parentId, const QString& name);
+    QString addFile(const QString& parentId, const QString& name, const QByteArray& content);
+    QByteArray content(const QString& id) const;
+    QString idOf(const QString& parentId, const QString& name) const;
+
+    int pageSize = 2;
+
+    // How the authorize page answers.
+    enum class Consent { Grant, Deny, ForgedState, LookAlike, Stay };
+    Consent consent = Consent::Grant;
+    QString validCode = QStringLiteral("M.codice-od");
+    QString accessToken = QStringLiteral("tok-od-77aa1");
+    QString refreshToken = QStringLiteral("ref-od-19bc2");
+    QString loginBase() const; // "http://127.0.0.1:<port>"
+    std::vector<std::string> loginPaths() const;
+
+    RecordingHttpsServer server;
+
+private:
+    struct Item {
+        QString id;
+        QString parent;
+        QString name;
+        bool folder = false;
+        QByteArray content;
+    };
+    ScriptedAnswer answer(const RecordedRequest& request);
+    ScriptedAnswer token(const RecordedRequest& request);
+    QJsonObject metadata(const Item& item) const;
+
+    struct Login;
+    std::unique_ptr<Login> m_login;
+    mutable std::recursive_mutex m_mutex;
+    QMap<QString, Item> m_items;
+    int m_nextId = 0;
+    QString m_challenge; // of the last authorize request
+};
+
+} // namespace fakes
