@@ -5,7 +5,7 @@
 #include "Messaggi.h"
 #include "Settaggi.h"
 #include "TitoloPanelVramt.h"
-#include "registry/Registry.h"
+#include "ValoriMacchina.h"
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -45,10 +45,7 @@ QListWidget* Lista(const QString& nome, QWidget* parent)
 
 QString FileCAFTP()
 {
-    registry::Registry reg(registry::Hive::LocalMachine, false);
-    if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi\\FTP"), false))
-        return {};
-    return reg.ReadString(QStringLiteral("FileCA")).trimmed();
+    return ValoriMacchina(QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi\\FTP")).Testo(QStringLiteral("FileCA"));
 }
 
 TApriDocumentoDaWebForm::TApriDocumentoDaWebForm(QWidget* parent)
