@@ -3,6 +3,7 @@
 #include "CredenzialiFTP.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
+#include "Pulsante.h"
 #include "Settaggi.h"
 #include "TitoloPanelVramt.h"
 #include "ValoriMacchina.h"
@@ -72,9 +73,7 @@ TApriDocumentoDaWebForm::TApriDocumentoDaWebForm(QWidget* parent)
     ButtonConnetti = new QPushButton(QStringLiteral("Connetti"), this);
     ButtonConnetti->setObjectName(QStringLiteral("ButtonConnetti"));
     ButtonConnetti->setDefault(true);
-    ButtonAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    ButtonAnnulla->setObjectName(QStringLiteral("ButtonAnnulla"));
-    ButtonAnnulla->setAutoDefault(false);
+    ButtonAnnulla = Pulsante(QStringLiteral("Annulla"), QStringLiteral("ButtonAnnulla"), this);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(ButtonConnetti);

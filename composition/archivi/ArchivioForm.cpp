@@ -2,6 +2,7 @@
 
 #include "AlberoArchivio.h"
 #include "Messaggi.h"
+#include "Pulsante.h"
 #include "RicercaVoce.h"
 #include "Settaggi.h"
 #include "tables/Table.h"
@@ -30,9 +31,7 @@ QPushButton* TArchivioForm::AggiungiChiudi(QVBoxLayout* colonna, const QString& 
 {
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
-    auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    chiudi->setObjectName(nome);
-    chiudi->setAutoDefault(false);
+    QPushButton* chiudi = Pulsante(QStringLiteral("Chiudi"), nome, this);
     pulsanti->addWidget(chiudi);
     colonna->addLayout(pulsanti);
     connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);

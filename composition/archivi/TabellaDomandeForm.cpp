@@ -4,6 +4,7 @@
 #include "Domande.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
+#include "Pulsante.h"
 #include "RoutineTabelle.h"
 #include "VramtEditorForm.h"
 #include "ui/DbEdit.h"
@@ -57,9 +58,7 @@ TTabellaDomandeForm::TTabellaDomandeForm(QWidget* parent)
         Risposte[k] = new ui::DbEdit(dati);
         Risposte[k]->setObjectName(QStringLiteral("cxDBTextEditRISPOSTA%1").arg(k + 1));
         griglia->addWidget(Risposte[k], 1 + 2 * k, 1);
-        SpeedButtons[k] = new QPushButton(QStringLiteral("..."), dati);
-        SpeedButtons[k]->setObjectName(QStringLiteral("SpeedButton%1").arg(k + 1));
-        SpeedButtons[k]->setAutoDefault(false);
+        SpeedButtons[k] = Pulsante(QStringLiteral("..."), QStringLiteral("SpeedButton%1").arg(k + 1), dati);
         griglia->addWidget(SpeedButtons[k], 1 + 2 * k, 2);
         Testi[k] = new ui::DbMemo(dati);
         Testi[k]->setObjectName(QStringLiteral("cxDBMemoTESTO%1").arg(k + 1));
