@@ -95,6 +95,7 @@ void TCollegaCSAForm::CreaControlli()
                                        {ColonnaSolaLettura("CODICETARIFFA"), ColonnaSolaLettura("DESCRIZIONEBREVE")}, this);
     cxGridVOCI = GrigliaSenzaIntestazione(m_modelloVoci, "cxGridVOCI", this);
     cxGridVOCI->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cxGridVOCI->setEmptyText(QString()); // nothing is ever appended here
     cxGridVOCI->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     cxGridVOCI->setColumnWidth(0, 130);
     layout->addWidget(Gruppo(QStringLiteral("Elenco voci del listino prezzi"), cxGridVOCI, this), 3);

@@ -4,6 +4,7 @@
 #include "ComputoProva.h"
 #include "ListinoProva.h"
 #include "Settaggi.h"
+#include "TestSupport.h"
 #include "collegamenti/CollegaCSAForm.h"
 #include "tables/Table.h"
 #include "ui/DbGrid.h"
@@ -444,6 +445,24 @@ TEST_F(CollegaCSAFormTest, AnEmptyPriceListOrACodeWiderThanTheTableAddsNoLink)
     EXPECT_TRUE(Tutti(QStringLiteral("LUNGO 2019")).isEmpty()); // not stored cut short, and not half
     ASSERT_EQ(dialoghi.messages().size(), 1);
     EXPECT_TRUE(dialoghi.lastText().contains(QStringLiteral("REG.2024.B.07.120")));
+}
+
+TEST_F(CollegaCSAFormTest, TheShippedLinksTableFitsTheSamplePriceList)
+{
+    QDir().mkpath(CartellaCollegamentiListini());
+    const QString spedita = testsupport::binaryDir() + QStringLiteral("/data/system/COLLEGAMENTI2017/PREZZI2020.DAT");
+    ASSERT_TRUE(QFile::copy(spedita, Links(QStringLiteral("PREZZI2020"))));
+    ASSERT_TRUE(Listino("PREZZI2020", fixtures::VociPrezzi2020()));
+    auto form = Form();
+    Scegli(*form, QStringLiteral("PREZZI2020"));
+    EXPECT_TRUE(dialoghi.messages().isEmpty());
+    const QList<Link> collegamenti = Tutti(QStringLiteral("PREZZI2020"));
+    ASSERT_FALSE(collegamenti.isEmpty());
+    for (const Link& l : collegamenti) {
+        form->cxTextEditRICERCA->setText(l.codice);
+        EXPECT_EQ(form->Listino.voci.fieldByName("CODICETARIFFA").asString(), l.codice);
+        EXPECT_GT(form->cxGridLAVORAZIONI->model()->rowCount(), 0) << l.codice.toStdString();
+    }
 }
 
 } // namespace
