@@ -2,10 +2,13 @@
 // items and execution modes.
 
 #include "ComputoProva.h"
+#include "DialogoModale.h"
 #include "ListinoProva.h"
 #include "Settaggi.h"
 #include "TestSupport.h"
+#include "archivi/CollegaLavorazioniForm.h"
 #include "collegamenti/CollegaCSAForm.h"
+#include "tables/Database.h"
 #include "tables/Table.h"
 #include "ui/DbGrid.h"
 #include "ui/ScriptedDialogs.h"
@@ -463,6 +466,57 @@ TEST_F(CollegaCSAFormTest, TheShippedLinksTableFitsTheSamplePriceList)
         EXPECT_EQ(form->Listino.voci.fieldByName("CODICETARIFFA").asString(), l.codice);
         EXPECT_GT(form->cxGridLAVORAZIONI->model()->rowCount(), 0) << l.codice.toStdString();
     }
+}
+
+// Execution modes 5 (no title), 6 and 8 in the archive of SystemPath.
+void CreaModalita()
+{
+    using tables::FieldType;
+    const QString cartella = QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    tables::TableDef def;
+    def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::Integer)
+               << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
+               << tables::makeField(QStringLiteral("TITOLO"), FieldType::String, 200);
+    def.indexes << tables::makeIndex(QString(), QStringLiteral("IDUNICO"), tables::IndexPrimary | tables::IndexUnique);
+    ASSERT_TRUE(tables::createTable(cartella, QStringLiteral("MODALITAESECUZIONE"), def));
+    tables::Table t;
+    t.setDatabaseName(cartella);
+    t.setTableName(QStringLiteral("MODALITAESECUZIONE"));
+    ASSERT_TRUE(t.open());
+    for (int id : {5, 6, 8}) {
+        t.append();
+        t.fieldByName(QStringLiteral("IDUNICO")).setInteger(id);
+        t.fieldByName(QStringLiteral("PADRE")).setInteger(0);
+        t.fieldByName(QStringLiteral("TITOLO")).setString(id == 5 ? QString() : QStringLiteral("MODA %1").arg(id));
+        ASSERT_TRUE(t.post());
+    }
+}
+
+TEST_F(CollegaCSAFormTest, FromTheMenuCommandToTheLinksThroughTheRealModeChoice)
+{
+    CreaModalita();
+    ASSERT_TRUE(Listino("LISTINO"));
+    ASSERT_TRUE(fixtures::CreaCollegamenti(Links(QStringLiteral("LISTINO")), {}));
+    using testsupport::AlPrimoDialogo;
+    AlPrimoDialogo<TCollegaCSAForm>([](TCollegaCSAForm& form) {
+        Scegli(form, QStringLiteral("LISTINO"));
+        form.cxTextEditRICERCA->setText(QStringLiteral("C"));
+        form.cxGridVOCI->selectionModel()->clearSelection();
+        AlPrimoDialogo<TCollegaLavorazioniForm>([](TCollegaLavorazioniForm& scelta) {
+            scelta.Inverti(8);
+            scelta.Inverti(5);
+            scelta.cxButtonOK->click();
+        });
+        form.cxButtonIINSERISCI->click();
+        EXPECT_EQ(form.cxGridLAVORAZIONI->model()->rowCount(), 2);
+        form.cxButtonChiudi->click();
+    });
+    EseguiCollegaCSA();
+    // The mode without a title keeps its empty title; "MODA 8" stays with mode 8.
+    EXPECT_EQ(Tutti(QStringLiteral("LISTINO")), (QList<Link>{{"C.03", 5, ""}, {"C.03", 8, "MODA 8"}}));
+    EXPECT_TRUE(CartelleLavoro().isEmpty());
+    EXPECT_TRUE(dialoghi.messages().isEmpty());
 }
 
 } // namespace
