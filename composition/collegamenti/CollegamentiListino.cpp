@@ -76,10 +76,12 @@ QString TrovaTabellaCollegamenti(const QString& cartella, const QString& listino
 
 int LarghezzaCodiceVoce(tables::Table& voci)
 {
+    // Read in place: moving the cursor would wake the views at every row.
     int larghezza = 10;
-    for (voci.first(); !voci.eof(); voci.next())
-        larghezza = std::max(larghezza, int(voci.fieldByName(QStringLiteral("CODICETARIFFA")).asString().trimmed().size()));
-    voci.first();
+    const int colonna = voci.definition().fieldIndex(QStringLiteral("CODICETARIFFA"));
+    const int righe = colonna < 0 ? 0 : voci.recordCount();
+    for (int riga = 0; riga < righe; ++riga)
+        larghezza = std::max(larghezza, int(voci.peekValue(riga, colonna).toString().trimmed().size()));
     return larghezza;
 }
 

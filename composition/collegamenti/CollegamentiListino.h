@@ -34,7 +34,7 @@ bool NomeListinoValido(const QString& nome);
 QString TrovaTabellaCollegamenti(const QString& cartella, const QString& listino);
 
 // The width of CODICEVOCE for a price list: its longest CODICETARIFFA after
-// trimming blanks, at least 10. Walks the whole table.
+// trimming blanks, at least 10. The cursor stays where it is.
 int LarghezzaCodiceVoce(tables::Table& voci);
 
 // Creates the empty links table `nome` in the folder (its file keeps the
