@@ -56,6 +56,19 @@ QString Leggi(const QString& file)
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
+VoceComputo Voce(int tipo, const QString& descrizione, qint64 totale, int categoria = 0, const QString& fiscale = {},
+                 const QString& codice = {})
+{
+    VoceComputo v;
+    v.tipo = tipo;
+    v.descrizione = descrizione;
+    v.totale = totale;
+    v.categoria = categoria;
+    v.categoriaFiscale = fiscale;
+    v.codice = codice;
+    return v;
+}
+
 const QString kMessaggioComputo = QStringLiteral("Per proseguire con la creazione del Capitolato Speciale d'Appalto è "
                                                  "necessario indicare il computo metrico da analizzare.");
 
@@ -99,11 +112,12 @@ protected:
     QString computoScuola()
     {
         return computo("Scuola", 25000000, [](fixtures::ComputoProva& b) {
-            const int scavi = b.voce(1, {1, QStringLiteral("Scavi e demolizioni"), 15000000});
-            b.voce(scavi, {3, QStringLiteral("Scavo a sezione obbligata"), 10000000, 1, {}, QStringLiteral("A.01.001")});
-            b.voce(scavi, {3, QStringLiteral("Demolizione di tramezzi"), 5000000, 1, {}, QStringLiteral("Z.99.999")});
-            const int strutture = b.voce(1, {1, QStringLiteral("Strutture in elevazione"), 10000000});
-            b.voce(strutture, {3, QStringLiteral("Pilastri"), 10000000, 1, {}, QStringLiteral("B.01.001")});
+            const int scavi = b.voce(1, Voce(1, QStringLiteral("Scavi e demolizioni"), 15000000));
+            const QString scavo = QStringLiteral("A.01.001"), fuoriListino = QStringLiteral("Z.99.999");
+            b.voce(scavi, Voce(3, QStringLiteral("Scavo a sezione obbligata"), 10000000, 1, {}, scavo));
+            b.voce(scavi, Voce(3, QStringLiteral("Demolizione di tramezzi"), 5000000, 1, {}, fuoriListino));
+            const int strutture = b.voce(1, Voce(1, QStringLiteral("Strutture in elevazione"), 10000000));
+            b.voce(strutture, Voce(3, QStringLiteral("Pilastri"), 10000000, 1, {}, QStringLiteral("B.01.001")));
         });
     }
 
@@ -192,7 +206,8 @@ TEST_F(WizardComputo, FromBillModeImportsThroughTheBillPanelAndBuildsTheDocument
     EXPECT_EQ(importo("IMPORTO-LAVORI-MISURA"), 25000000);
     EXPECT_EQ(importo("COSTO-MANODOPERA"), 5000000);
     EXPECT_EQ(form->TableDATI.fieldByName(QStringLiteral("COMUNE")).asString(), QStringLiteral("Roccafonda"));
-    EXPECT_EQ(righeQuadro(1), (QStringList{QStringLiteral("Scavi e demolizioni"), QStringLiteral("Strutture in elevazione")}));
+    EXPECT_EQ(righeQuadro(1),
+              (QStringList{QStringLiteral("Scavi e demolizioni"), QStringLiteral("Strutture in elevazione")}));
     EXPECT_EQ(righeQuadro(5).size(), 1);
     EXPECT_TRUE(Leggi(QDir(Settaggi::TempPath).filePath(QStringLiteral("DATIMANCANTI.TXT")))
                     .contains(QStringLiteral(" Z.99.999 (PREZZI2020)")));
@@ -235,8 +250,9 @@ TEST_F(WizardComputo, FromBillModeImportsThroughTheBillPanelAndBuildsTheDocument
     const QString testo = wizardprova::TestoPdf(file);
     ASSERT_FALSE(testo.isEmpty());
     EXPECT_FALSE(testo.contains(QStringLiteral("|ERRORE.")));
-    for (const char* atteso : {"Scavi e demolizioni", "Strutture in elevazione", "250.000,00", "SCAVI A SEZIONE OBBLIGATA",
-                               "ACCIAIO PER CEMENTO ARMATO", "OPERE IN CALCESTRUZZO ARMATO IN ELEVAZIONE"})
+    for (const char* atteso : {"Scavi e demolizioni", "Strutture in elevazione", "250.000,00",
+                               "SCAVI A SEZIONE OBBLIGATA", "ACCIAIO PER CEMENTO ARMATO",
+                               "OPERE IN CALCESTRUZZO ARMATO IN ELEVAZIONE"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso;
 }
 
@@ -272,10 +288,10 @@ TEST_F(WizardComputo, PrivateWorksBillAnswersTheEnergyPairs)
     ASSERT_TRUE(tipi.post());
     tipi.close();
     const QString bill = computo("Villa", 9000000, [](fixtures::ComputoProva& b) {
-        const int g = b.voce(1, {1, QStringLiteral("Involucro"), 9000000});
-        b.voce(g, {3, QStringLiteral("Cappotto"), 6000000, 0, QStringLiteral("4")});
-        b.voce(g, {3, QStringLiteral("Colonnina di ricarica"), 2000000, 0, QStringLiteral("21")});
-        b.voce(g, {3, QStringLiteral("Spese tecniche"), 1000000, 0, QStringLiteral("15")});
+        const int g = b.voce(1, Voce(1, QStringLiteral("Involucro"), 9000000));
+        b.voce(g, Voce(3, QStringLiteral("Cappotto"), 6000000, 0, QStringLiteral("4")));
+        b.voce(g, Voce(3, QStringLiteral("Colonnina di ricarica"), 2000000, 0, QStringLiteral("21")));
+        b.voce(g, Voce(3, QStringLiteral("Spese tecniche"), 1000000, 0, QStringLiteral("15")));
     });
     ASSERT_FALSE(bill.isEmpty());
     apri(1, true, false);
