@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -266,6 +267,18 @@ TEST_F(WizardComputo, FromBillModeWithoutABillStaysOnItsFirstPage)
     EXPECT_EQ(form->Modo, 0);
     EXPECT_EQ(form->IdModello, 0) << "a cancelled choice loads no template";
     EXPECT_TRUE(form->cxButtonEditCM->text().isEmpty());
+
+    // The panel's ellipsis opens the same chooser, without the message.
+    bool scelta = false;
+    testsupport::AlPrimoDialogo<TSelectCMLPForm>([&scelta](TSelectCMLPForm& d) {
+        scelta = true;
+        d.reject();
+    });
+    dialoghi.clear();
+    form->findChild<QToolButton*>(QStringLiteral("cxButtonEditCMEllipsis"))->click();
+    EXPECT_TRUE(scelta);
+    EXPECT_TRUE(dialoghi.texts().isEmpty());
+    EXPECT_EQ(form->IdModello, 0);
 
     dialoghi.clear();
     form->dxWizardControl1->setActivePage(form->dxWizardControlPageSEZ1_1);
