@@ -19,6 +19,8 @@
 
 namespace fakes {
 
+class PlainLoginPages;
+
 class OneDriveFake {
 public:
     OneDriveFake();
@@ -56,8 +58,7 @@ private:
     ScriptedAnswer token(const RecordedRequest& request);
     QJsonObject metadata(const Item& item) const;
 
-    struct Login;
-    std::unique_ptr<Login> m_login;
+    std::unique_ptr<PlainLoginPages> m_login;
     mutable std::recursive_mutex m_mutex;
     QMap<QString, Item> m_items;
     int m_nextId = 0;
