@@ -40,15 +40,6 @@ QString nameOf(const QString& path)
 
 } // namespace
 
-namespace {
-
-std::string htmlEscaped(const std::string& text)
-{
-    return QString::fromStdString(text).toHtmlEscaped().toStdString();
-}
-
-} // namespace
-
 DropBoxFake::DropBoxFake()
     : m_web(std::make_unique<PlainLoginPages>())
 {
@@ -70,12 +61,9 @@ DropBoxFake::DropBoxFake()
         case Consent::ForgedState: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=forged"); break;
         case Consent::Stay: res.set_content("<html><body>Accedi</body></html>", "text/html"); break;
         case Consent::Page:
-            res.set_content("<html><head><meta charset=\"utf-8\"><title>Dropbox (imitation)</title></head>"
-                            "<body style=\"font-family:sans-serif;margin:40px\"><h2>Dropbox (imitation)</h2>"
-                            "<p>The app <b>" + htmlEscaped(req.get_param_value("client_id"))
-                                + "</b> would like access to the files and folders in your Dropbox.</p>"
-                                  "<p><a id=\"allow\" href=\"" + htmlEscaped(granted) + "\">Allow</a> &nbsp; "
-                                  "<a id=\"deny\" href=\"" + htmlEscaped(denied) + "\">Cancel</a></p></body></html>",
+            res.set_content(PlainLoginPages::choicePage("Dropbox", "The app " + req.get_param_value("client_id")
+                                                                       + " would like access to the files and folders in your Dropbox.",
+                                                        granted, denied),
                             "text/html");
             break;
         }

@@ -42,14 +42,23 @@ OneDriveFake::OneDriveFake()
             m_challenge = QString::fromStdString(req.get_param_value("code_challenge"));
         }
         const std::string redirect = req.get_param_value("redirect_uri");
+        const std::string granted = redirect + "?code=" + validCode.toStdString() + "&state=" + state;
+        const std::string denied = redirect + "?error=access_denied&state=" + state;
         switch (consent) {
-        case Consent::Grant: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=" + state); break;
-        case Consent::Deny: res.set_redirect(redirect + "?error=access_denied&state=" + state); break;
+        case Consent::Grant: res.set_redirect(granted); break;
+        case Consent::Deny: res.set_redirect(denied); break;
         case Consent::ForgedState: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=forged"); break;
         case Consent::LookAlike:
             res.set_redirect("/oauth20_desktop.srf.evil?code=" + validCode.toStdString() + "&state=" + state);
             break;
         case Consent::Stay: res.set_content("<html><body>Accedi</body></html>", "text/html"); break;
+        case Consent::Page:
+            res.set_content(PlainLoginPages::choicePage("Microsoft account",
+                                                        "The app " + req.get_param_value("client_id")
+                                                            + " would like to access your OneDrive files.",
+                                                        granted, denied),
+                            "text/html");
+            break;
         }
     });
     auto page = [](const httplib::Request&, httplib::Response& res) {

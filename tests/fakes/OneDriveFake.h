@@ -35,8 +35,8 @@ public:
 
     int pageSize = 2;
 
-    // How the authorize page answers.
-    enum class Consent { Grant, Deny, ForgedState, LookAlike, Stay };
+    // How the authorize page answers (Page: links for a person to choose).
+    enum class Consent { Grant, Deny, ForgedState, LookAlike, Stay, Page };
     Consent consent = Consent::Grant;
     QString validCode = QStringLiteral("M.codice-od");
     QString accessToken = QStringLiteral("tok-od-77aa1");

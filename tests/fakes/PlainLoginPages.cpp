@@ -1,5 +1,7 @@
 #include "PlainLoginPages.h"
 
+#include <QString>
+
 #include <httplib.h>
 
 #include <mutex>
@@ -72,6 +74,24 @@ std::vector<std::string> PlainLoginPages::targets() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->targets;
+}
+
+namespace {
+
+std::string escaped(const std::string& text)
+{
+    return QString::fromStdString(text).toHtmlEscaped().toStdString();
+}
+
+} // namespace
+
+std::string PlainLoginPages::choicePage(const std::string& service, const std::string& request, const std::string& allow,
+                                        const std::string& deny)
+{
+    return "<html><head><meta charset=\"utf-8\"><title>" + escaped(service) + " (imitation)</title></head>"
+           "<body style=\"font-family:sans-serif;margin:40px\"><h2>" + escaped(service) + " (imitation)</h2><p>"
+        + escaped(request) + "</p><p><a id=\"allow\" href=\"" + escaped(allow) + "\">Allow</a> &nbsp; <a id=\"deny\" href=\""
+        + escaped(deny) + "\">Cancel</a></p></body></html>";
 }
 
 } // namespace fakes

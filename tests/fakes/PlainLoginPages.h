@@ -32,6 +32,11 @@ public:
     std::vector<std::string> paths() const;
     std::vector<std::string> targets() const; // query included
 
+    // A page for a person: the service's name, what the app asks and two
+    // links, "Allow" to `allow` and "Cancel" to `deny` (texts are escaped here).
+    static std::string choicePage(const std::string& service, const std::string& request, const std::string& allow,
+                                  const std::string& deny);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
