@@ -340,8 +340,13 @@ bool TAdvCustomDropBox::ExchangeCode(const QString& code, const QString& codeVer
     QJsonObject answer;
     if (!ParseJSONObject(response, &answer))
         return false;
+    // An error answer carries no token: the login failed, nothing was received.
     FToken_Access = GetJSONProp(answer, QStringLiteral("access_token"));
+    if (FToken_Access.isEmpty()) {
+        WriteLog(QStringLiteral("Dropbox refused the code"));
+        return false;
+    }
     WriteLog(QStringLiteral("Dropbox tokens received"));
     DoReceivedAccessToken();
-    return !FToken_Access.isEmpty();
+    return true;
 }

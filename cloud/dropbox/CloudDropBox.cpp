@@ -67,8 +67,11 @@ QString TAdvDropBox::DoCommandGet(const QMap<QString, QString>& parameters)
     const QString verifier = login->verifier;
     QMetaObject::invokeMethod(this, [this, code, verifier] {
         FToken_Auth = code;
-        ExchangeCode(code, verifier);
+        const bool received = ExchangeCode(code, verifier);
         CloseAuthForm();
+        // A code the service would not trade ends the login as a refusal, said once.
+        if (!received)
+            DoAccessDenied();
     }, Qt::QueuedConnection);
     return login->externalBrowser ? login->successPage : QString();
 }

@@ -116,6 +116,24 @@ TEST_F(DropBoxLoginTest, DenialIsReportedOnceAndASecondLoginBindsThePortAgain)
     EXPECT_EQ(client->FToken_Access, fake.accessToken);
 }
 
+TEST_F(DropBoxLoginTest, ACodeTheServiceWillNotTradeIsARefusalSaidOnce)
+{
+    const struct {
+        fakes::ScriptedAnswer answer;
+        int denials;
+    } cases[] = {
+        {fakes::ScriptedAnswer::text(400, R"({"error":"invalid_grant","error_description":"code doesn't exist"})"), 1},
+        {fakes::ScriptedAnswer::text(200, "<html>not json</html>", "text/html"), 1},
+    };
+    for (const auto& c : cases) {
+        fake.server.enqueue("POST", "/oauth2/token", c.answer);
+        login(QString());
+        EXPECT_EQ(denied, c.denials);
+        EXPECT_EQ(received, 0);
+        EXPECT_TRUE(client->FToken_Access.isEmpty());
+    }
+}
+
 TEST_F(DropBoxLoginTest, ForgedStateAndAWindowClosedByTheUserLeaveNoTokens)
 {
     const struct {
