@@ -4,6 +4,7 @@
 // the window closes itself; a denial is reported once; a forged state and a
 // window closed by the user leave no tokens.
 
+#include "AuthBrowser.h"
 #include "CloudDropBox.h"
 #include "DropBoxFake.h"
 #include "FreePort.h"
@@ -11,6 +12,8 @@
 #include "WindowLogin.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -151,6 +154,26 @@ TEST_F(DropBoxLoginTest, ForgedStateAndAWindowClosedByTheUserLeaveNoTokens)
         EXPECT_EQ(denied, 0) << c.userClosesAt;
         EXPECT_EQ(fake.server.requestCount(), 0u) << c.userClosesAt;
     }
+}
+
+TEST_F(DropBoxLoginTest, TheHostsBrowserIsNavigatedInsteadOfAWindow)
+{
+    TAuthBrowser browser;
+    client->AuthBrowser = &browser;
+    QEventLoop loop;
+    client->OnReceivedAccessToken = [&](TCloudBase*) {
+        ++received;
+        loop.quit();
+    };
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    EXPECT_TRUE(client->DoAuth());
+    EXPECT_EQ(client->OAuthForm(), nullptr);
+    EXPECT_EQ(client->UsedBrowser(), &browser);
+    loop.exec();
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(client->FToken_Access, fake.accessToken);
+    EXPECT_EQ(client->Browser(), nullptr);
+    client->AuthBrowser = nullptr;
 }
 
 TEST_F(DropBoxLoginTest, TheListenerAnswersOnlyItsOwnLoginOnce)
