@@ -15,34 +15,10 @@
 #include "ui/Dialogs.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
-
-namespace {
-
-// A whole word: the text stands between word boundaries.
-bool ContieneParola(const QString& testo, const QString& parola, bool maiuscole)
-{
-    const QRegularExpression re(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(parola)
-                                    + QStringLiteral("(?!\\w)"),
-                                maiuscole ? QRegularExpression::UseUnicodePropertiesOption
-                                          : QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
-    return re.match(testo).hasMatch();
-}
-
-} // namespace
-
-bool TPraticaForm::RigaCorrispondente(const OpzioniRicerca& o)
-{
-    const QString testo = TestoSemplice(TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes());
-    if (o.paroleIntere)
-        return ContieneParola(testo, o.testo, o.maiuscole);
-    return testo.contains(o.testo, o.maiuscole ? Qt::CaseSensitive : Qt::CaseInsensitive);
-}
 
 void TPraticaForm::FindDialog1Find()
 {
@@ -53,16 +29,8 @@ void TPraticaForm::FindDialog1Find()
     {
         auto attesa = std::make_unique<CursoreAttesa>();
         TableINDICE.disableControls();
-        const bool giu = FindDialog1.giu;
         for (;;) {
-            giu ? TableINDICE.next() : TableINDICE.prior();
-            while (!(giu ? TableINDICE.eof() : TableINDICE.bof())) {
-                if (RigaCorrispondente(FindDialog1)) {
-                    trovato = true;
-                    break;
-                }
-                giu ? TableINDICE.next() : TableINDICE.prior();
-            }
+            trovato = TrovaRiga(TableINDICE, FindDialog1);
             if (trovato)
                 break;
             attesa.reset();
@@ -71,7 +39,7 @@ void TPraticaForm::FindDialog1Find()
                 break;
             attesa = std::make_unique<CursoreAttesa>();
             // The search steps one row before testing, so that end row is not tested.
-            giu ? TableINDICE.first() : TableINDICE.last();
+            FindDialog1.giu ? TableINDICE.first() : TableINDICE.last();
         }
         TableINDICE.enableControls();
     }

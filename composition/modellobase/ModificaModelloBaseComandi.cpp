@@ -7,53 +7,17 @@
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "ModificaAlbero.h"
+#include "RicercaArticoli.h"
 #include "SelectComponentiForm.h"
 #include "richtext/TextControl.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
 const QString kPADRE = QStringLiteral("PADRE");
 const QString kIDUNICO = QStringLiteral("IDUNICO");
-
-// The standard find dialog: text, whole word, match case, direction.
-bool ChiediRicerca(QWidget* parent, ModelloBase::OpzioniRicerca& opzioni)
-{
-    QDialog dialogo(parent);
-    dialogo.setObjectName(QStringLiteral("FindDialog1"));
-    dialogo.setWindowTitle(QStringLiteral("Trova"));
-    auto* forma = new QFormLayout(&dialogo);
-    auto* testo = new QLineEdit(opzioni.testo, &dialogo);
-    auto* intere = new QCheckBox(QStringLiteral("Solo parole intere"), &dialogo);
-    auto* maiuscole = new QCheckBox(QStringLiteral("Maiuscole/minuscole"), &dialogo);
-    auto* giu = new QRadioButton(QStringLiteral("Giù"), &dialogo);
-    auto* su = new QRadioButton(QStringLiteral("Su"), &dialogo);
-    intere->setChecked(opzioni.paroleIntere);
-    maiuscole->setChecked(opzioni.maiuscole);
-    (opzioni.giu ? giu : su)->setChecked(true);
-    forma->addRow(QStringLiteral("Trova:"), testo);
-    forma->addRow(intere);
-    forma->addRow(maiuscole);
-    forma->addRow(QStringLiteral("Direzione:"), giu);
-    forma->addRow(QString(), su);
-    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Trova successivo"));
-    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    forma->addRow(pulsanti);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    opzioni = {testo->text(), giu->isChecked(), maiuscole->isChecked(), intere->isChecked()};
-    return true;
-}
 
 } // namespace
 
@@ -235,7 +199,7 @@ void TModificaModelloBaseForm::FindDialog1Find()
     {
         auto attesa = std::make_unique<CursoreAttesa>();
         TableINDICE.disableControls();
-        trovato = ModelloBase::TrovaRiga(TableINDICE, FindDialog1);
+        trovato = TrovaRiga(TableINDICE, FindDialog1);
         while (!trovato) {
             attesa.reset();
             if (!ConfermaOkAnnulla(QStringLiteral("Il testo non è stato trovato. Ricominciare la ricerca?"),
@@ -243,7 +207,7 @@ void TModificaModelloBaseForm::FindDialog1Find()
                 break;
             attesa = std::make_unique<CursoreAttesa>();
             FindDialog1.giu ? TableINDICE.first() : TableINDICE.last();
-            trovato = ModelloBase::TrovaRiga(TableINDICE, FindDialog1, true);
+            trovato = TrovaRiga(TableINDICE, FindDialog1, true);
         }
         TableINDICE.enableControls();
     }
