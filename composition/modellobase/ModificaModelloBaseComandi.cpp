@@ -3,12 +3,12 @@
 
 #include "AlberoArgomenti.h"
 #include "AlberoModello.h"
+#include "ComandiAlbero.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "ModificaAlbero.h"
 #include "RicercaArticoli.h"
-#include "SelectComponentiForm.h"
 #include "richtext/TextControl.h"
 
 #include <QAction>
@@ -80,14 +80,7 @@ void TModificaModelloBaseForm::MenuItemAPPENDIClick()
 {
     if (!RigaCorrente())
         return;
-    NuovoArgomento nuovo;
-    if (!ChiediNuovoArgomento(TableINDICE.fieldByName(kIDUNICO).asInteger(), TableINDICE.fieldByName(kPADRE).asInteger(),
-                              nuovo))
-        return;
-    TableINDICE.disableControls();
-    const int id = ModificaAlbero::AppendiArgomento(TableINDICE, nuovo.padre, nuovo.titolo);
-    TableINDICE.enableControls();
-    if (id)
+    if (const int id = ComandiAlbero::Appendi(TableINDICE))
         RiempiAlbero(id);
 }
 
@@ -95,23 +88,18 @@ void TModificaModelloBaseForm::MenuItemINSERISCIClick()
 {
     if (!RigaCorrente())
         return;
-    TableINDICE.disableControls();
-    const int nuovo = ModificaAlbero::InserisciArgomento(TableINDICE);
-    TableINDICE.enableControls();
+    const int nuovo = ComandiAlbero::Inserisci(TableINDICE);
     RiempiAlbero(nuovo ? nuovo : IdCorrente());
 }
 
 void TModificaModelloBaseForm::MenuItemELIMINAClick()
 {
-    if (!RigaCorrente() || TableINDICE.fieldByName(kPADRE).asInteger() < 0)
+    if (!RigaCorrente())
         return;
-    if (!ConfermaOkAnnulla(QStringLiteral("Eliminare l'argomento attualmente selezionato nell'indice?"),
-                           QStringLiteral("CANCEL")))
+    int padre = 0;
+    if (!ComandiAlbero::Elimina(TableINDICE, &padre))
         return;
-    const int id = TableINDICE.fieldByName(kIDUNICO).asInteger();
-    const int padre = TableINDICE.fieldByName(kPADRE).asInteger();
-    m_idCaricato = 0; // its text goes with it
-    ModificaAlbero::EliminaArgomento(TableINDICE, id);
+    m_idCaricato = 0; // its text went with it
     RiempiAlbero(padre);
 }
 
@@ -151,11 +139,7 @@ void TModificaModelloBaseForm::MenuItemSPOSTASUClick(bool su)
 {
     if (!RigaCorrente())
         return;
-    const int id = TableINDICE.fieldByName(kIDUNICO).asInteger();
-    TableINDICE.disableControls();
-    const bool spostato = ModificaAlbero::SpostaArgomento(TableINDICE, su);
-    TableINDICE.enableControls();
-    if (spostato)
+    if (const int id = ComandiAlbero::Sposta(TableINDICE, su))
         RiempiAlbero(id);
 }
 
@@ -166,17 +150,8 @@ void TModificaModelloBaseForm::MenuItemMODALITAClick(const QString& archivio)
     const QTreeWidgetItem* nodo = cxDBTreeListINDICE->currentItem();
     const bool capitolo = !nodo->parent() || !nodo->parent()->parent(); // level 0 or 1
     const int padre = TableINDICE.fieldByName(capitolo ? kIDUNICO : kPADRE).asInteger();
-    QString elenco = kInsFromPratica;
-    EseguiSelectComponenti(archivio, elenco);
-    if (elenco.isEmpty() || elenco == kInsFromPratica)
-        return;
-    QString errore;
-    TableINDICE.disableControls();
-    const int inseriti = ModificaAlbero::InserisciDaArchivio(TableINDICE, padre, archivio, elenco, &errore);
-    TableINDICE.enableControls();
-    if (inseriti < 0)
-        MessaggioErrore(QStringLiteral("Impossibile inserire i componenti.\r\n") + errore);
-    RiempiAlbero(IdCorrente());
+    if (ComandiAlbero::InserisciDaArchivio(TableINDICE, padre, archivio) != 0)
+        RiempiAlbero(IdCorrente());
 }
 
 void TModificaModelloBaseForm::MenuItemTROVAClick()
