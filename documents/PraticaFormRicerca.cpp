@@ -4,7 +4,6 @@
 
 #include "ContenitoreDocumento.h"
 #include "InterfacceDocumento.h"
-#include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "PaginaDatiEconomici.h"
@@ -25,24 +24,8 @@ void TPraticaForm::FindDialog1Find()
     if (FindDialog1.testo.isEmpty() || !TableINDICE.isOpen())
         return;
     TXTextControl1Exit();
-    bool trovato = false;
-    {
-        auto attesa = std::make_unique<CursoreAttesa>();
-        TableINDICE.disableControls();
-        for (;;) {
-            trovato = TrovaRiga(TableINDICE, FindDialog1);
-            if (trovato)
-                break;
-            attesa.reset();
-            if (!ConfermaOkAnnulla(QStringLiteral("Il testo non è stato trovato. Ricominciare la ricerca?"),
-                                   QStringLiteral("CANCEL")))
-                break;
-            attesa = std::make_unique<CursoreAttesa>();
-            // The search steps one row before testing, so that end row is not tested.
-            FindDialog1.giu ? TableINDICE.first() : TableINDICE.last();
-        }
-        TableINDICE.enableControls();
-    }
+    // The search steps one row before testing, also after starting again.
+    const bool trovato = TrovaRigaORicomincia(TableINDICE, FindDialog1, false);
     if (TableINDICE.eof() && TableINDICE.recordCount() > 0)
         TableINDICE.last();
     if (TableINDICE.bof() && TableINDICE.recordCount() > 0 && !trovato)

@@ -1,5 +1,8 @@
 #include "RicercaArticoli.h"
 
+#include "CursoreAttesa.h"
+#include "Messaggi.h"
+#include "MethodsGenerali.h"
 #include "TestoArticolo.h"
 #include "tables/Table.h"
 
@@ -11,6 +14,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <memory>
 
 bool ChiediRicerca(QWidget* parent, OpzioniRicerca& opzioni)
 {
@@ -65,4 +70,20 @@ bool TrovaRiga(tables::Table& articoli, const OpzioniRicerca& opzioni, bool dall
         if (TestoCorrisponde(articoli.fieldByName(QStringLiteral("TESTO")).asBytes(), opzioni))
             return true;
     return false;
+}
+
+bool TrovaRigaORicomincia(tables::Table& articoli, const OpzioniRicerca& opzioni, bool conPrimaRiga)
+{
+    auto attesa = std::make_unique<CursoreAttesa>();
+    const ControlliSospesi sospesi(articoli);
+    for (bool dallaCorrente = false;; dallaCorrente = conPrimaRiga) {
+        if (TrovaRiga(articoli, opzioni, dallaCorrente))
+            return true;
+        attesa.reset();
+        if (!ConfermaOkAnnulla(QStringLiteral("Il testo non è stato trovato. Ricominciare la ricerca?"),
+                               QStringLiteral("CANCEL")))
+            return false;
+        attesa = std::make_unique<CursoreAttesa>();
+        opzioni.giu ? articoli.first() : articoli.last();
+    }
 }

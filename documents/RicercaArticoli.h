@@ -32,3 +32,10 @@ bool TestoCorrisponde(const QByteArray& testo, const OpzioniRicerca& opzioni);
 // when dallaCorrente. False, with the cursor past the end or before the
 // start, when none does.
 bool TrovaRiga(tables::Table& articoli, const OpzioniRicerca& opzioni, bool dallaCorrente = false);
+
+// TrovaRiga that, when no row matches, asks whether to start again and then
+// goes on from the first row (the last one searching up); that row is tested
+// too only when conPrimaRiga. The wait cursor shows while it searches and the
+// table's controls are held. False, with the cursor where the walk stopped,
+// when the user gave up.
+bool TrovaRigaORicomincia(tables::Table& articoli, const OpzioniRicerca& opzioni, bool conPrimaRiga);

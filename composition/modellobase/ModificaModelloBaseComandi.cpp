@@ -170,23 +170,7 @@ void TModificaModelloBaseForm::FindDialog1Find()
 {
     if (FindDialog1.testo.isEmpty() || !RigaCorrente())
         return;
-    bool trovato = false;
-    {
-        auto attesa = std::make_unique<CursoreAttesa>();
-        TableINDICE.disableControls();
-        trovato = TrovaRiga(TableINDICE, FindDialog1);
-        while (!trovato) {
-            attesa.reset();
-            if (!ConfermaOkAnnulla(QStringLiteral("Il testo non è stato trovato. Ricominciare la ricerca?"),
-                                   QStringLiteral("CANCEL")))
-                break;
-            attesa = std::make_unique<CursoreAttesa>();
-            FindDialog1.giu ? TableINDICE.first() : TableINDICE.last();
-            trovato = TrovaRiga(TableINDICE, FindDialog1, true);
-        }
-        TableINDICE.enableControls();
-    }
-    if (!trovato)
+    if (!TrovaRigaORicomincia(TableINDICE, FindDialog1, true))
         return;
     VaiNodo(TableINDICE.fieldByName(kIDUNICO).asInteger());
     int opzioni = 0;
