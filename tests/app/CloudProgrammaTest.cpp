@@ -104,7 +104,7 @@ TEST_F(CloudProgramma, GoogleDriveOpensThenSavesToTheSameFileAndRestsSalva)
 {
     UtenteNuvola utente(*nuvola);
     QString motivo;
-    ASSERT_TRUE(nuvola->accediGoogle(&motivo)) << motivo.toStdString();
+    ASSERT_TRUE(nuvola->accedi(GoogleDrive, &motivo)) << motivo.toStdString();
     fakes::GoogleDriveFake& drive = nuvola->google;
     std::string prodotto = drive.findId("Documenti Orvilo Tarvesi");
     if (prodotto.empty())
@@ -195,6 +195,34 @@ TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
     EXPECT_EQ(pratica->ServizioCloud, 0);
     EXPECT_FALSE(pratica->DaCloud);
     EXPECT_FALSE(form->SalvataggioRiuscito);
+}
+
+// Each backstage item of the open page reaches the library with its service:
+// the window the library shows for it names the service.
+TEST_F(CloudProgramma, EachBackstageItemOpensItsOwnService)
+{
+    UtenteNuvola utente(*nuvola);
+    const struct {
+        Servizio servizio;
+        const char* voce; // also the service's name in the library's windows
+    } casi[] = {{GoogleDrive, "Google Drive"}, {OneDrive, "Microsoft One Drive"}, {Dropbox, "Dropbox"}};
+    for (const auto& c : casi) {
+        QString motivo;
+        ASSERT_TRUE(nuvola->accedi(c.servizio, &motivo)) << motivo.toStdString();
+        EXPECT_EQ(form->galleria(QStringLiteral("bwgcAPRI"))->item(1, c.servizio - 1).caption, QLatin1String(c.voce));
+        QString titolo;
+        risposte.dialogo = [&titolo](QDialog& d) { titolo = d.windowTitle(); }; // then cancelled
+        const int prima = risposte.dialoghi;
+        apriDalBackstage(c.servizio);
+        EXPECT_EQ(form->ServizioCloudAperto, QString::number(c.servizio)) << c.voce;
+        EXPECT_TRUE(form->finestreDocumento().isEmpty()) << c.voce;
+        EXPECT_TRUE(form->backstage()->isOpen()) << c.voce;
+        if (risposte.dialoghi > prima) // the services the library serves show their dialog
+            EXPECT_TRUE(titolo.startsWith(QStringLiteral("Apri da ") + QLatin1String(c.voce))) << titolo.toStdString();
+        else
+            EXPECT_NE(c.servizio, GoogleDrive);
+        form->backstage()->closeView();
+    }
 }
 
 } // namespace

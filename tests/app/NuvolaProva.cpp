@@ -44,15 +44,24 @@ NuvolaProva::NuvolaProva()
         return;
     }
     std::string motivo;
-    if (!google.start(&motivo)) {
+    if (!google.start(&motivo) || !onedrive.start(&motivo) || !dropbox.start(&motivo)) {
         errore = QString::fromStdString(motivo);
         return;
     }
-    const QString base = QString::fromStdString(google.baseUrl());
-    const QString impostazioni =
-        QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://www.googleapis.com=%2\nhttps://accounts.google.com=%2\n"
-                       "[GoogleDrive]\nClientId4=id-programma\nClientSecret4=segreto-programma\n")
-            .arg(QString::fromStdString(google.server().caFile()), base);
+    const QString ca = QString::fromStdString(google.server().caFile());
+    const QString gd = QString::fromStdString(google.baseUrl());
+    const QString od = QString::fromStdString(onedrive.server.baseUrl());
+    const QString db = QString::fromStdString(dropbox.server.baseUrl());
+    QString impostazioni = QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\n").arg(ca);
+    for (const auto& [servizio, imitazione] : {std::pair{"https://www.googleapis.com", gd},
+                                               {"https://accounts.google.com", gd},
+                                               {"https://api.onedrive.com", od},
+                                               {"https://login.live.com/oauth20_token.srf", od + "/oauth20_token.srf"},
+                                               {"https://api.dropboxapi.com", db},
+                                               {"https://content.dropboxapi.com", db}})
+        impostazioni += QLatin1String(servizio) + u'=' + imitazione + u'\n';
+    for (const char* sezione : {"GoogleDrive", "OneDrive", "Dropbox"})
+        impostazioni += QStringLiteral("[%1]\nClientId4=id-programma\nClientSecret4=segreto-programma\n").arg(QLatin1String(sezione));
     const QString file = m_home.filePath(QStringLiteral("nubelio-test.ini"));
     if (!testsupport::writeAll(file, impostazioni.toUtf8())) {
         errore = QStringLiteral("cannot write ") + file;
@@ -61,19 +70,23 @@ NuvolaProva::NuvolaProva()
     qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(file));
 }
 
-bool NuvolaProva::accediGoogle(QString* motivo)
+bool NuvolaProva::accedi(int servizio, QString* motivo)
 {
+    const char* file = servizio == 1 ? "GDTOKENS.INI" : servizio == 2 ? "ODTOKENS.INI" : "DBTOKENS.INI";
+    const QString token = servizio == 1 ? QString::fromStdString(google.issueAccessToken())
+        : servizio == 2                 ? onedrive.accessToken
+                                        : dropbox.accessToken;
     const QString config = configurazione();
     const secrets::SecretBox box(config + QStringLiteral("/tavrin/secrets.key"));
     QString sigillato;
-    if (!box.seal(QString::fromStdString(google.issueAccessToken()), &sigillato, motivo))
+    if (!box.seal(token, &sigillato, motivo))
         return false;
     const QString cartella = config + QStringLiteral("/tavrin/cloud");
     if (!QDir().mkpath(cartella)) {
         *motivo = QStringLiteral("cannot make ") + cartella;
         return false;
     }
-    return secrets::writePrivateFile(cartella + QStringLiteral("/GDTOKENS.INI"),
+    return secrets::writePrivateFile(cartella + u'/' + QLatin1String(file),
                                      QStringLiteral("[TOKENS]\r\nACCESS_TOKEN=%1\r\n").arg(sigillato).toUtf8(),
                                      secrets::Replace::Always, motivo);
 }

@@ -5,7 +5,9 @@
 // written before anything in the process loads it; both then last until the
 // process ends.
 
+#include "DropBoxFake.h"
 #include "GoogleDriveFake.h"
+#include "OneDriveFake.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -30,13 +32,16 @@ public:
     // they failed to start, or the library was loaded before their settings.
     QString errore;
     fakes::GoogleDriveFake google;
+    fakes::OneDriveFake onedrive;
+    fakes::DropBoxFake dropbox;
 
     // The user's folders (HOME, XDG_CONFIG_HOME) of the tests that use them.
     QString home() const { return m_home.path(); }
     QString configurazione() const { return m_home.filePath(QStringLiteral("config")); }
-    // A Google Drive user already logged in: the token file holds a token the
-    // imitation issued (sealed as the library keeps it). False with the reason.
-    bool accediGoogle(QString* motivo);
+    // A user already logged in to service 1 (Google Drive), 2 (OneDrive) or
+    // 3 (Dropbox): its token file holds a token that imitation issued, sealed
+    // as the library keeps it. False with the reason.
+    bool accedi(int servizio, QString* motivo);
 
 private:
     NuvolaProva();
