@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -70,6 +71,15 @@ protected:
         pratica.ImpostaModificato(true);
     }
 
+    std::string cartellaGoogle(const std::string& nome)
+    {
+        fakes::GoogleDriveFake& drive = nuvola->google;
+        std::string prodotto = drive.findId("Documenti Orvilo Tarvesi");
+        if (prodotto.empty())
+            prodotto = drive.addFolder("Documenti Orvilo Tarvesi");
+        return drive.addFolder(nome, prodotto);
+    }
+
     void apriDalBackstage(int servizio)
     {
         form->backstage()->popup();
@@ -106,12 +116,9 @@ TEST_F(CloudProgramma, GoogleDriveOpensThenSavesToTheSameFileAndRestsSalva)
     QString motivo;
     ASSERT_TRUE(nuvola->accedi(GoogleDrive, &motivo)) << motivo.toStdString();
     fakes::GoogleDriveFake& drive = nuvola->google;
-    std::string prodotto = drive.findId("Documenti Orvilo Tarvesi");
-    if (prodotto.empty())
-        prodotto = drive.addFolder("Documenti Orvilo Tarvesi");
     const QByteArray originale = documentoLocale(QStringLiteral("Perizia.qk5"));
     ASSERT_FALSE(originale.isEmpty());
-    const std::string id = drive.addFile("Perizia.qk5", drive.addFolder("Lavori GD", prodotto), originale.toStdString());
+    const std::string id = drive.addFile("Perizia.qk5", cartellaGoogle("Lavori GD"), originale.toStdString());
 
     risposte.dialogo = scegli(QStringLiteral("Lavori GD"), QStringLiteral("Perizia.qk5"));
     apriDalBackstage(GoogleDrive);
@@ -170,6 +177,69 @@ TEST_F(CloudProgramma, GoogleDriveOpensThenSavesToTheSameFileAndRestsSalva)
     EXPECT_EQ(QByteArray::fromStdString(drive.file(id).content), caricato);
     EXPECT_TRUE(salva->isEnabled());
     EXPECT_FALSE(form->timerSAVEGD()->isActive());
+}
+
+// "Salva su cloud" of a local document: the library's dialog chooses the
+// folder; the document then belongs to the drive. Closing it with "Sì" while
+// the drive refuses the upload keeps the window and the changes.
+TEST_F(CloudProgramma, GoogleDriveSaveFromTheBackstageAndAClosingWhoseUploadFails)
+{
+    UtenteNuvola utente(*nuvola);
+    QString motivo;
+    ASSERT_TRUE(nuvola->accedi(GoogleDrive, &motivo)) << motivo.toStdString();
+    fakes::GoogleDriveFake& drive = nuvola->google;
+    cartellaGoogle("Consegne GD");
+    form->azione(QStringLiteral("ActionNuovo"))->trigger();
+    TPraticaForm* pratica = praticaAperta();
+    ASSERT_TRUE(pratica);
+    ambiente.dialoghi.setNextFileName(ambiente.cartella(QStringLiteral("dati/Relazione.qk5")));
+    form->azione(QStringLiteral("ActionSalva"))->trigger();
+    modifica(*pratica, QStringLiteral("PER IL CLOUD"));
+
+    QString proposto;
+    risposte.dialogo = [&proposto](QDialog& d) {
+        proposto = d.findChild<QLineEdit*>(QStringLiteral("cxTextEditFILE"))->text();
+        auto* albero = d.findChild<QTreeWidget*>(QStringLiteral("TreeViewSTRUTTURA"));
+        const QList<QTreeWidgetItem*> nodi =
+            albero->findItems(QStringLiteral("Consegne GD"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(nodi.size(), 1);
+        albero->setCurrentItem(nodi.first());
+        d.findChild<QPushButton*>(QStringLiteral("cxButtonSALVA"))->click();
+    };
+    form->backstage()->popup();
+    form->backstage()->clickTab(form->backstage()->tabIndex(QStringLiteral("Salva su cloud")));
+    form->galleria(QStringLiteral("bwgcSALVACLOUD"))->clickItem(0, GoogleDrive - 1);
+    EXPECT_EQ(proposto, QStringLiteral("Relazione.qk5"));
+    EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_TRUE(form->SalvataggioRiuscito);
+    EXPECT_FALSE(form->backstage()->isOpen());
+    EXPECT_TRUE(pratica->DaCloud);
+    EXPECT_EQ(pratica->ServizioCloud, GoogleDrive);
+    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\Consegne GD"));
+    EXPECT_FALSE(pratica->Modificato());
+    const std::string id = drive.findId("Relazione.qk5");
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(QByteArray::fromStdString(drive.file(id).content), testsupport::readAll(pratica->FileDocumento()));
+    EXPECT_FALSE(form->azione(QStringLiteral("ActionSalva"))->isEnabled());
+    EXPECT_TRUE(form->timerSAVEGD()->isActive());
+    form->TimerSAVEGDTimer();
+
+    drive.failNext("PUT", "/upload/drive/v2/files/" + id, 500);
+    modifica(*pratica, QStringLiteral("ALLA CHIUSURA"));
+    QMdiSubWindow* finestra = form->finestreDocumento().first();
+    ambiente.dialoghi.clear();
+    ambiente.dialoghi.setNextAnswer(ui::Button::Yes);
+    EXPECT_FALSE(finestra->close());
+    EXPECT_EQ(ambiente.dialoghi.texts(), QStringList{QStringLiteral("Salvare le modifiche a Relazione?")});
+    EXPECT_EQ(risposte.messaggi.value(0), QStringLiteral("Riscontrato un errore errore durante il salvataggio su Google Drive."));
+    ASSERT_EQ(form->finestreDocumento().size(), 1);
+    EXPECT_TRUE(pratica->Modificato());
+
+    // "No" lets it go.
+    ambiente.dialoghi.setNextAnswer(ui::Button::No);
+    EXPECT_TRUE(finestra->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->finestreDocumento().isEmpty());
 }
 
 TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
