@@ -1,9 +1,10 @@
 // The program's cloud commands through the built library, as the user gives
 // them: the backstage items load libNubelio.so beside the program, its dialog
-// is answered through Qt's widget tree, and the drive is an imitation.
+// is answered through Qt's widget tree, and each drive is an imitation.
 
 #include "CloudDocumento.h"
 #include "CollegaDocumenti.h"
+#include "ImitazioniCloud.h"
 #include "MainFormFixture.h"
 #include "NuvolaProva.h"
 #include "PraticaForm.h"
@@ -27,8 +28,6 @@
 using namespace apptest;
 
 namespace {
-
-enum Servizio { GoogleDrive = 1, OneDrive = 2, Dropbox = 3 };
 
 class CloudProgramma : public ::testing::Test {
 protected:
@@ -71,35 +70,51 @@ protected:
         pratica.ImpostaModificato(true);
     }
 
-    std::string cartellaGoogle(const std::string& nome)
-    {
-        fakes::GoogleDriveFake& drive = nuvola->google;
-        std::string prodotto = drive.findId("Documenti Orvilo Tarvesi");
-        if (prodotto.empty())
-            prodotto = drive.addFolder("Documenti Orvilo Tarvesi");
-        return drive.addFolder(nome, prodotto);
-    }
-
     void apriDalBackstage(int servizio)
     {
         form->backstage()->popup();
         form->galleria(QStringLiteral("bwgcAPRI"))->clickItem(1, servizio - 1);
     }
 
-    // The user picks this row of that folder under the product folder and opens it.
+    void salvaDalBackstage(int servizio)
+    {
+        form->backstage()->popup();
+        form->backstage()->clickTab(form->backstage()->tabIndex(QStringLiteral("Salva su cloud")));
+        form->galleria(QStringLiteral("bwgcSALVACLOUD"))->clickItem(0, servizio - 1);
+    }
+
+    // The folder of that name in the dialog's tree becomes the current one.
+    static void scegliCartella(QDialog& d, const QString& cartella)
+    {
+        auto* albero = d.findChild<QTreeWidget*>(QStringLiteral("TreeViewSTRUTTURA"));
+        const QList<QTreeWidgetItem*> nodi = albero->findItems(cartella, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(nodi.size(), 1) << cartella.toStdString();
+        albero->setCurrentItem(nodi.first());
+    }
+
+    // The user picks the document in that folder and opens it.
     static std::function<void(QDialog&)> scegli(const QString& cartella, const QString& documento)
     {
         return [cartella, documento](QDialog& d) {
-            auto* albero = d.findChild<QTreeWidget*>(QStringLiteral("TreeViewSTRUTTURA"));
-            const QList<QTreeWidgetItem*> nodi = albero->findItems(cartella, Qt::MatchExactly | Qt::MatchRecursive);
-            ASSERT_EQ(nodi.size(), 1);
-            albero->setCurrentItem(nodi.first());
+            scegliCartella(d, cartella);
             auto* griglia = d.findChild<QTableWidget*>(QStringLiteral("cxGridSTRUTTURA"));
             for (int r = 0; r < griglia->rowCount(); ++r)
                 if (griglia->item(r, 1)->text() == documento)
                     griglia->setCurrentCell(r, 1);
             d.findChild<QPushButton*>(QStringLiteral("cxButtonAPRI"))->click();
         };
+    }
+
+    // "Salva" rests for five seconds after a Google Drive save only.
+    void salvaRiposaDopo(Servizio servizio)
+    {
+        QAction* salva = form->azione(QStringLiteral("ActionSalva"));
+        EXPECT_EQ(salva->isEnabled(), servizio != GoogleDrive);
+        EXPECT_EQ(form->timerSAVEGD()->isActive(), servizio == GoogleDrive);
+        EXPECT_EQ(form->timerSAVEGD()->interval(), 5000);
+        form->TimerSAVEGDTimer(); // what the timer's timeout runs
+        EXPECT_TRUE(salva->isEnabled());
+        EXPECT_FALSE(form->timerSAVEGD()->isActive());
     }
 
     static NuvolaProva* nuvola;
@@ -110,31 +125,52 @@ protected:
 
 NuvolaProva* CloudProgramma::nuvola = nullptr;
 
-TEST_F(CloudProgramma, GoogleDriveOpensThenSavesToTheSameFileAndRestsSalva)
-{
-    UtenteNuvola utente(*nuvola);
-    QString motivo;
-    ASSERT_TRUE(nuvola->accedi(GoogleDrive, &motivo)) << motivo.toStdString();
-    fakes::GoogleDriveFake& drive = nuvola->google;
-    const QByteArray originale = documentoLocale(QStringLiteral("Perizia.qk5"));
-    ASSERT_FALSE(originale.isEmpty());
-    const std::string id = drive.addFile("Perizia.qk5", cartellaGoogle("Lavori GD"), originale.toStdString());
+class CloudProgrammaServizio : public CloudProgramma, public ::testing::WithParamInterface<Servizio> {
+protected:
+    void SetUp() override
+    {
+        CloudProgramma::SetUp();
+        QString motivo;
+        ASSERT_TRUE(nuvola->accedi(GetParam(), &motivo)) << motivo.toStdString();
+        drive = ImitazioneDi(*nuvola, GetParam());
+    }
+    // Names of this service's own folders and documents: the imitations serve the whole process.
+    QString proprio(const QString& nome) const { return nome + u' ' + QString::number(GetParam()); }
+    QString erroreSalvataggio() const
+    {
+        return QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + NomeServizio(GetParam()) + u'.';
+    }
 
-    risposte.dialogo = scegli(QStringLiteral("Lavori GD"), QStringLiteral("Perizia.qk5"));
-    apriDalBackstage(GoogleDrive);
+    UtenteNuvola utente{*nuvola};
+    Imitazione drive;
+};
+
+// Backstage open from the drive; "Salva" sends the document back over the same
+// file without a dialog; an upload answered 500 leaves it modified under its
+// name and the drive as it was.
+TEST_P(CloudProgrammaServizio, OpensThenSavesBackOverTheSameFile)
+{
+    const Servizio servizio = GetParam();
+    const QString cartella = proprio(QStringLiteral("Lavori"));
+    const QString documento = proprio(QStringLiteral("Perizia")) + QStringLiteral(".qk5");
+    const QByteArray originale = documentoLocale(documento);
+    ASSERT_FALSE(originale.isEmpty());
+    drive.aggiungi(cartella, documento, originale);
+
+    risposte.dialogo = scegli(cartella, documento);
+    apriDalBackstage(servizio);
     EXPECT_EQ(risposte.dialoghi, 1);
     TPraticaForm* pratica = praticaAperta();
     ASSERT_TRUE(pratica) << ambiente.dialoghi.texts().join(u'|').toStdString() << risposte.messaggi.join(u'|').toStdString();
     EXPECT_FALSE(form->backstage()->isOpen());
     EXPECT_TRUE(pratica->DaCloud);
-    EXPECT_EQ(pratica->ServizioCloud, GoogleDrive);
-    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\Lavori GD"));
-    EXPECT_EQ(form->finestreDocumento().first()->windowTitle(), QStringLiteral("Perizia"));
+    EXPECT_EQ(pratica->ServizioCloud, servizio);
+    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\") + cartella);
+    EXPECT_EQ(form->finestreDocumento().first()->windowTitle(), QFileInfo(documento).completeBaseName());
     const QString copia = pratica->FileDocumento();
     EXPECT_EQ(QFileInfo(copia).absolutePath(), QDir(Settaggi::TempPath).absolutePath());
     EXPECT_FALSE(QFileInfo::exists(copia)); // the downloaded copy goes once unpacked
 
-    // "Salva" sends it back over the same file, without a dialog.
     modifica(*pratica, QStringLiteral("AGGIUNTO"));
     QAction* salva = form->azione(QStringLiteral("ActionSalva"));
     ASSERT_TRUE(salva->isEnabled());
@@ -143,97 +179,77 @@ TEST_F(CloudProgramma, GoogleDriveOpensThenSavesToTheSameFileAndRestsSalva)
     EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(u'|').toStdString();
     EXPECT_TRUE(form->SalvataggioRiuscito);
     EXPECT_FALSE(pratica->Modificato());
-    EXPECT_EQ(pratica->ServizioCloud, GoogleDrive);
+    EXPECT_EQ(pratica->ServizioCloud, servizio);
     EXPECT_EQ(pratica->FileDocumento(), copia);
     const QByteArray caricato = testsupport::readAll(copia);
     EXPECT_NE(caricato, originale);
-    EXPECT_EQ(QByteArray::fromStdString(drive.file(id).content), caricato);
-    EXPECT_EQ(drive.findId("Perizia.qk5"), id);
-    int stessoNome = 0;
-    for (const auto& f : drive.files())
-        stessoNome += f.title == "Perizia.qk5" ? 1 : 0;
-    EXPECT_EQ(stessoNome, 1);
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+    EXPECT_EQ(drive.nomi(cartella), QStringList{documento}); // the same file: no copy, no backup left
+    salvaRiposaDopo(servizio);
 
-    // "Salva" rests for five seconds after a Google Drive save.
-    EXPECT_FALSE(salva->isEnabled());
-    EXPECT_TRUE(form->timerSAVEGD()->isActive());
-    EXPECT_EQ(form->timerSAVEGD()->interval(), 5000);
-    form->TimerSAVEGDTimer(); // what the timer's timeout runs
-    EXPECT_TRUE(salva->isEnabled());
-    EXPECT_FALSE(form->timerSAVEGD()->isActive());
-
-    // An upload answered 500: the library says so, the document stays modified
-    // under its name and will not be sent anywhere by the next "Salva".
-    drive.failNext("PUT", "/upload/drive/v2/files/" + id, 500);
+    drive.rifiutaCaricamento(cartella, documento);
     modifica(*pratica, QStringLiteral("NON CARICATO"));
     salva->trigger();
-    EXPECT_EQ(risposte.messaggi,
-              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su Google Drive.")});
+    EXPECT_EQ(risposte.messaggi, QStringList{erroreSalvataggio()});
     EXPECT_FALSE(form->SalvataggioRiuscito);
     EXPECT_TRUE(pratica->Modificato());
     EXPECT_EQ(pratica->FileDocumento(), copia);
     EXPECT_EQ(pratica->ServizioCloud, 0);
     EXPECT_TRUE(pratica->DaCloud);
-    EXPECT_EQ(QByteArray::fromStdString(drive.file(id).content), caricato);
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+    EXPECT_EQ(drive.nomi(cartella), QStringList{documento});
     EXPECT_TRUE(salva->isEnabled());
     EXPECT_FALSE(form->timerSAVEGD()->isActive());
 }
 
 // "Salva su cloud" of a local document: the library's dialog chooses the
-// folder; the document then belongs to the drive. Closing it with "Sì" while
-// the drive refuses the upload keeps the window and the changes.
-TEST_F(CloudProgramma, GoogleDriveSaveFromTheBackstageAndAClosingWhoseUploadFails)
+// folder and the document then belongs to the drive. Closing it with "Sì"
+// while the drive refuses the upload keeps the window and the changes.
+TEST_P(CloudProgrammaServizio, SavesALocalDocumentThenAFailedUploadKeepsTheWindowOpen)
 {
-    UtenteNuvola utente(*nuvola);
-    QString motivo;
-    ASSERT_TRUE(nuvola->accedi(GoogleDrive, &motivo)) << motivo.toStdString();
-    fakes::GoogleDriveFake& drive = nuvola->google;
-    cartellaGoogle("Consegne GD");
+    const Servizio servizio = GetParam();
+    const QString cartella = proprio(QStringLiteral("Consegne"));
+    const QString documento = proprio(QStringLiteral("Relazione")) + QStringLiteral(".qk5");
+    drive.aggiungi(cartella, QStringLiteral("Altro.qk5"), "un altro documento");
     form->azione(QStringLiteral("ActionNuovo"))->trigger();
     TPraticaForm* pratica = praticaAperta();
     ASSERT_TRUE(pratica);
-    ambiente.dialoghi.setNextFileName(ambiente.cartella(QStringLiteral("dati/Relazione.qk5")));
+    ambiente.dialoghi.setNextFileName(ambiente.cartella(QStringLiteral("dati/") + documento));
     form->azione(QStringLiteral("ActionSalva"))->trigger();
     modifica(*pratica, QStringLiteral("PER IL CLOUD"));
 
     QString proposto;
-    risposte.dialogo = [&proposto](QDialog& d) {
+    risposte.dialogo = [&proposto, cartella](QDialog& d) {
         proposto = d.findChild<QLineEdit*>(QStringLiteral("cxTextEditFILE"))->text();
-        auto* albero = d.findChild<QTreeWidget*>(QStringLiteral("TreeViewSTRUTTURA"));
-        const QList<QTreeWidgetItem*> nodi =
-            albero->findItems(QStringLiteral("Consegne GD"), Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(nodi.size(), 1);
-        albero->setCurrentItem(nodi.first());
+        scegliCartella(d, cartella);
         d.findChild<QPushButton*>(QStringLiteral("cxButtonSALVA"))->click();
     };
-    form->backstage()->popup();
-    form->backstage()->clickTab(form->backstage()->tabIndex(QStringLiteral("Salva su cloud")));
-    form->galleria(QStringLiteral("bwgcSALVACLOUD"))->clickItem(0, GoogleDrive - 1);
-    EXPECT_EQ(proposto, QStringLiteral("Relazione.qk5"));
+    salvaDalBackstage(servizio);
+    EXPECT_EQ(proposto, documento);
     EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(u'|').toStdString();
     EXPECT_TRUE(form->SalvataggioRiuscito);
     EXPECT_FALSE(form->backstage()->isOpen());
     EXPECT_TRUE(pratica->DaCloud);
-    EXPECT_EQ(pratica->ServizioCloud, GoogleDrive);
-    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\Consegne GD"));
+    EXPECT_EQ(pratica->ServizioCloud, servizio);
+    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\") + cartella);
     EXPECT_FALSE(pratica->Modificato());
-    const std::string id = drive.findId("Relazione.qk5");
-    ASSERT_FALSE(id.empty());
-    EXPECT_EQ(QByteArray::fromStdString(drive.file(id).content), testsupport::readAll(pratica->FileDocumento()));
-    EXPECT_FALSE(form->azione(QStringLiteral("ActionSalva"))->isEnabled());
-    EXPECT_TRUE(form->timerSAVEGD()->isActive());
-    form->TimerSAVEGDTimer();
+    EXPECT_EQ(drive.nomi(cartella), (QStringList{QStringLiteral("Altro.qk5"), documento}));
+    const QByteArray caricato = testsupport::readAll(pratica->FileDocumento());
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+    salvaRiposaDopo(servizio);
 
-    drive.failNext("PUT", "/upload/drive/v2/files/" + id, 500);
+    drive.rifiutaCaricamento(cartella, documento);
     modifica(*pratica, QStringLiteral("ALLA CHIUSURA"));
     QMdiSubWindow* finestra = form->finestreDocumento().first();
     ambiente.dialoghi.clear();
     ambiente.dialoghi.setNextAnswer(ui::Button::Yes);
     EXPECT_FALSE(finestra->close());
-    EXPECT_EQ(ambiente.dialoghi.texts(), QStringList{QStringLiteral("Salvare le modifiche a Relazione?")});
-    EXPECT_EQ(risposte.messaggi.value(0), QStringLiteral("Riscontrato un errore errore durante il salvataggio su Google Drive."));
+    EXPECT_EQ(ambiente.dialoghi.texts(),
+              QStringList{QStringLiteral("Salvare le modifiche a ") + QFileInfo(documento).completeBaseName() + u'?'});
+    EXPECT_EQ(risposte.messaggi, QStringList{erroreSalvataggio()});
     ASSERT_EQ(form->finestreDocumento().size(), 1);
     EXPECT_TRUE(pratica->Modificato());
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
 
     // "No" lets it go.
     ambiente.dialoghi.setNextAnswer(ui::Button::No);
@@ -241,6 +257,11 @@ TEST_F(CloudProgramma, GoogleDriveSaveFromTheBackstageAndAClosingWhoseUploadFail
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form->finestreDocumento().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Servizi, CloudProgrammaServizio, ::testing::Values(GoogleDrive),
+                         [](const ::testing::TestParamInfo<Servizio>& p) {
+                             return NomeServizio(p.param).remove(u' ').toStdString();
+                         });
 
 TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
 {
@@ -254,8 +275,7 @@ TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
 
     apriDalBackstage(GoogleDrive);
     apriDalBackstage(Dropbox);
-    form->backstage()->clickTab(form->backstage()->tabIndex(QStringLiteral("Salva su cloud")));
-    form->galleria(QStringLiteral("bwgcSALVACLOUD"))->clickItem(0, OneDrive - 1);
+    salvaDalBackstage(OneDrive);
     EXPECT_EQ(ambiente.dialoghi.texts(), QStringList(3, QStringLiteral("La DLL Nubelio non è stata caricata.")))
         << ambiente.dialoghi.texts().join(u'|').toStdString();
     EXPECT_EQ(risposte.dialoghi, 0);
@@ -272,25 +292,21 @@ TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
 TEST_F(CloudProgramma, EachBackstageItemOpensItsOwnService)
 {
     UtenteNuvola utente(*nuvola);
-    const struct {
-        Servizio servizio;
-        const char* voce; // also the service's name in the library's windows
-    } casi[] = {{GoogleDrive, "Google Drive"}, {OneDrive, "Microsoft One Drive"}, {Dropbox, "Dropbox"}};
-    for (const auto& c : casi) {
+    for (Servizio servizio : {GoogleDrive, OneDrive, Dropbox}) {
         QString motivo;
-        ASSERT_TRUE(nuvola->accedi(c.servizio, &motivo)) << motivo.toStdString();
-        EXPECT_EQ(form->galleria(QStringLiteral("bwgcAPRI"))->item(1, c.servizio - 1).caption, QLatin1String(c.voce));
+        ASSERT_TRUE(nuvola->accedi(servizio, &motivo)) << motivo.toStdString();
+        EXPECT_EQ(form->galleria(QStringLiteral("bwgcAPRI"))->item(1, servizio - 1).caption, NomeServizio(servizio));
         QString titolo;
         risposte.dialogo = [&titolo](QDialog& d) { titolo = d.windowTitle(); }; // then cancelled
         const int prima = risposte.dialoghi;
-        apriDalBackstage(c.servizio);
-        EXPECT_EQ(form->ServizioCloudAperto, QString::number(c.servizio)) << c.voce;
-        EXPECT_TRUE(form->finestreDocumento().isEmpty()) << c.voce;
-        EXPECT_TRUE(form->backstage()->isOpen()) << c.voce;
+        apriDalBackstage(servizio);
+        EXPECT_EQ(form->ServizioCloudAperto, QString::number(servizio));
+        EXPECT_TRUE(form->finestreDocumento().isEmpty());
+        EXPECT_TRUE(form->backstage()->isOpen());
         if (risposte.dialoghi > prima) // the services the library serves show their dialog
-            EXPECT_TRUE(titolo.startsWith(QStringLiteral("Apri da ") + QLatin1String(c.voce))) << titolo.toStdString();
+            EXPECT_TRUE(titolo.startsWith(QStringLiteral("Apri da ") + NomeServizio(servizio))) << titolo.toStdString();
         else
-            EXPECT_NE(c.servizio, GoogleDrive);
+            EXPECT_NE(servizio, GoogleDrive);
         form->backstage()->closeView();
     }
 }
