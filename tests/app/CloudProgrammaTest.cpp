@@ -200,6 +200,12 @@ TEST_P(CloudProgrammaServizio, OpensThenSavesBackOverTheSameFile)
     EXPECT_EQ(drive.nomi(cartella), QStringList{documento});
     EXPECT_TRUE(salva->isEnabled());
     EXPECT_FALSE(form->timerSAVEGD()->isActive());
+
+    // The library logged its requests, and none of the secrets it was handed.
+    const QByteArray registri = nuvola->registri();
+    EXPECT_FALSE(registri.isEmpty());
+    for (const QString& segreto : drive.segreti())
+        EXPECT_FALSE(registri.contains(segreto.toUtf8())) << segreto.toStdString();
 }
 
 // "Salva su cloud" of a local document: the library's dialog chooses the

@@ -54,6 +54,12 @@ Imitazione google(fakes::GoogleDriveFake& gd)
     i.rifiutaCaricamento = [&gd, fileId](const QString& cartella, const QString& nome) {
         gd.failNext("PUT", "/upload/drive/v2/files/" + fileId(cartella, nome), 500);
     };
+    i.segreti = [&gd] {
+        QStringList segreti;
+        for (const std::string& s : gd.issuedSecrets())
+            segreti << QString::fromStdString(s);
+        return segreti;
+    };
     return i;
 }
 
@@ -80,6 +86,7 @@ Imitazione onedrive(fakes::OneDriveFake& od)
                               + QUrl::toPercentEncoding(nome).toStdString() + "/content",
                           fakes::ScriptedAnswer::text(500, R"({"error":{"code":"generalException","message":"no"}})"));
     };
+    i.segreti = [&od] { return QStringList{od.accessToken, od.refreshToken, od.validCode}; };
     return i;
 }
 
@@ -110,6 +117,7 @@ Imitazione dropbox(fakes::DropBoxFake& db)
         return nomi;
     };
     i.rifiutaCaricamento = [&db](const QString&, const QString&) { db.failNextUpload = 500; };
+    i.segreti = [&db] { return QStringList{db.accessToken, db.validCode}; };
     return i;
 }
 

@@ -26,6 +26,8 @@ struct Imitazione {
     std::function<QStringList(const QString& cartella)> nomi;
     // The next upload of that document is answered 500.
     std::function<void(const QString& cartella, const QString& nome)> rifiutaCaricamento;
+    // Every token and code the imitation handed out.
+    std::function<QStringList()> segreti;
 };
 
 Imitazione ImitazioneDi(NuvolaProva& nuvola, Servizio servizio);

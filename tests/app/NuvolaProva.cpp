@@ -32,9 +32,9 @@ bool libreriaGiaCaricata()
 
 NuvolaProva& NuvolaProva::istanza()
 {
-    // Never freed: the library keeps the settings naming these servers.
-    static NuvolaProva* nuvola = new NuvolaProva;
-    return *nuvola;
+    // Kept to the end of the process: the library keeps the settings naming these servers.
+    static NuvolaProva nuvola;
+    return nuvola;
 }
 
 NuvolaProva::NuvolaProva()
@@ -68,6 +68,16 @@ NuvolaProva::NuvolaProva()
         return;
     }
     qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(file));
+    QDir().mkpath(m_home.filePath(QStringLiteral("Documents")));
+}
+
+QByteArray NuvolaProva::registri() const
+{
+    QByteArray tutti;
+    const QDir documenti(m_home.filePath(QStringLiteral("Documents")));
+    for (const QString& nome : documenti.entryList(QDir::Files))
+        tutti += testsupport::readAll(documenti.filePath(nome));
+    return tutti;
 }
 
 bool NuvolaProva::accedi(int servizio, QString* motivo)

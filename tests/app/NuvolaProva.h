@@ -35,9 +35,12 @@ public:
     fakes::OneDriveFake onedrive;
     fakes::DropBoxFake dropbox;
 
-    // The user's folders (HOME, XDG_CONFIG_HOME) of the tests that use them.
+    // The user's folders (HOME, XDG_CONFIG_HOME) of the tests that use them;
+    // the library writes its logs into HOME's Documents.
     QString home() const { return m_home.path(); }
     QString configurazione() const { return m_home.filePath(QStringLiteral("config")); }
+    // Every log the library wrote, one after the other.
+    QByteArray registri() const;
     // A user already logged in to service 1 (Google Drive), 2 (OneDrive) or
     // 3 (Dropbox): its token file holds a token that imitation issued, sealed
     // as the library keeps it. False with the reason.
