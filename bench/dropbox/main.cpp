@@ -28,8 +28,9 @@ int main(int argc, char** argv)
     fakes::DropBoxFake fake;
     if (!fake.start())
         return 1;
-    if (!ambiente.impostazioni(fake.server, {QStringLiteral("https://api.dropboxapi.com"),
-                                             QStringLiteral("https://content.dropboxapi.com")}))
+    if (!ambiente.impostazioni(fake.server,
+                               {QStringLiteral("https://api.dropboxapi.com"), QStringLiteral("https://content.dropboxapi.com")},
+                               QStringLiteral("[Dropbox]\nClientId4=bench\nClientSecret4=bench\n")))
         return 1;
     const QString base = QString::fromStdString(fake.server.baseUrl());
 
@@ -83,8 +84,22 @@ int main(int argc, char** argv)
             && curlSu && fake.content(kCartella + u'/' + nome) == bytes;
     }, kVolte);
 
+    // The same document through the library's entry points, as the program
+    // calls them: opened from the dialog, then saved back over itself (the
+    // old file set aside during the upload, then deleted).
+    benchcloud::AttraversoLibreria libreria;
+    if (!benchcloud::SalvaToken(client, QStringLiteral("DBTOKENS.INI"), fake.accessToken)
+        || !benchcloud::AttraversaLibreria(3, ambiente.percorso(QStringLiteral("temp")), QStringLiteral("Grande.qk5"),
+                                           QString(), kVolte, &libreria))
+        return 1;
+    const bool apertoOk = benchcloud::uguale(libreria.aperto, bytes);
+    const bool salvatoOk = libreria.salvato && fake.content(kCartella + QStringLiteral("/Grande.qk5")) == bytes
+        && fake.paths().filter(QStringLiteral("Grande")).size() == 1; // the set-aside copy went
+
     std::printf("Dropbox imitation, 50 MB document, best of %d runs each\n", kVolte);
     benchcloud::confronta("50 MB down (files/download):", nostroGiu, giu, loroGiu, curlGiu);
     benchcloud::confronta("50 MB up (files/upload):", nostroSu, su, loroSu, curlSu);
-    return giu && su && curlGiu && curlSu ? 0 : 1;
+    benchcloud::confronta("50 MB open through OpenFromCloud:", libreria.apertura, apertoOk, loroGiu, curlGiu);
+    benchcloud::confronta("50 MB save through SaveToCloud:", libreria.salvataggio, salvatoOk, loroSu, curlSu);
+    return giu && su && curlGiu && curlSu && apertoOk && salvatoOk ? 0 : 1;
 }

@@ -37,7 +37,8 @@ int main(int argc, char** argv)
     fakes::OneDriveFake fake;
     if (!fake.start())
         return 1;
-    if (!ambiente.impostazioni(fake.server, {QStringLiteral("https://api.onedrive.com")}))
+    if (!ambiente.impostazioni(fake.server, {QStringLiteral("https://api.onedrive.com")},
+                               QStringLiteral("[OneDrive]\nClientId4=bench\nClientSecret4=bench\n")))
         return 1;
     const QString base = QString::fromStdString(fake.server.baseUrl());
 
@@ -99,8 +100,21 @@ int main(int argc, char** argv)
     }, kVolte);
     curlSu = curlSu && fake.content(fake.idOf(cartellaId, QStringLiteral("PiccoloCurl.qk5"))) == piccolo;
 
+    // The same transfers through the library's entry points, as the program
+    // calls them: the large document opened from the dialog, the 4 MB one
+    // saved back over itself.
+    benchcloud::AttraversoLibreria libreria;
+    if (!benchcloud::SalvaToken(client, QStringLiteral("ODTOKENS.INI"), fake.accessToken)
+        || !benchcloud::AttraversaLibreria(2, ambiente.percorso(QStringLiteral("temp")), QStringLiteral("Grande.qk5"),
+                                           nostro, kVolte, &libreria))
+        return 1;
+    const bool apertoOk = benchcloud::uguale(libreria.aperto, grande);
+    const bool salvatoOk = libreria.salvato && fake.content(fake.idOf(cartellaId, QStringLiteral("Piccolo.qk5"))) == piccolo;
+
     std::printf("OneDrive imitation, best of %d runs each\n", kVolte);
     benchcloud::confronta("50 MB down (items/{id}/content):", nostroGiu, giu, loroGiu, curlGiu);
     benchcloud::confronta("4 MB up (simple upload):", nostroSu, su, loroSu, curlSu);
-    return giu && su && curlGiu && curlSu ? 0 : 1;
+    benchcloud::confronta("50 MB open through OpenFromCloud:", libreria.apertura, apertoOk, loroGiu, curlGiu);
+    benchcloud::confronta("4 MB save through SaveToCloud:", libreria.salvataggio, salvatoOk, loroSu, curlSu);
+    return giu && su && curlGiu && curlSu && apertoOk && salvatoOk ? 0 : 1;
 }

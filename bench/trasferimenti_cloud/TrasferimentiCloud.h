@@ -9,7 +9,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include <functional>
+
+class TCloudBase;
 
 namespace fakes {
 class RecordingHttpsServer;
@@ -37,11 +43,42 @@ public:
     Ambiente();
     // Writes the test settings sending the service addresses to the imitation's
     // server (trusting its CA) and names them for the library.
-    bool impostazioni(const fakes::RecordingHttpsServer& server, const QStringList& indirizzi);
+    // `altro`: the library's own sections (app registrations).
+    bool impostazioni(const fakes::RecordingHttpsServer& server, const QStringList& indirizzi,
+                      const QString& altro = {});
     QString percorso(const QString& nome) const { return m_home.filePath(nome); }
 
 private:
     QTemporaryDir m_home;
+};
+
+// What the library's entry points did, as the program calls them.
+struct AttraversoLibreria {
+    double apertura = 0;    // best time of OpenFromCloud
+    QString aperto;         // the local copy it gave
+    double salvataggio = 0; // best time of SaveToCloud (a direct save)
+    bool salvato = false;   // every save gave back the file it saved
+};
+
+// Loads the built library beside the benchmark as the program does; opens
+// the document of that name from the dialog's first folder into `temp`, then
+// saves `daSalvare` (empty: the opened copy) back into the product folder;
+// each `volte` times. False when the library cannot be loaded.
+bool AttraversaLibreria(int servizio, const QString& temp, const QString& documento, const QString& daSalvare,
+                        int volte, AttraversoLibreria* esito);
+
+// Stores a working token in the token file the library's dialog reads.
+bool SalvaToken(TCloudBase& client, const QString& fileName, const QString& token);
+
+// While it lives, the cloud dialog opens the document of that name in the
+// folder it shows first, as soon as it appears.
+class SceltaDocumento {
+public:
+    explicit SceltaDocumento(const QString& nome);
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_scelto; // a new dialog may take a freed one's address
 };
 
 // One line: what was moved, how long it took through the client and through

@@ -264,7 +264,7 @@ TEST_P(CloudProgrammaServizio, SavesALocalDocumentThenAFailedUploadKeepsTheWindo
     EXPECT_TRUE(form->finestreDocumento().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servizi, CloudProgrammaServizio, ::testing::Values(GoogleDrive),
+INSTANTIATE_TEST_SUITE_P(Servizi, CloudProgrammaServizio, ::testing::Values(GoogleDrive, OneDrive, Dropbox),
                          [](const ::testing::TestParamInfo<Servizio>& p) {
                              return NomeServizio(p.param).remove(u' ').toStdString();
                          });
@@ -304,15 +304,13 @@ TEST_F(CloudProgramma, EachBackstageItemOpensItsOwnService)
         EXPECT_EQ(form->galleria(QStringLiteral("bwgcAPRI"))->item(1, servizio - 1).caption, NomeServizio(servizio));
         QString titolo;
         risposte.dialogo = [&titolo](QDialog& d) { titolo = d.windowTitle(); }; // then cancelled
-        const int prima = risposte.dialoghi;
         apriDalBackstage(servizio);
+        EXPECT_EQ(risposte.dialoghi, int(servizio));
+        EXPECT_TRUE(titolo.startsWith(QStringLiteral("Apri da ") + NomeServizio(servizio))) << titolo.toStdString();
+        EXPECT_TRUE(titolo.endsWith(QStringLiteral(" - v. 1.02e"))) << titolo.toStdString();
         EXPECT_EQ(form->ServizioCloudAperto, QString::number(servizio));
         EXPECT_TRUE(form->finestreDocumento().isEmpty());
         EXPECT_TRUE(form->backstage()->isOpen());
-        if (risposte.dialoghi > prima) // the services the library serves show their dialog
-            EXPECT_TRUE(titolo.startsWith(QStringLiteral("Apri da ") + NomeServizio(servizio))) << titolo.toStdString();
-        else
-            EXPECT_NE(servizio, GoogleDrive);
         form->backstage()->closeView();
     }
 }
