@@ -1,5 +1,5 @@
 // Google Drive against its imitation, in one run:
-// - 50 folders and 500 documents listed ten per page (goal: under 2 s), with
+// - 50 folders and 501 documents listed ten per page (goal: under 2 s), with
 //   the same page requests made bare by the client as the anchor;
 // - a 50 MB document opened and saved through libNubelio's entry points
 //   (dlopen), against curl doing the same GET and PUT (goal: within 1.5x).
@@ -49,35 +49,12 @@ int main(int argc, char** argv)
     qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
     CloudSettings::reload();
 
-    // 1. The listing.
     const std::string product = fake.addFolder("Documenti Orvilo Tarvesi");
-    for (int f = 0; f < 50; ++f) {
-        const std::string folder = fake.addFolder("Cartella " + std::to_string(f), product);
-        for (int d = 0; d < 10; ++d)
-            fake.addFile("Documento " + std::to_string(f * 10 + d) + ".QK5", folder, "x");
-    }
     cCartellaDocumenti = QStringLiteral("Documenti Orvilo Tarvesi");
     cEstensioniFile = QStringLiteral("QK5");
-    TAdvGDrive client;
-    client.DoProcessMessages = false;
-    client.FToken_Access = QString::fromStdString(fake.issueAccessToken());
-    const int pagesBefore = fake.listPages();
-    const double listing = secondi([&] { client.GetDriveInfo(); });
-    const int pages = fake.listPages() - pagesBefore;
-    int documents = 0;
-    const TCloudItems* folders = client.GDrive()->Count() ? client.GDrive()->Items(0)->Folder() : nullptr;
-    for (int i = 0; folders && i < folders->Count(); ++i)
-        documents += folders->Items(i)->Folder() ? folders->Items(i)->Folder()->Count() : 0;
-    const QString onePage = base + QStringLiteral("/drive/v2/files/?corpus=DEFAULT&maxResults=10&projection=BASIC&q=%27")
-        + QString::fromStdString(product) + QStringLiteral("%27%20in%20parents");
-    const double bare = secondi([&] {
-        for (int i = 0; i < pages; ++i)
-            client.HttpsGet(onePage, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + client.FToken_Access}});
-    });
-    std::printf("listing: %d folders, %d documents in %d pages: %.3f s (goal < 2 s); %d bare page GETs %.3f s, ratio %.2f\n",
-                folders ? folders->Count() : 0, documents, pages, listing, pages, bare, listing / bare);
 
-    // 2. 50 MB through the entry points.
+    // 1. 50 MB through the entry points, picked from a short listing so
+    //    that the transfer is what is measured.
     const std::size_t size = 50u * 1024 * 1024;
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
@@ -145,5 +122,35 @@ int main(int argc, char** argv)
     confronta("50 MB open through OpenFromCloud", open, openOk, curlGet, getOk);
     confronta("50 MB save through SaveToCloud", save, saveOk, curlPut, putOk);
     const bool curlOk = getOk && putOk;
+
+    // 2. The listing, the large document among the folders.
+    for (int f = 0; f < 50; ++f) {
+        const std::string folder = fake.addFolder("Cartella " + std::to_string(f), product);
+        for (int d = 0; d < 10; ++d)
+            fake.addFile("Documento " + std::to_string(f * 10 + d) + ".QK5", folder, "x");
+    }
+    TAdvGDrive client;
+    client.DoProcessMessages = false;
+    client.FToken_Access = QString::fromStdString(fake.issueAccessToken());
+    const int pagesBefore = fake.listPages();
+    const double listing = secondi([&] { client.GetDriveInfo(); });
+    const int pages = fake.listPages() - pagesBefore;
+    int cartelle = 0;
+    int documents = 0;
+    const TCloudItems* folders = client.GDrive()->Count() ? client.GDrive()->Items(0)->Folder() : nullptr;
+    for (int i = 0; folders && i < folders->Count(); ++i) {
+        const TCloudItems* cartella = folders->Items(i)->Folder();
+        cartelle += cartella ? 1 : 0;
+        documents += cartella ? cartella->Count() : 1;
+    }
+    const QString onePage = base + QStringLiteral("/drive/v2/files/?corpus=DEFAULT&maxResults=10&projection=BASIC&q=%27")
+        + QString::fromStdString(product) + QStringLiteral("%27%20in%20parents");
+    const double bare = secondi([&] {
+        for (int i = 0; i < pages; ++i)
+            client.HttpsGet(onePage, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + client.FToken_Access}});
+    });
+    std::printf("listing: %d folders, %d documents in %d pages: %.3f s (goal < 2 s); %d bare page GETs %.3f s, ratio %.2f\n",
+                cartelle, documents, pages, listing, pages, bare, listing / bare);
+
     return openOk && saveOk && curlOk ? 0 : 1;
 }
