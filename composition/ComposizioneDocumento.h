@@ -45,6 +45,8 @@ public:
     // Parts of Componi, public for the routines that extend it.
     void ComponiArgomento();
     void ScriviIndice();
+    // The table of contents in tx, an empty text; false when the table could not be made.
+    bool ScriviTabellaIndice(richtext::TextControlModel& tx);
     void ScriviIndiceTesto();
     void ImpostaPiePagina();
     void Passo();

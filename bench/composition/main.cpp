@@ -9,6 +9,7 @@
 #include "DocumentoProva.h"
 #include "Settaggi.h"
 #include "richtext/OfficeConverter.h"
+#include "tables/Table.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -73,6 +74,12 @@ int Genera(fixtures::DocumentoProva& doc, int articoli)
     for (int q = 1; q <= 3; ++q)
         doc.domanda(q, QStringLiteral("Domanda %1").arg(q), QStringLiteral("Sì"), {QStringLiteral("Sì")},
                     {QStringLiteral("Risposta applicata alla domanda %1.").arg(q)});
+    // One transaction for the whole tree: the nodes are written at its end.
+    tables::Table indice;
+    indice.setDatabaseName(doc.cartella());
+    indice.setTableName(QStringLiteral("INDICE"));
+    if (!indice.open() || !indice.startTransaction())
+        return 0;
     // Chapters of 9 articles, 2 sub-articles each, 4 below each of those.
     int n = 0;
     auto nodo = [&](int padre, int tabella) {
@@ -90,7 +97,7 @@ int Genera(fixtures::DocumentoProva& doc, int articoli)
             }
         }
     }
-    return n;
+    return indice.commit() ? n : 0;
 }
 
 } // namespace
