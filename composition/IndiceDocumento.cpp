@@ -32,15 +32,22 @@ int IdTabellaMassimo(QTextFrame* cornice)
     return massimo;
 }
 
-// The table of tx takes the id the document's next table would get.
-void RinumeraTabella(richtext::TextControlModel& tx, const richtext::RichDocument& documento)
+// The table of tx takes the id the document's next table would get. It has
+// no borders: separate borders draw the same as collapsed ones, and spare the
+// layout a look at every cell's neighbours (a long contents lays out in less
+// than half the time).
+void CompletaTabella(richtext::TextControlModel& tx, const richtext::RichDocument& documento)
 {
     const int id = 1 + std::max(IdTabellaMassimo(documento.body()->rootFrame()),
                                 IdTabellaMassimo(documento.footer()->rootFrame()));
     for (QTextFrame* figlio : tx.document().body()->rootFrame()->childFrames()) {
-        QTextFrameFormat formato = figlio->frameFormat();
+        auto* tabella = qobject_cast<QTextTable*>(figlio);
+        if (!tabella)
+            continue;
+        QTextTableFormat formato = tabella->format();
         formato.setProperty(richtext::control::TableId, id);
-        figlio->setFrameFormat(formato);
+        formato.setBorderCollapse(false);
+        tabella->setFormat(formato);
     }
 }
 
@@ -129,7 +136,7 @@ bool ComposizioneDocumento::ScriviTabellaIndice(richtext::TextControlModel& tx)
     // Measured as the output draws it, with the blank line after it, before
     // it joins the document (changing it there would lay it out again).
     richtext::keepEmptyLinesAfterTables(corpo);
-    RinumeraTabella(tx, m_tx.document());
+    CompletaTabella(tx, m_tx.document());
     return true;
 }
 
