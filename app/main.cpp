@@ -17,6 +17,7 @@
 #include "archivi/ComponentiForm.h"
 #include "archivi/DefaultModelliForm.h"
 #include "archivi/TabellaDomandeForm.h"
+#include "collegamenti/CollegaCSAForm.h"
 #include "computo/ImportaDaComputo.h"
 #include "conversione/CompattaDocumento.h"
 #include "conversione/ConvertiForm.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     CollegaComputo();
     ComandiEsterni::EseguiComponenti = EseguiComponenti;
     ComandiEsterni::EseguiCollegamenti = EseguiCollegamenti;
+    ComandiEsterni::EseguiCollegaCSA = EseguiCollegaCSA;
     ComandiEsterni::EseguiDefaultModelli = EseguiDefaultModelli;
     ComandiEsterni::EseguiTabellaDomande = EseguiTabellaDomande;
     ModificaModelloBase = [](const QString& indice, int modo) {

@@ -4,6 +4,7 @@
 #include "ui/AmountText.h"
 #include "ui/DbGrid.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -185,6 +187,14 @@ bool MouseWheelAlbero(QObject* sender, int delta)
         albero->scrollTo(nuovo);
     }
     return true;
+}
+
+void CollegaMenuContestuale(QAbstractScrollArea* vista, QMenu* menu)
+{
+    // The view reports the click in the coordinates of its viewport.
+    vista->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(vista, &QWidget::customContextMenuRequested, menu,
+                     [vista, menu](const QPoint& punto) { menu->popup(vista->viewport()->mapToGlobal(punto)); });
 }
 
 void StileNavBar(QTreeWidget* barra)

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 
+class QAbstractScrollArea;
 class QKeyEvent;
+class QMenu;
 class QObject;
 class QTreeWidget;
 class QWheelEvent;
@@ -38,6 +40,9 @@ bool MouseWheelGriglia(QObject* sender, int delta);
 // Wheel over a tree (its viewport): the node before (positive delta) or
 // after (zero or negative) gets the focus and is scrolled into view.
 bool MouseWheelAlbero(QObject* sender, int delta);
+
+// A right click in the view pops the menu up where it was made.
+void CollegaMenuContestuale(QAbstractScrollArea* vista, QMenu* menu);
 
 // The program's look of the navigation bar (groups as bold headers).
 void StileNavBar(QTreeWidget* barra);

@@ -4,6 +4,7 @@
 #include "InterfacceDocumento.h"
 #include "MenuVariabili.h"
 #include "RoutineTesto.h"
+#include "TestoArticolo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,8 +51,7 @@ void TPraticaForm::CaricaArticolo()
     }
     MostraTitolo(TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString());
     const QByteArray testo = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
-    if (testo.isEmpty() || !ScriviRTF(*m_tx, testo, false))
-        m_tx->setText(QString());
+    CaricaTestoArticolo(*m_tx, testo);
     m_tx->setSelStart(0);
     MostraSelezione();
     m_idCaricato = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();

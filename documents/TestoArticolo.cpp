@@ -1,6 +1,7 @@
 #include "TestoArticolo.h"
 
 #include "RoutineTesto.h"
+#include "richtext/RichFormat.h"
 #include "richtext/Rtf.h"
 
 bool CaricaTestoArticolo(richtext::TextControlModel& tx, const QByteArray& testo)
@@ -24,5 +25,6 @@ QString TestoSemplice(const QByteArray& testo)
     richtext::RichDocument documento;
     if (!richtext::readRtf(testo, documento))
         return QString();
-    return documento.body()->toPlainText();
+    // Hidden text is held by an invisible character: the plain text leaves it out.
+    return richtext::visiblePlainText(documento.body());
 }

@@ -3,9 +3,10 @@
 #include "CredenzialiFTP.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
+#include "Pulsante.h"
 #include "Settaggi.h"
 #include "TitoloPanelVramt.h"
-#include "registry/Registry.h"
+#include "ValoriMacchina.h"
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -45,10 +46,7 @@ QListWidget* Lista(const QString& nome, QWidget* parent)
 
 QString FileCAFTP()
 {
-    registry::Registry reg(registry::Hive::LocalMachine, false);
-    if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi\\FTP"), false))
-        return {};
-    return reg.ReadString(QStringLiteral("FileCA")).trimmed();
+    return ValoriMacchina(QStringLiteral("\\SOFTWARE\\Tessivar\\OrviloTarvesi\\FTP")).Testo(QStringLiteral("FileCA"));
 }
 
 TApriDocumentoDaWebForm::TApriDocumentoDaWebForm(QWidget* parent)
@@ -75,9 +73,7 @@ TApriDocumentoDaWebForm::TApriDocumentoDaWebForm(QWidget* parent)
     ButtonConnetti = new QPushButton(QStringLiteral("Connetti"), this);
     ButtonConnetti->setObjectName(QStringLiteral("ButtonConnetti"));
     ButtonConnetti->setDefault(true);
-    ButtonAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    ButtonAnnulla->setObjectName(QStringLiteral("ButtonAnnulla"));
-    ButtonAnnulla->setAutoDefault(false);
+    ButtonAnnulla = Pulsante(QStringLiteral("Annulla"), QStringLiteral("ButtonAnnulla"), this);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(ButtonConnetti);

@@ -5,6 +5,7 @@
 #include "CursoreAttesa.h"
 #include "InfoSistemaForm.h"
 #include "Messaggi.h"
+#include "Pulsante.h"
 #include "ServizioAssistenza.h"
 #include "Settaggi.h"
 #include "TicketAssistenza.h"
@@ -81,16 +82,10 @@ TAssistenzaForm::TAssistenzaForm(QWidget* parent)
     PageControl->addWidget(CreaDescrizione());
     PageControl->addWidget(CreaAllegati());
 
-    ButtonIndietro = new QPushButton(QStringLiteral("&Indietro"), this);
-    ButtonAvanti = new QPushButton(QStringLiteral("&Connetti"), this);
-    ButtonInvia = new QPushButton(QStringLiteral("&Invia"), this);
-    ButtonAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
-    for (QPushButton* b : {ButtonIndietro, ButtonAvanti, ButtonInvia, ButtonAnnulla})
-        b->setAutoDefault(false);
-    ButtonIndietro->setObjectName(QStringLiteral("ButtonIndietro"));
-    ButtonAvanti->setObjectName(QStringLiteral("ButtonAvanti"));
-    ButtonInvia->setObjectName(QStringLiteral("ButtonInvia"));
-    ButtonAnnulla->setObjectName(QStringLiteral("ButtonAnnulla"));
+    ButtonIndietro = Pulsante(QStringLiteral("&Indietro"), QStringLiteral("ButtonIndietro"), this);
+    ButtonAvanti = Pulsante(QStringLiteral("&Connetti"), QStringLiteral("ButtonAvanti"), this);
+    ButtonInvia = Pulsante(QStringLiteral("&Invia"), QStringLiteral("ButtonInvia"), this);
+    ButtonAnnulla = Pulsante(QStringLiteral("&Annulla"), QStringLiteral("ButtonAnnulla"), this);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(ButtonIndietro);

@@ -2,6 +2,7 @@
 
 #include "ApriFileAssociato.h"
 #include "Messaggi.h"
+#include "Pulsante.h"
 #include "TitoloPanelVramt.h"
 #include "ui/Dialogs.h"
 
@@ -32,14 +33,6 @@ QLabel* Etichetta(const QString& testo, const QString& nome, QWidget* parent, bo
 QString Premere(const QString& tasto, const QString& azione)
 {
     return QStringLiteral("Premere <b>") + tasto + QStringLiteral("</b> ") + azione;
-}
-
-QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* parent)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace

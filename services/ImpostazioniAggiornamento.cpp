@@ -2,7 +2,7 @@
 
 #include "Produttore.h"
 #include "Settaggi.h"
-#include "registry/Registry.h"
+#include "ValoriMacchina.h"
 
 #include <QDir>
 
@@ -20,19 +20,12 @@ ImpostazioniAggiornamento ImpostazioniAggiornamentoPredefinite()
 ImpostazioniAggiornamento LeggiImpostazioniAggiornamento()
 {
     ImpostazioniAggiornamento i = ImpostazioniAggiornamentoPredefinite();
-    registry::Registry reg(registry::Hive::LocalMachine, false);
-    if (!reg.OpenKey(ValoriAggiornamento::Chiave, false))
-        return i;
-    const auto leggi = [&reg](const QString& nome, QString& valore) {
-        const QString letto = reg.ReadString(nome).trimmed();
-        if (!letto.isEmpty())
-            valore = letto;
-    };
-    leggi(ValoriAggiornamento::Servizio, i.Servizio);
-    leggi(ValoriAggiornamento::PaginaNovita, i.PaginaNovita);
-    leggi(ValoriAggiornamento::Contatti, i.Contatti);
-    leggi(ValoriAggiornamento::FileCA, i.FileCA);
-    leggi(ValoriAggiornamento::ChiavePubblica, i.ChiavePubblica);
-    i.HttpLocale = reg.ReadString(ValoriAggiornamento::HttpLocale).trimmed() == QLatin1String("1");
+    const ValoriMacchina registro(ValoriAggiornamento::Chiave);
+    registro.Leggi(ValoriAggiornamento::Servizio, i.Servizio);
+    registro.Leggi(ValoriAggiornamento::PaginaNovita, i.PaginaNovita);
+    registro.Leggi(ValoriAggiornamento::Contatti, i.Contatti);
+    registro.Leggi(ValoriAggiornamento::FileCA, i.FileCA);
+    registro.Leggi(ValoriAggiornamento::ChiavePubblica, i.ChiavePubblica);
+    i.HttpLocale = registro.Testo(ValoriAggiornamento::HttpLocale) == QLatin1String("1");
     return i;
 }

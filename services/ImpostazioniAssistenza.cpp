@@ -1,7 +1,7 @@
 #include "ImpostazioniAssistenza.h"
 
 #include "Produttore.h"
-#include "registry/Registry.h"
+#include "ValoriMacchina.h"
 
 ImpostazioniAssistenza ImpostazioniAssistenzaPredefinite()
 {
@@ -16,19 +16,12 @@ ImpostazioniAssistenza ImpostazioniAssistenzaPredefinite()
 ImpostazioniAssistenza LeggiImpostazioniAssistenza()
 {
     ImpostazioniAssistenza i = ImpostazioniAssistenzaPredefinite();
-    registry::Registry reg(registry::Hive::LocalMachine, false);
-    if (!reg.OpenKey(ValoriAssistenza::Chiave, false))
-        return i;
-    const auto leggi = [&reg](const QString& nome, QString& valore) {
-        const QString letto = reg.ReadString(nome).trimmed();
-        if (!letto.isEmpty())
-            valore = letto;
-    };
-    leggi(ValoriAssistenza::Servizio, i.Servizio);
-    leggi(ValoriAssistenza::NomeSito, i.NomeSito);
-    leggi(ValoriAssistenza::PaginaCondizioni, i.PaginaCondizioni);
-    leggi(ValoriAssistenza::FileCA, i.FileCA);
-    leggi(ValoriAssistenza::CodiceCliente, i.CodiceCliente);
-    leggi(ValoriAssistenza::EmailAssistenza, i.EmailAssistenza);
+    const ValoriMacchina registro(ValoriAssistenza::Chiave);
+    registro.Leggi(ValoriAssistenza::Servizio, i.Servizio);
+    registro.Leggi(ValoriAssistenza::NomeSito, i.NomeSito);
+    registro.Leggi(ValoriAssistenza::PaginaCondizioni, i.PaginaCondizioni);
+    registro.Leggi(ValoriAssistenza::FileCA, i.FileCA);
+    registro.Leggi(ValoriAssistenza::CodiceCliente, i.CodiceCliente);
+    registro.Leggi(ValoriAssistenza::EmailAssistenza, i.EmailAssistenza);
     return i;
 }

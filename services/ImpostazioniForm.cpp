@@ -1,6 +1,7 @@
 #include "ImpostazioniForm.h"
 
 #include "MethodsGenerali.h"
+#include "Pulsante.h"
 #include "SalvaImpostazioni.h"
 #include "Settaggi.h"
 #include "ui/Dialogs.h"
@@ -42,14 +43,6 @@ QComboBox* Combo(const QList<std::pair<QString, int>>& voci, const QString& nome
     for (const auto& [testo, valore] : voci)
         c->addItem(testo, valore);
     return c;
-}
-
-QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* parent)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace

@@ -1,15 +1,12 @@
 #include "CollegaLavorazioniForm.h"
 
-#include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "RoutineTabelle.h"
-#include "Settaggi.h"
 #include "tables/Database.h"
 #include "tables/Sql.h"
 #include "ui/Dialogs.h"
 #include "ui/TreeFromTable.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,10 +27,8 @@ const QString kQuery = QStringLiteral("SELECT PADRE, IDUNICO, TITOLO, 0 AS SELEZ
 } // namespace
 
 TCollegaLavorazioniForm::TCollegaLavorazioniForm(QWidget* parent)
-    : QDialog(parent)
+    : TArchivioForm(QStringLiteral("CollegaLavorazioniForm"), QStringLiteral("Selezione elementi dagli archivi"), parent)
 {
-    setObjectName(QStringLiteral("CollegaLavorazioniForm"));
-    setWindowTitle(QStringLiteral("Selezione elementi dagli archivi"));
     resize(620, 520);
     auto* colonna = new QVBoxLayout(this);
     cxDBTreeListMODALITAESECUZIONE = new QTreeWidget(this);
@@ -54,9 +49,8 @@ TCollegaLavorazioniForm::TCollegaLavorazioniForm(QWidget* parent)
     connect(cxButtonANNULLA, &QPushButton::clicked, this, &QDialog::reject);
     CollegaEventiControlli(this);
 
-    const QString cartella = QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018"));
     EliminaTabellaMemoria(kTabellaCollegaLavorazioni);
-    if (!tables::runSelectInto(cartella, kQuery, {}, nullptr, &m_errore,
+    if (!tables::runSelectInto(CartellaArchivi(), kQuery, {}, nullptr, &m_errore,
                                {{kSELEZIONATO, tables::FieldType::Boolean}}))
         return;
     Query.setDatabaseName(tables::kMemoryDatabase);
@@ -146,16 +140,13 @@ void TCollegaLavorazioniForm::Chiudi()
 void EseguiCollegaLavorazioni(QString& titoli, QString& ids, QList<QPair<int, QString>>* coppie)
 {
     TCollegaLavorazioniForm dialogo(ui::dialogParent());
-    if (!dialogo.Pronto()) {
-        MessaggioErrore(QStringLiteral("Impossibile leggere l'archivio delle modalità di esecuzione.\r\n")
-                        + dialogo.Errore());
+    if (!EseguiArchivio(dialogo, QStringLiteral("Impossibile leggere l'archivio delle modalità di esecuzione."))) {
         titoli.clear();
         ids.clear();
         if (coppie)
             coppie->clear();
         return;
     }
-    dialogo.exec();
     titoli = dialogo.Titoli;
     ids = dialogo.Ids;
     if (coppie)

@@ -4,9 +4,9 @@
 // TITOLO, SELEZIONATO), made when the dialog is made and dropped whenever
 // it closes.
 
+#include "ArchivioForm.h"
 #include "tables/Table.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -17,14 +17,11 @@ class QTreeWidgetItem;
 
 inline const QString kTabellaCollegaLavorazioni = QStringLiteral("TMPMDL_02");
 
-class TCollegaLavorazioniForm : public QDialog {
+class TCollegaLavorazioniForm : public TArchivioForm {
     Q_OBJECT
 public:
     explicit TCollegaLavorazioniForm(QWidget* parent = nullptr);
     ~TCollegaLavorazioniForm() override;
-
-    bool Pronto() const { return m_pronto; }
-    QString Errore() const { return m_errore; }
 
     // The results: titles each followed by CR LF, ids each followed by a
     // blank, and the (id, title) pairs; empty unless closed with "OK".
@@ -47,8 +44,6 @@ protected:
 
 private:
     void Chiudi();
-    bool m_pronto = false;
-    QString m_errore;
     QHash<qint64, QTreeWidgetItem*> m_nodi;
 };
 

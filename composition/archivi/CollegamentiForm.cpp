@@ -2,18 +2,12 @@
 
 #include "AlberoArchivio.h"
 #include "ElencoVoci.h"
-#include "Messaggi.h"
 #include "MethodsGenerali.h"
-#include "RicercaVoce.h"
 #include "RoutineTabelle.h"
-#include "Settaggi.h"
 #include "ui/DbEdit.h"
 #include "ui/Dialogs.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QDir>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,25 +26,14 @@ const QString kTITOLO = QStringLiteral("TITOLO");
 const QString kNORMA = QStringLiteral("NORMAMISURAZIONE");
 const QString kMATERIALI = QStringLiteral("QUALITAMATERIALI");
 
-bool Apri(tables::Table& t, const QString& nome, const QString& indice, QString* errore)
-{
-    t.setDatabaseName(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")));
-    t.setTableName(nome);
-    t.setIndexName(indice);
-    return t.open(errore);
-}
-
 } // namespace
 
 TCollegamentiForm::TCollegamentiForm(QWidget* parent)
-    : QDialog(parent)
+    : TArchivioForm(QStringLiteral("CollegamentiForm"), QStringLiteral("Archivio collegamenti"), parent)
 {
-    setObjectName(QStringLiteral("CollegamentiForm"));
-    setWindowTitle(QStringLiteral("Archivio collegamenti"));
     setFixedSize(900, 600);
     auto* colonna = new QVBoxLayout(this);
-    Ricerca = new TRicercaVoce(this);
-    colonna->addWidget(Ricerca);
+    AggiungiRicerca(colonna);
     auto* corpo = new QHBoxLayout;
     cxDBTreeListMODALITAESECUZIONE = new QTreeWidget(this);
     cxDBTreeListMODALITAESECUZIONE->setObjectName(QStringLiteral("cxDBTreeListMODALITAESECUZIONE"));
@@ -85,17 +68,11 @@ TCollegamentiForm::TCollegamentiForm(QWidget* parent)
     destra->addWidget(gruppo, 1);
     corpo->addLayout(destra, 1);
     colonna->addLayout(corpo, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    cxButtonCHIUDI = new QPushButton(QStringLiteral("Chiudi"), this);
-    cxButtonCHIUDI->setAutoDefault(false);
-    pulsanti->addWidget(cxButtonCHIUDI);
-    colonna->addLayout(pulsanti);
-    connect(cxButtonCHIUDI, &QPushButton::clicked, this, &QDialog::reject);
+    cxButtonCHIUDI = AggiungiChiudi(colonna, QStringLiteral("cxButtonCHIUDI"));
 
-    if (!Apri(DBISAMTableMODALITAESECUZIONE, QStringLiteral("MODALITAESECUZIONE"), QString(), &m_errore)
-        || !Apri(DBISAMTableNORMEMISURAZIONE, QStringLiteral("NORMEMISURAZIONE"), QStringLiteral("CodIndex"), &m_errore)
-        || !Apri(DBISAMTableQUALITAMATERIALI, kMATERIALI, QStringLiteral("CodIndex"), &m_errore))
+    if (!ApriArchivio(DBISAMTableMODALITAESECUZIONE, QStringLiteral("MODALITAESECUZIONE"))
+        || !ApriArchivio(DBISAMTableNORMEMISURAZIONE, QStringLiteral("NORMEMISURAZIONE"), QStringLiteral("CodIndex"))
+        || !ApriArchivio(DBISAMTableQUALITAMATERIALI, kMATERIALI, QStringLiteral("CodIndex")))
         return;
     m_pronto = true;
     DBISAMTableMODALITAESECUZIONE.first();
@@ -104,20 +81,14 @@ TCollegamentiForm::TCollegamentiForm(QWidget* parent)
                                          DBISAMTableNORMEMISURAZIONE.fieldByName(kIDUNICO).asInteger());
     connect(cxDBLookupComboBoxNORMA, &QComboBox::activated, this, &TCollegamentiForm::ScegliNorma);
 
-    Albero = new AlberoArchivio(cxDBTreeListMODALITAESECUZIONE, DBISAMTableMODALITAESECUZIONE);
-    Albero->Riempi();
+    MostraAlbero(cxDBTreeListMODALITAESECUZIONE, DBISAMTableMODALITAESECUZIONE);
     auto* menu = new QMenu(cxDBTreeListMODALITAESECUZIONE);
     menu->addAction(QStringLiteral("Modifica relazioni"), this, &TCollegamentiForm::Modificarelazioni1Click);
-    cxDBTreeListMODALITAESECUZIONE->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxDBTreeListMODALITAESECUZIONE, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) {
-        menu->popup(cxDBTreeListMODALITAESECUZIONE->viewport()->mapToGlobal(p));
-    });
+    CollegaMenuContestuale(cxDBTreeListMODALITAESECUZIONE, menu);
     connect(cxButtonEditMODREL, &QToolButton::clicked, this, &TCollegamentiForm::Modificarelazioni1Click);
     cxDBTextEditTITOLO->setField(&DBISAMTableMODALITAESECUZIONE, kTITOLO);
     DBISAMTableMODALITAESECUZIONE.afterScroll = [this](tables::Table&) { DBISAMTableMODALITAESECUZIONEAfterScroll(); };
     DBISAMTableMODALITAESECUZIONE.afterPost = [this](tables::Table&) { Albero->AggiornaTesto(); };
-    Ricerca->setTabella(&DBISAMTableMODALITAESECUZIONE);
-    Ricerca->spostata = [this] { Albero->Segui(); };
     DBISAMTableMODALITAESECUZIONEAfterScroll();
     CollegaEventiControlli(this);
 }
@@ -179,9 +150,5 @@ void TCollegamentiForm::Modificarelazioni1Click()
 void EseguiCollegamenti()
 {
     TCollegamentiForm dialogo(ui::dialogParent());
-    if (!dialogo.Pronto()) {
-        MessaggioErrore(QStringLiteral("Impossibile aprire gli archivi dei componenti.\r\n") + dialogo.Errore());
-        return;
-    }
-    dialogo.exec();
+    EseguiArchivio(dialogo, QStringLiteral("Impossibile aprire gli archivi dei componenti."));
 }

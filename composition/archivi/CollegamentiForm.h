@@ -4,37 +4,29 @@
 // once, cleared with Delete) and to material qualities (QUALITAMATERIALI,
 // ids joined by "; ", chosen with "Modifica relazioni").
 
+#include "ArchivioForm.h"
 #include "tables/Table.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
-class AlberoArchivio;
-class TRicercaVoce;
 
 namespace ui {
 class DbEdit;
 }
 
-class TCollegamentiForm : public QDialog {
+class TCollegamentiForm : public TArchivioForm {
     Q_OBJECT
 public:
     explicit TCollegamentiForm(QWidget* parent = nullptr);
     ~TCollegamentiForm() override; // FormDestroy
 
-    bool Pronto() const { return m_pronto; }
-    QString Errore() const { return m_errore; }
-
     tables::Table DBISAMTableMODALITAESECUZIONE;
     tables::Table DBISAMTableNORMEMISURAZIONE;
     tables::Table DBISAMTableQUALITAMATERIALI;
-    TRicercaVoce* Ricerca = nullptr;
     QTreeWidget* cxDBTreeListMODALITAESECUZIONE = nullptr;
-    AlberoArchivio* Albero = nullptr;
     ui::DbEdit* cxDBTextEditTITOLO = nullptr;
     QComboBox* cxDBLookupComboBoxNORMA = nullptr;
     QPlainTextEdit* cxMemoQUALITAMATERIALI = nullptr;
@@ -47,10 +39,6 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
-private:
-    bool m_pronto = false;
-    QString m_errore;
 };
 
 void EseguiCollegamenti();

@@ -9,7 +9,6 @@
 #include "RicercaVoce.h"
 #include "RoutineTabelle.h"
 #include "RoutineTesto.h"
-#include "Settaggi.h"
 #include "richtext/Ruler.h"
 #include "richtext/Rtf.h"
 #include "richtext/TextControl.h"
@@ -17,7 +16,6 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,16 +72,13 @@ QAction* Voce(QMenu* menu, QWidget* destinatario, const QString& testo, const QK
 } // namespace
 
 TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption, bool manutenzione, QWidget* parent)
-    : QDialog(parent)
+    : TArchivioForm(QStringLiteral("ComponentiForm"), caption, parent)
     , m_manutenzione(manutenzione)
 {
-    setObjectName(QStringLiteral("ComponentiForm"));
-    setWindowTitle(caption);
     resize(1100, 720);
 
     auto* colonna = new QVBoxLayout(this);
-    Ricerca = new TRicercaVoce(this);
-    colonna->addWidget(Ricerca);
+    AggiungiRicerca(colonna);
     auto* divisore = new QSplitter(Qt::Horizontal, this);
     cxDBTreeListCOMPONENTI = new QTreeWidget(divisore);
     cxDBTreeListCOMPONENTI->setObjectName(QStringLiteral("cxDBTreeListCOMPONENTI"));
@@ -109,14 +104,7 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
     divisore->setStretchFactor(1, 3);
     divisore->setSizes({300, 800});
     colonna->addWidget(divisore, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    cxButtonCHIUDI = new QPushButton(QStringLiteral("Chiudi"), this);
-    cxButtonCHIUDI->setObjectName(QStringLiteral("cxButtonCHIUDI"));
-    cxButtonCHIUDI->setAutoDefault(false);
-    pulsanti->addWidget(cxButtonCHIUDI);
-    colonna->addLayout(pulsanti);
-    connect(cxButtonCHIUDI, &QPushButton::clicked, this, &QDialog::reject); // also the Esc key
+    cxButtonCHIUDI = AggiungiChiudi(colonna, QStringLiteral("cxButtonCHIUDI"));
 
     // The page of the archive texts.
     richtext::TextControlModel& tx = TXTextControlCOMPONENTI->model();
@@ -135,9 +123,7 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
     connect(TXTextControlCOMPONENTI, &richtext::TTXTextControl::OnExit, this,
             &TComponentiForm::TXTextControlCOMPONENTIExit);
 
-    DBISAMTableCOMPONENTI.setDatabaseName(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")));
-    DBISAMTableCOMPONENTI.setTableName(tabella);
-    if (!DBISAMTableCOMPONENTI.open(&m_errore))
+    if (!ApriArchivio(DBISAMTableCOMPONENTI, tabella))
         return;
     m_pronto = true;
     const bool ordine = ArchivioComponenti::HaOrdine(DBISAMTableCOMPONENTI);
@@ -155,20 +141,16 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
     }
 
     DBISAMTableCOMPONENTIAfterScroll();
-    Albero = new AlberoArchivio(cxDBTreeListCOMPONENTI, DBISAMTableCOMPONENTI);
-    Albero->ImpostaIcona(style()->standardIcon(QStyle::SP_FileIcon));
-    Albero->Riempi();
+    MostraAlbero(cxDBTreeListCOMPONENTI, DBISAMTableCOMPONENTI, style()->standardIcon(QStyle::SP_FileIcon));
     cxDBTextEditTITOLO->setField(&DBISAMTableCOMPONENTI, kTITOLO);
     DBISAMTableCOMPONENTI.afterScroll = [this](tables::Table&) { DBISAMTableCOMPONENTIAfterScroll(); };
     DBISAMTableCOMPONENTI.afterPost = [this](tables::Table&) { Albero->AggiornaTesto(); };
 
-    Ricerca->setTabella(&DBISAMTableCOMPONENTI);
     Ricerca->primaDellaRicerca = [this] { DBISAMTableCOMPONENTI.afterScroll = nullptr; };
     Ricerca->dopoLaRicerca = [this] {
         DBISAMTableCOMPONENTI.afterScroll = [this](tables::Table&) { DBISAMTableCOMPONENTIAfterScroll(); };
         DBISAMTableCOMPONENTIAfterScroll();
     };
-    Ricerca->spostata = [this] { Albero->Segui(); };
     // Enter stays a paragraph break in the text.
     CollegaEventiControlli(this, {TXTextControlCOMPONENTI});
 }
@@ -198,10 +180,7 @@ void TComponentiForm::CreaMenuAlbero()
                             [this] { MenuItemSPOSTASUClick(true); });
     MenuItemSPOSTAGIU = Voce(PopupMenuAlbero, albero, QStringLiteral("Sposta giù"),
                              QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MenuItemSPOSTASUClick(false); });
-    cxDBTreeListCOMPONENTI->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxDBTreeListCOMPONENTI, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
-        PopupMenuAlbero->popup(cxDBTreeListCOMPONENTI->viewport()->mapToGlobal(punto));
-    });
+    CollegaMenuContestuale(cxDBTreeListCOMPONENTI, PopupMenuAlbero);
 }
 
 void TComponentiForm::CreaMenuTesto()
@@ -248,9 +227,7 @@ void TComponentiForm::CreaMenuTesto()
         const QString chiave = QStringLiteral("$TESTO%1$").arg(n);
         liberi->addAction(QStringLiteral("Campo Libero %1").arg(n), this, [this, chiave] { InserisciVariabile(chiave); });
     }
-    tx->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tx, &QWidget::customContextMenuRequested, this,
-            [this, tx](const QPoint& punto) { PopupMenuTesto->popup(tx->viewport()->mapToGlobal(punto)); });
+    CollegaMenuContestuale(tx, PopupMenuTesto);
 }
 
 void TComponentiForm::DBISAMTableCOMPONENTIAfterScroll()
@@ -369,9 +346,5 @@ void TComponentiForm::VisualizzaEditor1Click()
 void EseguiComponenti(const QString& tabella, const QString& caption)
 {
     TComponentiForm dialogo(tabella, caption, AmbienteSviluppoAttivo(), ui::dialogParent());
-    if (!dialogo.Pronto()) {
-        MessaggioErrore(QStringLiteral("Impossibile aprire l'archivio %1.\r\n%2").arg(tabella, dialogo.Errore()));
-        return;
-    }
-    dialogo.exec();
+    EseguiArchivio(dialogo, QStringLiteral("Impossibile aprire l'archivio %1.").arg(tabella));
 }

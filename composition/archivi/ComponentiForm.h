@@ -4,16 +4,13 @@
 // current one. In maintainer mode the pop-up menus append, delete, copy and
 // move items and edit the text; otherwise only the title can be changed.
 
+#include "ArchivioForm.h"
 #include "tables/Table.h"
-
-#include <QDialog>
 
 class QAction;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
-class AlberoArchivio;
-class TRicercaVoce;
 
 namespace richtext {
 class TTXTextControl;
@@ -23,20 +20,15 @@ namespace ui {
 class DbEdit;
 }
 
-class TComponentiForm : public QDialog {
+class TComponentiForm : public TArchivioForm {
     Q_OBJECT
 public:
     // Opens the archive from SystemPath/2018; see Pronto().
     TComponentiForm(const QString& tabella, const QString& caption, bool manutenzione, QWidget* parent = nullptr);
     ~TComponentiForm() override; // FormDestroy
 
-    bool Pronto() const { return m_pronto; }
-    QString Errore() const { return m_errore; }
-
     tables::Table DBISAMTableCOMPONENTI;
-    TRicercaVoce* Ricerca = nullptr;
     QTreeWidget* cxDBTreeListCOMPONENTI = nullptr;
-    AlberoArchivio* Albero = nullptr;
     ui::DbEdit* cxDBTextEditTITOLO = nullptr;
     richtext::TTXTextControl* TXTextControlCOMPONENTI = nullptr;
     richtext::TTXRuler* TXRulerCOMPONENTI = nullptr;
@@ -62,11 +54,9 @@ private:
     // Around each item operation: no after-scroll meanwhile, then the tree and the text again.
     void Operazione(const std::function<void()>& passo);
 
-    bool m_pronto = false;
     bool m_manutenzione = false;
     bool m_testoCambiato = false;
     bool m_caricando = false;
-    QString m_errore;
 };
 
 // Shows the archive editor modally; an archive that cannot be opened is

@@ -2,14 +2,10 @@
 
 #include "AlberoArchivio.h"
 #include "ElencoVoci.h"
-#include "Messaggi.h"
 #include "MethodsGenerali.h"
-#include "RicercaVoce.h"
 #include "RoutineTabelle.h"
-#include "Settaggi.h"
 #include "ui/Dialogs.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,14 +20,11 @@ const QString kMODALITA = QStringLiteral("MODALITAESECUZIONE");
 } // namespace
 
 TDefaultModelliForm::TDefaultModelliForm(QWidget* parent)
-    : QDialog(parent)
+    : TArchivioForm(QStringLiteral("DefaultModelliForm"), QStringLiteral("Modifca modelli di default"), parent)
 {
-    setObjectName(QStringLiteral("DefaultModelliForm"));
-    setWindowTitle(QStringLiteral("Modifca modelli di default"));
     setFixedSize(820, 560);
     auto* colonna = new QVBoxLayout(this);
-    Ricerca = new TRicercaVoce(this);
-    colonna->addWidget(Ricerca);
+    AggiungiRicerca(colonna);
     auto* corpo = new QHBoxLayout;
     cxDBTreeListCOMPONENTI = new QTreeWidget(this);
     cxDBTreeListCOMPONENTI->setObjectName(QStringLiteral("cxDBTreeListCOMPONENTI"));
@@ -42,38 +35,21 @@ TDefaultModelliForm::TDefaultModelliForm(QWidget* parent)
     cxMemoQUALITAMATERIALI->installEventFilter(this);
     corpo->addWidget(cxMemoQUALITAMATERIALI, 1);
     colonna->addLayout(corpo, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    cxButtonCHIUDI = new QPushButton(QStringLiteral("Chiudi"), this);
-    cxButtonCHIUDI->setAutoDefault(false);
-    pulsanti->addWidget(cxButtonCHIUDI);
-    colonna->addLayout(pulsanti);
-    connect(cxButtonCHIUDI, &QPushButton::clicked, this, &QDialog::reject);
+    cxButtonCHIUDI = AggiungiChiudi(colonna, QStringLiteral("cxButtonCHIUDI"));
 
-    const QString cartella = QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018"));
-    DBISAMTableMODALITAESECUZIONE.setDatabaseName(cartella);
-    DBISAMTableMODALITAESECUZIONE.setTableName(kMODALITA);
-    DBISAMTableMODALITAESECUZIONE.setIndexName(QStringLiteral("CodIndex"));
-    DBISAMTableDEFAULTMODELLI.setDatabaseName(cartella);
-    DBISAMTableDEFAULTMODELLI.setTableName(QStringLiteral("DEFAULTMODELLI"));
     // Without the archive the rows are still shown, with nothing listed.
-    DBISAMTableMODALITAESECUZIONE.open();
-    if (!DBISAMTableDEFAULTMODELLI.open(&m_errore))
+    if (!ApriArchivio(DBISAMTableMODALITAESECUZIONE, kMODALITA, QStringLiteral("CodIndex")))
+        m_errore.clear();
+    if (!ApriArchivio(DBISAMTableDEFAULTMODELLI, QStringLiteral("DEFAULTMODELLI")))
         return;
     m_pronto = true;
     DBISAMTableDEFAULTMODELLI.first();
-    Albero = new AlberoArchivio(cxDBTreeListCOMPONENTI, DBISAMTableDEFAULTMODELLI);
-    Albero->Riempi();
+    MostraAlbero(cxDBTreeListCOMPONENTI, DBISAMTableDEFAULTMODELLI);
     auto* menu = new QMenu(cxDBTreeListCOMPONENTI);
     menu->addAction(QStringLiteral("Gestione modello selezionato"), this,
                     &TDefaultModelliForm::Gestionemodelloselezionato1Click);
-    cxDBTreeListCOMPONENTI->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxDBTreeListCOMPONENTI, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) {
-        menu->popup(cxDBTreeListCOMPONENTI->viewport()->mapToGlobal(p));
-    });
+    CollegaMenuContestuale(cxDBTreeListCOMPONENTI, menu);
     DBISAMTableDEFAULTMODELLI.afterScroll = [this](tables::Table&) { DBISAMTableDEFAULTMODELLIAfterScroll(); };
-    Ricerca->setTabella(&DBISAMTableDEFAULTMODELLI);
-    Ricerca->spostata = [this] { Albero->Segui(); };
     DBISAMTableDEFAULTMODELLIAfterScroll();
     CollegaEventiControlli(this);
 }
@@ -114,9 +90,5 @@ void TDefaultModelliForm::Gestionemodelloselezionato1Click()
 void EseguiDefaultModelli()
 {
     TDefaultModelliForm dialogo(ui::dialogParent());
-    if (!dialogo.Pronto()) {
-        MessaggioErrore(QStringLiteral("Impossibile aprire la tabella dei modelli di default.\r\n") + dialogo.Errore());
-        return;
-    }
-    dialogo.exec();
+    EseguiArchivio(dialogo, QStringLiteral("Impossibile aprire la tabella dei modelli di default."));
 }

@@ -4,35 +4,27 @@
 // named template in the base-template editor, or changes the preselection
 // of a row without one.
 
+#include "ArchivioForm.h"
 #include "tables/Table.h"
-
-#include <QDialog>
 
 #include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
-class AlberoArchivio;
-class TRicercaVoce;
 
 // The base-template editor on a table of ModelliPath (set at start-up).
 inline std::function<void(const QString& indice, int modo)> ModificaModelloBase;
 
-class TDefaultModelliForm : public QDialog {
+class TDefaultModelliForm : public TArchivioForm {
     Q_OBJECT
 public:
     explicit TDefaultModelliForm(QWidget* parent = nullptr);
     ~TDefaultModelliForm() override; // FormDestroy
 
-    bool Pronto() const { return m_pronto; }
-    QString Errore() const { return m_errore; }
-
     tables::Table DBISAMTableMODALITAESECUZIONE;
     tables::Table DBISAMTableDEFAULTMODELLI;
-    TRicercaVoce* Ricerca = nullptr;
     QTreeWidget* cxDBTreeListCOMPONENTI = nullptr;
-    AlberoArchivio* Albero = nullptr;
     QPlainTextEdit* cxMemoQUALITAMATERIALI = nullptr;
     QPushButton* cxButtonCHIUDI = nullptr;
 
@@ -41,10 +33,6 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
-private:
-    bool m_pronto = false;
-    QString m_errore;
 };
 
 void EseguiDefaultModelli();

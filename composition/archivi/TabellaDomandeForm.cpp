@@ -4,15 +4,13 @@
 #include "Domande.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
+#include "Pulsante.h"
 #include "RoutineTabelle.h"
-#include "Settaggi.h"
 #include "VramtEditorForm.h"
 #include "ui/DbEdit.h"
 #include "ui/DbMemo.h"
 #include "ui/Dialogs.h"
 
-#include <QAction>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,10 +28,8 @@ const QString kIDUNICO = QStringLiteral("IDUNICO");
 } // namespace
 
 TTabellaDomandeForm::TTabellaDomandeForm(QWidget* parent)
-    : QDialog(parent)
+    : TArchivioForm(QStringLiteral("TabellaDomandeForm"), QStringLiteral("Tabella Domande"), parent)
 {
-    setObjectName(QStringLiteral("TabellaDomandeForm"));
-    setWindowTitle(QStringLiteral("Tabella Domande"));
     setFixedSize(1100, 700);
     auto* colonna = new QVBoxLayout(this);
     auto* corpo = new QHBoxLayout;
@@ -62,9 +58,7 @@ TTabellaDomandeForm::TTabellaDomandeForm(QWidget* parent)
         Risposte[k] = new ui::DbEdit(dati);
         Risposte[k]->setObjectName(QStringLiteral("cxDBTextEditRISPOSTA%1").arg(k + 1));
         griglia->addWidget(Risposte[k], 1 + 2 * k, 1);
-        SpeedButtons[k] = new QPushButton(QStringLiteral("..."), dati);
-        SpeedButtons[k]->setObjectName(QStringLiteral("SpeedButton%1").arg(k + 1));
-        SpeedButtons[k]->setAutoDefault(false);
+        SpeedButtons[k] = Pulsante(QStringLiteral("..."), QStringLiteral("SpeedButton%1").arg(k + 1), dati);
         griglia->addWidget(SpeedButtons[k], 1 + 2 * k, 2);
         Testi[k] = new ui::DbMemo(dati);
         Testi[k]->setObjectName(QStringLiteral("cxDBMemoTESTO%1").arg(k + 1));
@@ -84,18 +78,9 @@ TTabellaDomandeForm::TTabellaDomandeForm(QWidget* parent)
     destra->addWidget(dati, 1);
     corpo->addLayout(destra, 1);
     colonna->addLayout(corpo, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    ButtonCHIUDI = new QPushButton(QStringLiteral("Chiudi"), this);
-    ButtonCHIUDI->setAutoDefault(false);
-    pulsanti->addWidget(ButtonCHIUDI);
-    colonna->addLayout(pulsanti);
-    connect(ButtonCHIUDI, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonCHIUDI = AggiungiChiudi(colonna, QStringLiteral("ButtonCHIUDI"));
 
-    DBISAMTableDOMANDE.setDatabaseName(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")));
-    DBISAMTableDOMANDE.setTableName(QStringLiteral("DOMANDE"));
-    DBISAMTableDOMANDE.setIndexName(Domande::kTreeIndex);
-    if (!DBISAMTableDOMANDE.open(&m_errore))
+    if (!ApriArchivio(DBISAMTableDOMANDE, QStringLiteral("DOMANDE"), Domande::kTreeIndex))
         return;
     m_pronto = true;
     Domande::RiscriviEtichette(DBISAMTableDOMANDE);
@@ -109,8 +94,7 @@ TTabellaDomandeForm::TTabellaDomandeForm(QWidget* parent)
     cxDBTextEditCONTENUTAIN->setField(&DBISAMTableDOMANDE, QStringLiteral("CONTENUTAIN"));
     cxDBTextEditRISPOSTA->setField(&DBISAMTableDOMANDE, QStringLiteral("RISPOSTA"));
 
-    Albero = new AlberoArchivio(cxDBTreeList1, DBISAMTableDOMANDE, QStringLiteral("ALBERO"));
-    Albero->Riempi();
+    MostraAlbero(cxDBTreeList1, DBISAMTableDOMANDE, QIcon(), QStringLiteral("ALBERO"));
     Albero->spostata = [this] { cxDBTree1FocusedNodeChanged(); };
     cxDBTree1FocusedNodeChanged();
 
@@ -119,9 +103,7 @@ TTabellaDomandeForm::TTabellaDomandeForm(QWidget* parent)
     menu->addAction(QStringLiteral("Elimina"), this, &TTabellaDomandeForm::Elimina1Click);
     menu->addAction(QStringLiteral("Duplica"), this, &TTabellaDomandeForm::MenuItemDUPLICAClick);
     menu->addAction(QStringLiteral("Modifica numero"), this, &TTabellaDomandeForm::MenuItemMODIFICANUMEROClick);
-    cxDBTreeList1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxDBTreeList1, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& p) { menu->popup(cxDBTreeList1->viewport()->mapToGlobal(p)); });
+    CollegaMenuContestuale(cxDBTreeList1, menu);
     // Enter stays a line break in the memos.
     CollegaEventiControlli(this, {cxDBMemoDOMANDA, Testi[0], Testi[1], Testi[2]});
 }
@@ -223,9 +205,5 @@ void TTabellaDomandeForm::SpeedButton1Click(int risposta)
 void EseguiTabellaDomande()
 {
     TTabellaDomandeForm dialogo(ui::dialogParent());
-    if (!dialogo.Pronto()) {
-        MessaggioErrore(QStringLiteral("Impossibile aprire la tabella delle domande.\r\n") + dialogo.Errore());
-        return;
-    }
-    dialogo.exec();
+    EseguiArchivio(dialogo, QStringLiteral("Impossibile aprire la tabella delle domande."));
 }

@@ -3,32 +3,26 @@
 // DOMANDE, with the question, its three answers and their texts, the
 // default answer and the links to other questions.
 
+#include "ArchivioForm.h"
 #include "tables/Table.h"
-
-#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class AlberoArchivio;
 
 namespace ui {
 class DbEdit;
 class DbMemo;
 }
 
-class TTabellaDomandeForm : public QDialog {
+class TTabellaDomandeForm : public TArchivioForm {
     Q_OBJECT
 public:
     explicit TTabellaDomandeForm(QWidget* parent = nullptr);
     ~TTabellaDomandeForm() override;
 
-    bool Pronto() const { return m_pronto; }
-    QString Errore() const { return m_errore; }
-
     tables::Table DBISAMTableDOMANDE;
     QTreeWidget* cxDBTreeList1 = nullptr;
-    AlberoArchivio* Albero = nullptr;
     ui::DbMemo* cxDBMemoDOMANDA = nullptr;
     QLineEdit* cxTextEditCODICE = nullptr;
     ui::DbEdit* Risposte[3] = {};
@@ -49,8 +43,6 @@ public:
 private:
     void Aggiorna(); // the tree and the fields after a change of rows
     void RegistraModifiche();
-    bool m_pronto = false;
-    QString m_errore;
 };
 
 void EseguiTabellaDomande();

@@ -4,6 +4,7 @@
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
+#include "Pulsante.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
@@ -38,12 +39,8 @@ TConvertiForm::TConvertiForm(QWidget* parent)
     layout->addWidget(cxCheckListBox1, 1);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
-    cxButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    cxButtonOK->setObjectName(QStringLiteral("cxButtonOK"));
-    cxButtonOK->setAutoDefault(false);
-    cxButtonCHIUDI = new QPushButton(QStringLiteral("Chiudi"), this);
-    cxButtonCHIUDI->setObjectName(QStringLiteral("cxButtonCHIUDI"));
-    cxButtonCHIUDI->setAutoDefault(false);
+    cxButtonOK = Pulsante(QStringLiteral("OK"), QStringLiteral("cxButtonOK"), this);
+    cxButtonCHIUDI = Pulsante(QStringLiteral("Chiudi"), QStringLiteral("cxButtonCHIUDI"), this);
     pulsanti->addWidget(cxButtonOK);
     pulsanti->addWidget(cxButtonCHIUDI);
     layout->addLayout(pulsanti);

@@ -7,6 +7,7 @@
 #include "EditorEsteso.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
+#include "Pulsante.h"
 #include "RoutineTabelle.h"
 #include "RoutineTesto.h"
 #include "TitoloPanelVramt.h"
@@ -98,9 +99,7 @@ void TModificaModelloBaseForm::CreaControlli()
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch(1);
-    cxButtonCHIUDI = new QPushButton(QStringLiteral("Chiudi"), this);
-    cxButtonCHIUDI->setObjectName(QStringLiteral("cxButtonCHIUDI"));
-    cxButtonCHIUDI->setAutoDefault(false);
+    cxButtonCHIUDI = Pulsante(QStringLiteral("Chiudi"), QStringLiteral("cxButtonCHIUDI"), this);
     connect(cxButtonCHIUDI, &QPushButton::clicked, this, &TModificaModelloBaseForm::cxButtonCHIUDIClick);
     pulsanti->addWidget(cxButtonCHIUDI);
     layout->addLayout(pulsanti);

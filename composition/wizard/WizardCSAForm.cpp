@@ -54,17 +54,6 @@ void ApriSistema(tables::Table& t, const QString& nome)
         t.open();
 }
 
-// The pair of the tax-deduction category ID taken from a bill, 0 for none.
-int CoppiaDetrazione(const QString& id)
-{
-    static const QHash<QString, int> coppie = {
-        {QStringLiteral("1"), 46},  {QStringLiteral("4"), 46},  {QStringLiteral("5"), 46},  {QStringLiteral("8"), 47},
-        {QStringLiteral("2"), 48},  {QStringLiteral("6"), 48},  {QStringLiteral("7"), 48},  {QStringLiteral("12"), 49},
-        {QStringLiteral("9"), 50},  {QStringLiteral("11"), 51}, {QStringLiteral("10"), 52}, {QStringLiteral("19"), 53},
-        {QStringLiteral("20"), 54}, {QStringLiteral("21"), 55}};
-    return coppie.value(id.trimmed(), 0);
-}
-
 void Elimina(const QString& nome)
 {
     if (tables::tableExists(kMemoria, nome))
@@ -215,10 +204,7 @@ void TWizardCSAForm::CreaPaginaDatiGenerali()
     ellissi->setObjectName(QStringLiteral("cxButtonEditCMEllipsis"));
     ellissi->setText(QStringLiteral("..."));
     rigaComputo->addWidget(ellissi);
-    connect(ellissi, &QToolButton::clicked, this, [this] {
-        if (!ImportaComputo || !ImportaComputo(*this, true))
-            MessaggioComputo();
-    });
+    connect(ellissi, &QToolButton::clicked, this, &TWizardCSAForm::cxButtonEditCMPropertiesButtonClick);
     pannelli->addWidget(standard);
     pannelli->addWidget(bollettino);
     auto* tipologia = new QHBoxLayout;
@@ -446,8 +432,7 @@ void TWizardCSAForm::dxWizardControl1ButtonClick(ui::WizardButton b, bool& gesti
             if (DaComputo && !QFileInfo(cxButtonEditCM->text()).isFile()) {
                 gestito = true;
                 MessaggioComputo();
-                if (ImportaComputo)
-                    ImportaComputo(*this, true);
+                cxButtonEditCMPropertiesButtonClick();
             }
             return;
         }
@@ -530,16 +515,7 @@ bool TWizardCSAForm::Componi(QString* errore)
     return ok;
 }
 
-void TWizardCSAForm::cxButtonPRELEVACMClick()
-{
-    ScollegaImportiDati(TableDATI);
-    const bool importato = ImportaComputo && ImportaComputo(*this, false);
-    if (!ImportaComputo)
-        MessaggioComputo();
-    if (importato && OperePrivate)
-        ImpostaCoppieDaComputo();
-    CollegaEventiCampi();
-}
+void TWizardCSAForm::cxButtonPRELEVACMClick() { PrelevaDaComputo(false); }
 
 void TWizardCSAForm::cxButtonPRELEVACAPClick()
 {
@@ -549,27 +525,6 @@ void TWizardCSAForm::cxButtonPRELEVACAPClick()
         PostaTabelle({&TableDATI, &TableQUADRO, &TableVARIABILI}, true);
     CollegaEventiCampi();
     paginaDatiEconomici->cxPageControlQUADROPageChanging(tipo - 1);
-}
-
-void TWizardCSAForm::ImpostaCoppieDaComputo()
-{
-    for (int n = 46; n <= 56; ++n)
-        if (QAbstractButton* no = pulsante(QStringLiteral("cxButtonNO%1").arg(n))) {
-            no->setChecked(true);
-            CoppiaCliccata(n, false, true);
-        }
-    tables::Table quadro;
-    quadro.setDatabaseName(kMemoria);
-    quadro.setTableName(QStringLiteral("QUADRO"));
-    if (!quadro.open())
-        return;
-    quadro.setRange({6}, {6});
-    for (quadro.first(); !quadro.eof(); quadro.next())
-        if (const int n = CoppiaDetrazione(quadro.fieldByName(QStringLiteral("ID")).asString()))
-            if (QAbstractButton* si = pulsante(QStringLiteral("cxButtonSI%1").arg(n))) {
-                si->setChecked(true);
-                CoppiaCliccata(n, true, true);
-            }
 }
 
 void TWizardCSAForm::FormDestroy()

@@ -10,8 +10,6 @@
 #include <QDialog>
 #include <QHash>
 
-#include <functional>
-
 class PaginaDatiEconomici;
 class PaginaDatiOpera;
 class QAbstractButton;
@@ -27,11 +25,6 @@ public:
     explicit TWizardCSAForm(QWidget* parent = nullptr);
     ~TWizardCSAForm() override;
 
-    // The bill-of-quantities import ("Preleva da computo metrico" and the
-    // bill panel's button); while it is not set the bill message is shown.
-    // True when a bill was imported into the wizard's tables.
-    static inline std::function<bool(TWizardCSAForm& form, bool daPannello)> ImportaComputo;
-
     // State, set before FormShow.
     QString Cartella;
     int Modo = 0;
@@ -42,6 +35,11 @@ public:
     bool Debug = false;
     bool NonRisposte = false;
     QString Frase;
+    // The bill panel's last choice: the bill, the price-list link table
+    // (empty for none) and the import answer (6 when a bill was chosen).
+    QString PercorsoComputo;
+    QString TabellaCollegamenti;
+    int RispostaImportazione = 0;
 
     // Builds the pages for the state and the work tables; false with the reason.
     bool FormShow(QString* errore = nullptr);
@@ -53,6 +51,12 @@ public:
     bool VerificaRisposte(int primo, int ultimo);
     void dxWizardControl1ButtonClick(ui::WizardButton pulsante, bool& gestito);
     void cxButtonPRELEVACMClick();
+    // The bill panel's ellipsis: chooses the bill and the link table, imports
+    // the bill and loads default template 9 with the modes linked to it.
+    void cxButtonEditCMPropertiesButtonClick();
+    // Imports a bill into the work tables: the bill panel's (daPannello, which
+    // also takes the bill's contract type as the mode) or one chosen now.
+    void PrelevaDaComputo(bool daPannello);
     void cxButtonPRELEVACAPClick();
     // After a private-works bill import: pairs 46-56 from the QUADRO rows of TIPO 6.
     void ImpostaCoppieDaComputo();

@@ -3,6 +3,7 @@
 #include "PageLayout.h"
 #include "PageRenderer.h"
 #include "RichFormat.h"
+#include "TextGeometry.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -10,6 +11,8 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace richtext {
@@ -87,6 +90,7 @@ ChunkedLayout::ChunkedLayout(const RichDocument& doc)
     const double height = PageLayout::contentHeight(doc.page);
     // Runs of piece starts still to lay out: [first, last) indexes of starts.
     std::deque<std::pair<size_t, size_t>> todo{{0, starts.size()}};
+    m_height = height;
     double offset = 0;
     int page = 1;
     m_pages = 0;
@@ -103,8 +107,13 @@ ChunkedLayout::ChunkedLayout(const RichDocument& doc)
             continue;
         }
         Chunk chunk;
+        chunk.from = from;
+        chunk.to = to;
+        chunk.shift = offset > 0 ? 1 : 0;
+        chunk.spacer = offset;
         chunk.pages = std::max(1, piece->body()->documentLayout()->pageCount());
         chunk.firstPage = page;
+        chunk.top = (page - 1) * height;
         // The next piece goes on where this one ends on its last page.
         const double used = piece->body()->documentLayout()->documentSize().height() - (chunk.pages - 1) * height;
         const bool shares = used > 0 && used < height - 1;
@@ -127,6 +136,63 @@ void ChunkedLayout::drawBody(QPainter* painter, int page) const
         if (local >= 1 && local <= chunk.pages)
             chunk.renderer->drawBodyOnly(painter, local);
     }
+}
+
+} // namespace richtext
+
+namespace richtext {
+
+const ChunkedLayout::Chunk& ChunkedLayout::chunkOf(int pos) const
+{
+    auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), pos,
+                               [](int p, const Chunk& c) { return p < c.from; });
+    return it == m_chunks.begin() ? *it : *(it - 1);
+}
+
+int ChunkedLayout::toPiece(const Chunk& chunk, int pos) const
+{
+    return std::clamp(pos, chunk.from, chunk.to) - chunk.from + chunk.shift;
+}
+
+QRectF ChunkedLayout::caretRect(int pos) const
+{
+    const Chunk& chunk = chunkOf(pos);
+    return caretRectAt(chunk.doc->body(), toPiece(chunk, pos)).translated(0, chunk.top);
+}
+
+QList<QRectF> ChunkedLayout::selectionRects(int from, int to) const
+{
+    QList<QRectF> rects;
+    for (const Chunk& chunk : m_chunks) {
+        if (chunk.to < from || chunk.from > to)
+            continue;
+        // A selection going on into the next piece takes this one's last paragraph end.
+        const int a = toPiece(chunk, from);
+        const int e = to > chunk.to ? toPiece(chunk, chunk.to) + 1 : toPiece(chunk, to);
+        for (const QRectF& r : richtext::selectionRects(chunk.doc->body(), a, e))
+            rects.append(r.translated(0, chunk.top));
+    }
+    return rects;
+}
+
+int ChunkedLayout::positionAt(const QPointF& point) const
+{
+    const int page = std::max(1, int(std::floor(point.y() / m_height)) + 1);
+    auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), page,
+                               [](int p, const Chunk& c) { return p < c.firstPage; });
+    if (it != m_chunks.begin())
+        --it;
+    // The top of a piece's first page is the text of the piece before it.
+    if (it != m_chunks.begin() && point.y() - it->top < it->spacer)
+        --it;
+    QTextDocument* body = it->doc->body();
+    const int hit = body->documentLayout()->hitTest(point - QPointF(0, it->top), Qt::FuzzyHit);
+    return std::clamp(hit - it->shift + it->from, it->from, it->to);
+}
+
+int ChunkedLayout::pageOfPosition(int pos) const
+{
+    return int(std::floor((caretRect(pos).top() + 0.5) / m_height)) + 1;
 }
 
 } // namespace richtext

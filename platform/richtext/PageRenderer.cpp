@@ -143,6 +143,13 @@ void PageRenderer::decideLayout() const
         m_chunked = std::make_unique<ChunkedLayout>(m_doc);
 }
 
+const ChunkedLayout* PageRenderer::piecesFor(double y) const
+{
+    if (y < 0 || y > kSafeLayoutHeight)
+        decideLayout();
+    return m_chunked.get();
+}
+
 int PageRenderer::pageCount() const
 {
     decideLayout();

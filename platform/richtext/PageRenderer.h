@@ -24,6 +24,10 @@ public:
     void drawPage(QPainter* painter, int page);
     // The body's part of a page alone.
     void drawBodyOnly(QPainter* painter, int page) const { drawBody(painter, page); }
+    // The pieces a document longer than one layout is drawn from, or null.
+    // Settled now when y (twips of the stacked pages) lies where the
+    // document's own layout may have wrapped round.
+    const class ChunkedLayout* piecesFor(double y) const;
 
 private:
     void drawBody(QPainter* painter, int page) const;

@@ -4,10 +4,12 @@
 #include "RichFormat.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 
 namespace richtext {
@@ -44,16 +46,24 @@ double emptyLineHeight(const QTextBlock& block)
     return height + f.topMargin() + f.bottomMargin();
 }
 
+// The bottom margin the table should have.
+double marginAfter(QTextTable* table)
+{
+    const QTextBlock after = table->document()->findBlock(table->lastPosition() + 1);
+    const bool empty = after.isValid() && after.position() == table->lastPosition() + 1 && after.length() == 1;
+    return empty ? emptyLineHeight(after) : 0;
+}
+
+bool fits(QTextTable* table, double margin) { return std::abs(table->format().bottomMargin() - margin) < 0.01; }
+
 void keepEmptyLineAfter(QTextTable* table)
 {
-        const QTextBlock after = table->document()->findBlock(table->lastPosition() + 1);
-        const bool empty = after.isValid() && after.position() == table->lastPosition() + 1 && after.length() == 1;
-        const double margin = empty ? emptyLineHeight(after) : 0;
-        QTextTableFormat f = table->format();
-        if (std::abs(f.bottomMargin() - margin) < 0.01)
-            return;
-        f.setBottomMargin(margin);
-        table->setFormat(f);
+    const double margin = marginAfter(table);
+    if (fits(table, margin))
+        return;
+    QTextTableFormat f = table->format();
+    f.setBottomMargin(margin);
+    table->setFormat(f);
 }
 
 void visit(QTextFrame* frame)
@@ -74,6 +84,24 @@ void keepEmptyLinesAfter(const QList<QTextTable*>& tables)
 {
     for (QTextTable* table : tables)
         keepEmptyLineAfter(table);
+}
+
+QList<QTextTable*> tablesToRespace(QTextDocument* doc, int from, int to)
+{
+    QList<QTextTable*> tables;
+    QTextBlock block = doc->findBlock(std::max(0, from));
+    const QTextBlock last = doc->findBlock(std::max(from, to)).next();
+    for (; block.isValid(); block = block.next()) {
+        // The tables (an inner one and those around it) ending right before the paragraph.
+        if (const QTextBlock before = block.previous(); before.isValid())
+            for (QTextTable* t = QTextCursor(before).currentTable(); t;
+                 t = qobject_cast<QTextTable*>(t->parentFrame()))
+                if (t->lastPosition() + 1 == block.position() && !fits(t, marginAfter(t)))
+                    tables.append(t);
+        if (block == last)
+            break;
+    }
+    return tables;
 }
 
 } // namespace richtext

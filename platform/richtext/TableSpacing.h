@@ -18,5 +18,9 @@ void keepEmptyLinesAfterTables(QTextDocument* doc);
 // The same for the given tables only (those just inserted, the document's
 // frame tree may not know them yet inside an edit block).
 void keepEmptyLinesAfter(const QList<QTextTable*>& tables);
+// The tables whose margin no longer fits the paragraph right after them,
+// among those followed by a paragraph between positions from and to (an
+// edit there may have filled or emptied it).
+QList<QTextTable*> tablesToRespace(QTextDocument* doc, int from, int to);
 
 } // namespace richtext

@@ -1,8 +1,10 @@
 #include "TextControl.h"
 
+#include "ChunkedLayout.h"
 #include "PageLayout.h"
 #include "PageRenderer.h"
 #include "RichPrint.h"
+#include "TableSpacing.h"
 #include "TextGeometry.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -13,6 +15,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTextBlock>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,10 @@ TTXTextControl::TTXTextControl(QWidget* parent)
             viewport()->update();
             emit OnChange();
         });
+    connect(m_model.document().body(), &QTextDocument::contentsChange, this, [this](int pos, int, int added) {
+        m_editedFrom = m_editedFrom < 0 ? pos : std::min(m_editedFrom, pos);
+        m_editedTo = std::max(m_editedTo, pos + added);
+    });
     updateScrollBars();
 }
 
@@ -113,6 +120,22 @@ void TTXTextControl::headerFooterSelect(int part)
     PageLayout::applyUnpaged(m_model.document().footer(), m_model.document().page);
     afterEdit();
     emit OnHeaderFooterActivated(part);
+}
+
+void TTXTextControl::respaceTables()
+{
+    if (m_editedFrom < 0)
+        return;
+    QTextDocument* body = m_model.document().body();
+    const QList<QTextTable*> tables = tablesToRespace(body, m_editedFrom, m_editedTo);
+    m_editedFrom = m_editedTo = -1;
+    if (tables.isEmpty())
+        return;
+    QTextCursor edit(body);
+    edit.joinPreviousEditBlock();
+    keepEmptyLinesAfter(tables);
+    edit.endEditBlock();
+    m_editedFrom = m_editedTo = -1; // the spacing just set
 }
 
 void TTXTextControl::documentChanged()
@@ -242,8 +265,43 @@ int TTXTextControl::positionAt(const Hit& hit) const
     QTextDocument* doc = hit.footer ? m_model.document().footer() : m_model.document().body();
     if (hit.footer)
         PageLayout::applyUnpaged(doc, m_model.document().page);
+    else if (const ChunkedLayout* pieces = bodyPieces(hit.point.y()))
+        return pieces->positionAt(hit.point);
     const int pos = doc->documentLayout()->hitTest(hit.point, Qt::FuzzyHit);
     return std::clamp(pos, 0, doc->characterCount() - 1);
+}
+
+// Once a body was counted longer than one layout holds, it is drawn from
+// pieces until its next count: the caret follows them from the first edit on.
+const ChunkedLayout* TTXTextControl::bodyPieces(double y) const
+{
+    const double counted = m_viewPages * double(PageLayout::contentHeight(m_model.document().page));
+    return renderer().piecesFor(y < 0 ? y : std::max(y, counted));
+}
+
+QRectF TTXTextControl::caretRect(int pos) const
+{
+    return m_model.editingFooter() ? caretRectAt(m_model.current(), pos) : bodyCaretRect(pos);
+}
+
+QRectF TTXTextControl::bodyCaretRect(int pos) const
+{
+    if (const ChunkedLayout* pieces = bodyPieces(0))
+        return pieces->caretRect(pos);
+    const QRectF rect = caretRectAt(m_model.document().body(), pos);
+    if (const ChunkedLayout* pieces = bodyPieces(rect.top()))
+        return pieces->caretRect(pos);
+    return rect;
+}
+
+QList<QRectF> TTXTextControl::selectionRectsOf(int from, int to) const
+{
+    if (!m_model.editingFooter() && from < to) {
+        caretRect(to); // settles whether the body is drawn from pieces
+        if (const ChunkedLayout* pieces = bodyPieces(0))
+            return pieces->selectionRects(from, to);
+    }
+    return selectionRects(m_model.current(), from, to);
 }
 
 void TTXTextControl::updateScrollBars()
@@ -262,8 +320,7 @@ void TTXTextControl::ensureCaretVisible()
 {
     if (m_model.editingFooter() && !pageView())
         return; // the footer is not shown in normal view
-    QTextDocument* doc = m_model.current();
-    const QRectF caret = caretRectAt(doc, m_model.cursor().position());
+    const QRectF caret = caretRect(m_model.cursor().position());
     const double s = scale();
     const QPointF topLeft = m_model.editingFooter() ? footerOrigin(m_footerPage) + caret.topLeft() * s
                                                     : bodyToView(caret.topLeft());
@@ -283,7 +340,11 @@ void TTXTextControl::ensureCaretVisible()
 
 int TTXTextControl::caretPage() const
 {
-    return m_model.editingFooter() ? m_footerPage : m_model.pageOfInputPosition();
+    if (m_model.editingFooter())
+        return m_footerPage;
+    if (const ChunkedLayout* pieces = bodyPieces(0))
+        return pieces->pageOfPosition(m_model.selStart());
+    return m_model.pageOfInputPosition();
 }
 
 int TTXTextControl::caretLine() const
@@ -360,7 +421,6 @@ void TTXTextControl::drawPage(QPainter& p, int page, PageRenderer& renderer) con
 
 void TTXTextControl::drawOverlay(QPainter& p, int firstPage, int lastPage) const
 {
-    QTextDocument* doc = m_model.current();
     const QTextCursor& c = const_cast<TextControlModel&>(m_model).cursor();
     const double s = scale();
     const bool footer = m_model.editingFooter();
@@ -373,10 +433,10 @@ void TTXTextControl::drawOverlay(QPainter& p, int firstPage, int lastPage) const
     const int from = footer ? firstPage : 1;
     const int to = footer ? lastPage : 1;
     for (int page = from; page <= to; ++page) {
-        for (const QRectF& r : selectionRects(doc, c.selectionStart(), c.selectionEnd()))
+        for (const QRectF& r : selectionRectsOf(c.selectionStart(), c.selectionEnd()))
             p.fillRect(toView(r, page), QColor(0x33, 0x77, 0xdd, 0x60));
         if (hasFocus() && m_caretOn && (!footer || page == m_footerPage)) {
-            const QRectF caret = toView(caretRectAt(doc, c.position()), page);
+            const QRectF caret = toView(caretRect(c.position()), page);
             p.fillRect(QRectF(caret.left(), caret.top(), m_overwrite ? 3 : 1.5, caret.height()), Qt::black);
         }
     }
@@ -389,7 +449,7 @@ void TTXTextControl::drawControlChars(QPainter& p, int firstPage, int lastPage) 
     p.save();
     p.setPen(QColor(0x30, 0x60, 0xc0));
     for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
-        const QRectF end = caretRectAt(body, b.position() + b.length() - 1);
+        const QRectF end = bodyCaretRect(b.position() + b.length() - 1);
         const QPointF at = bodyToView(end.topLeft());
         if (at.y() < pageTop(firstPage) || at.y() > pageTop(lastPage) + pageStride())
             continue;
@@ -401,7 +461,7 @@ void TTXTextControl::drawControlChars(QPainter& p, int firstPage, int lastPage) 
         for (int i = 0; i < text.size(); ++i) {
             if (text.at(i) != QLatin1Char(' ') && text.at(i) != QLatin1Char('\t'))
                 continue;
-            const QRectF r = caretRectAt(body, b.position() + i);
+            const QRectF r = bodyCaretRect(b.position() + i);
             const QPointF v = bodyToView(r.topLeft());
             p.drawText(QPointF(v.x(), v.y() + r.height() * s * 0.8),
                        text.at(i) == QLatin1Char(' ') ? QStringLiteral("\u00b7") : QStringLiteral("\u2192"));

@@ -128,6 +128,12 @@ private:
     QPointF footerOrigin(int page) const; // view pixels of the footer's top-left
     Hit hitAt(const QPointF& viewPos) const;
     int positionAt(const Hit& hit) const;
+    // The caret and the selection in the text being edited, where they are
+    // drawn: a body longer than one layout holds is drawn from pieces.
+    const class ChunkedLayout* bodyPieces(double y) const;
+    QRectF caretRect(int pos) const;
+    QRectF bodyCaretRect(int pos) const;
+    QList<QRectF> selectionRectsOf(int from, int to) const;
     void updateScrollBars();
     void ensureCaretVisible();
     void drawPage(QPainter& p, int page, class PageRenderer& renderer) const;
@@ -137,6 +143,9 @@ private:
     bool handleEditKey(QKeyEvent* event);
     void moveByPage(bool down, bool select);
     void afterEdit();
+    // A table's spacing follows the paragraph after it as it is edited: the
+    // change joins the edit, one undo takes both back.
+    void respaceTables();
     void startBlink();
     // The text or its page setup changed: pages are drawn and counted anew.
     void documentChanged();
@@ -150,6 +159,8 @@ private:
     bool m_overwrite = false;
     bool m_selecting = false;
     int m_footerPage = 1; // page whose footer is being edited
+    int m_editedFrom = -1; // the body's text changed between these positions
+    int m_editedTo = -1;
     // Kept from paint to paint: a long document's pieces are made once.
     mutable std::unique_ptr<class PageRenderer> m_renderer;
     mutable int m_viewPages = 1;

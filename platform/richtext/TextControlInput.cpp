@@ -3,6 +3,7 @@
 
 #include "TextGeometry.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -67,6 +68,7 @@ bool printable(const QString& text)
 
 void TTXTextControl::afterEdit()
 {
+    respaceTables();
     updateScrollBars();
     ensureCaretVisible();
     startBlink();
@@ -108,7 +110,11 @@ bool TTXTextControl::clip(int operation)
 {
     if (readOnly() && operation != 2)
         return false;
+    // One change, which the table spacing after it can join.
+    QTextCursor& c = m_model.cursor();
+    c.beginEditBlock();
     const bool done = m_model.clip(operation);
+    c.endEditBlock();
     afterEdit();
     return done;
 }
@@ -128,7 +134,7 @@ void TTXTextControl::moveByPage(bool down, bool select)
         c.movePosition(edge, mode);
         return;
     }
-    const QRectF caret = caretRectAt(m_model.current(), c.position());
+    const QRectF caret = caretRect(c.position());
     const QPointF view = bodyToView(caret.center());
     QScrollBar* bar = verticalScrollBar();
     const int before = bar->value();
@@ -150,7 +156,7 @@ bool TTXTextControl::handleMoveKey(QKeyEvent* event)
     QTextCursor& c = m_model.cursor();
     for (const MoveKey& m : kMoveKeys)
         if (event->matches(m.key)) {
-            m_model.currentPages(); // up and down need the laid-out lines
+            m_model.current()->documentLayout()->documentSize(); // up and down need the laid-out lines
             c.movePosition(m.op, m.mode);
             return true;
         }
@@ -182,22 +188,31 @@ bool TTXTextControl::handleEditKey(QKeyEvent* event)
             action();
         return true;
     };
+    // A change of the text is one step of undo, which the table spacing
+    // after it can join.
+    auto change = [&](auto&& action) {
+        return edit([&] {
+            c.beginEditBlock();
+            action();
+            c.endEditBlock();
+        });
+    };
     if (event->matches(QKeySequence::Undo))
         return edit([&] { m_model.undo(); });
     if (event->matches(QKeySequence::Redo))
         return edit([&] { m_model.redo(); });
     if (event->matches(QKeySequence::Cut))
-        return edit([&] { m_model.clip(1); });
+        return change([&] { m_model.clip(1); });
     if (event->matches(QKeySequence::Paste))
-        return edit([&] { m_model.clip(3); });
+        return change([&] { m_model.clip(3); });
     if (event->matches(QKeySequence::DeleteStartOfWord))
-        return edit([&] {
+        return change([&] {
             if (!c.hasSelection())
                 c.movePosition(QTextCursor::PreviousWord, kSelect);
             c.removeSelectedText();
         });
     if (event->matches(QKeySequence::DeleteEndOfWord))
-        return edit([&] {
+        return change([&] {
             if (!c.hasSelection())
                 c.movePosition(QTextCursor::NextWord, kSelect);
             c.removeSelectedText();
@@ -206,9 +221,9 @@ bool TTXTextControl::handleEditKey(QKeyEvent* event)
         return edit([&] { m_model.setSelText(QString(QChar::LineSeparator)); });
     switch (event->key()) {
     case Qt::Key_Backspace:
-        return edit([&] { c.deletePreviousChar(); });
+        return change([&] { c.deletePreviousChar(); });
     case Qt::Key_Delete:
-        return edit([&] { c.deleteChar(); });
+        return change([&] { c.deleteChar(); });
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return edit([&] { m_model.setSelText(QStringLiteral("\r")); });
@@ -264,7 +279,7 @@ QVariant TTXTextControl::inputMethodQuery(Qt::InputMethodQuery query) const
     if (query == Qt::ImEnabled)
         return !readOnly();
     if (query == Qt::ImCursorRectangle) {
-        const QRectF caret = caretRectAt(m_model.current(), m_model.selStart());
+        const QRectF caret = caretRect(m_model.selStart());
         const QPointF at = m_model.editingFooter() ? footerOrigin(m_footerPage) + caret.topLeft() * scale()
                                                    : bodyToView(caret.topLeft());
         return QRectF(at, QSizeF(1, caret.height() * scale())).toRect();

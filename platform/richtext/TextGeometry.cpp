@@ -11,11 +11,12 @@ namespace richtext {
 
 namespace {
 
-// Top-left of the block layout's own coordinates in the document.
+// Top-left of the block layout's own coordinates in the document: the
+// layout's rectangle starts there, its lines are placed from there (an
+// indent, a line taller than its text put them further in or down).
 QPointF layoutOrigin(QTextDocument* doc, const QTextBlock& block)
 {
-    const QRectF r = doc->documentLayout()->blockBoundingRect(block);
-    return r.topLeft() - block.layout()->boundingRect().topLeft();
+    return doc->documentLayout()->blockBoundingRect(block).topLeft();
 }
 
 QTextLine lineOf(const QTextBlock& block, int pos)

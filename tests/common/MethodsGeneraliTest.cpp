@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -363,6 +364,25 @@ TEST(StileNavBarTest, GroupsBecomeBoldHeaders)
     EXPECT_TRUE(gruppo->font(0).bold());
     EXPECT_FALSE(gruppo->child(0)->font(0).bold());
     StileNavBar(nullptr);
+}
+
+TEST(MenuContestualeTest, ARightClickPopsTheMenuUpWhereItWasMadeInTheViewport)
+{
+    QTreeWidget albero;
+    albero.setHeaderLabel(QStringLiteral("Titolo")); // a header moves the viewport off the widget's corner
+    albero.resize(300, 200);
+    albero.move(40, 30);
+    albero.show();
+    auto* menu = new QMenu(&albero);
+    menu->addAction(QStringLiteral("Voce"));
+    CollegaMenuContestuale(&albero, menu);
+    EXPECT_EQ(albero.contextMenuPolicy(), Qt::CustomContextMenu);
+    ASSERT_NE(albero.viewport()->pos(), QPoint(0, 0));
+    const QPoint punto(20, 10);
+    emit albero.customContextMenuRequested(punto);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), albero.viewport()->mapToGlobal(punto));
+    menu->close();
 }
 
 } // namespace

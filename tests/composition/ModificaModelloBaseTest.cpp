@@ -1,4 +1,5 @@
 #include "AppuntiArgomenti.h"
+#include "ArchivioProva.h"
 #include "EditorEsteso.h"
 #include "EditorEstesoForm.h"
 #include "ModificaAlbero.h"
@@ -444,29 +445,10 @@ TEST_F(ModificaModelloBase, MovesSwapNeighboursAmongSiblingsOnly)
 TEST_F(ModificaModelloBase, InsertsArchiveItemsUnderTheChapterOfTheFocusedRow)
 {
     const QString archivi = QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018"));
-    tables::TableDef def;
-    def.fields << tables::makeField(QStringLiteral("IDUNICO"), tables::FieldType::AutoInc)
-               << tables::makeField(QStringLiteral("PADRE"), tables::FieldType::Integer)
-               << tables::makeField(QStringLiteral("ORDINE"), tables::FieldType::Integer)
-               << tables::makeField(QStringLiteral("TITOLO"), tables::FieldType::String, 200)
-               << tables::makeField(QStringLiteral("DESCRIZIONE"), tables::FieldType::FmtMemo);
-    def.indexes << tables::makeIndex(QString(), QStringLiteral("PADRE;ORDINE;IDUNICO"),
-                                     tables::IndexPrimary | tables::IndexUnique)
-                << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
-    ASSERT_TRUE(tables::createTable(archivi, ModificaAlbero::kQUALITAMATERIALI, def));
-    {
-        tables::Table a;
-        a.setDatabaseName(archivi);
-        a.setTableName(ModificaAlbero::kQUALITAMATERIALI);
-        ASSERT_TRUE(a.open());
-        for (const char* titolo : {"Radice", "Inerti", "Leganti"}) {
-            a.append();
-            a.fieldByName(QStringLiteral("PADRE")).setInteger(titolo[0] == 'R' ? 0 : 1);
-            a.fieldByName(QStringLiteral("TITOLO")).setString(QString::fromLatin1(titolo));
-            a.fieldByName(QStringLiteral("DESCRIZIONE")).setBytes(fixtures::Rtf({QString::fromLatin1(titolo)}));
-            ASSERT_TRUE(a.post());
-        }
-    }
+    QList<fixtures::VoceArchivio> voci;
+    for (const char* titolo : {"Radice", "Inerti", "Leganti"})
+        voci.append({titolo[0] == 'R' ? 0 : 1, QString::fromLatin1(titolo), fixtures::Rtf({QString::fromLatin1(titolo)})});
+    ASSERT_TRUE(fixtures::CreaArchivio(archivi, ModificaAlbero::kQUALITAMATERIALI, voci));
     struct Caso {
         const char* nome;
         int su;

@@ -1,8 +1,11 @@
 #include "wizard/ModelloDefault.h"
 #include "wizard/WizardCSAForm.h"
+#include "computo/SelectCMLPForm.h"
 
+#include "DialogoModale.h"
 #include "PaginaDatiEconomici.h"
 #include "Settaggi.h"
+#include "WizardProva.h"
 #include "ui/ScriptedDialogs.h"
 
 #include "tables/Database.h"
@@ -55,8 +58,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        m_sistema = Settaggi::SystemPath;
-        m_modelli = Settaggi::ModelliPath;
         Settaggi::SystemPath = dir.path();
         Settaggi::ModelliPath = dir.path();
         const QString archivi = QDir(dir.path()).filePath(QStringLiteral("2018"));
@@ -82,8 +83,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        Settaggi::SystemPath = m_sistema;
-        Settaggi::ModelliPath = m_modelli;
     }
     void modello(int id, const QString& titolo, const QString& modalita, const QString& nome = QString())
     {
@@ -123,15 +122,7 @@ protected:
         return form->pulsante(QStringLiteral("cxButton%1%2").arg(QString::fromLatin1(lato)).arg(n));
     }
     void clic(const char* lato, int n) { b(lato, n)->click(); }
-    QList<int> spuntate() const
-    {
-        QList<int> ids;
-        auto* albero = form->cxDBTreeListMODALITAESECUZIONE;
-        for (int i = 0; i < albero->topLevelItemCount(); ++i)
-            if (albero->topLevelItem(i)->checkState(0) == Qt::Checked)
-                ids << albero->topLevelItem(i)->data(0, Qt::UserRole).toInt();
-        return ids;
-    }
+    QList<int> spuntate() const { return wizardprova::ModalitaSpuntate(*form->cxDBTreeListMODALITAESECUZIONE); }
     void lordo(qint64 centesimi)
     {
         form->TableDATI.first();
@@ -140,13 +131,10 @@ protected:
         ASSERT_TRUE(form->TableDATI.post());
     }
 
+    wizardprova::SettaggiSalvati salvati;
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
     std::unique_ptr<TWizardCSAForm> form;
-
-private:
-    QString m_sistema;
-    QString m_modelli;
 };
 
 } // namespace
@@ -300,8 +288,9 @@ TEST_F(ProvaWizard, FinishWithoutABillShowsTheBillMessageAndStays)
     EXPECT_FALSE(form->Risultato);
     EXPECT_TRUE(QDir(form->Cartella).entryList(QDir::Files).isEmpty());
     dialoghi.clear();
+    testsupport::AlPrimoDialogo<TSelectCMLPForm>([](TSelectCMLPForm& d) { d.reject(); });
     form->dxWizardControl1->press(ui::WizardButton::Next);
-    EXPECT_EQ(dialoghi.texts().size(), 1) << "no bill chosen: Avanti shows the same message";
+    EXPECT_EQ(dialoghi.texts().size(), 1) << "no bill chosen: Avanti shows the same message, then the bill chooser";
     EXPECT_EQ(form->dxWizardControl1->activePage(), form->dxWizardControlPageDATIGENERALI);
 }
 

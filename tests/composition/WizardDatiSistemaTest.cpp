@@ -7,13 +7,13 @@
 #include "ComposizioneDocumento.h"
 #include "Settaggi.h"
 #include "TestSupport.h"
+#include "WizardProva.h"
 #include "ui/ScriptedDialogs.h"
 
 #include "tables/Database.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -31,23 +31,10 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
-QString TestoPdf(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(120000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class WizardDatiSistema : public ::testing::TestWithParam<Caso> {
 protected:
     void SetUp() override
     {
-        m_sistema = Settaggi::SystemPath;
-        m_modelli = Settaggi::ModelliPath;
-        m_temp = Settaggi::TempPath;
-        m_tipo = Settaggi::TipoWP;
         Settaggi::SystemPath = testsupport::binaryDir() + QStringLiteral("/data/system");
         Settaggi::ModelliPath = testsupport::binaryDir() + QStringLiteral("/data/modelli");
         Settaggi::TempPath = dir.path();
@@ -55,20 +42,9 @@ protected:
         if (!QFileInfo::exists(Settaggi::SystemPath + QStringLiteral("/2018/MODELLO/INDICEMISURA.DAT")))
             GTEST_SKIP() << "the system data are not built";
     }
-    void TearDown() override
-    {
-        Settaggi::SystemPath = m_sistema;
-        Settaggi::ModelliPath = m_modelli;
-        Settaggi::TempPath = m_temp;
-        Settaggi::TipoWP = m_tipo;
-    }
-
+    wizardprova::SettaggiSalvati salvati;
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
-
-private:
-    QString m_sistema, m_modelli, m_temp;
-    int m_tipo = 0;
 };
 
 } // namespace
@@ -111,7 +87,7 @@ TEST_P(WizardDatiSistema, BuildsAndComposesWithEveryPairAnswered)
     ASSERT_TRUE(composizione.Prepara());
     const QString file = composizione.Componi();
     ASSERT_TRUE(file.endsWith(QStringLiteral(".PDF"))) << file.toStdString();
-    const QString testo = TestoPdf(file);
+    const QString testo = wizardprova::TestoPdf(file);
     ASSERT_FALSE(testo.isEmpty());
     EXPECT_FALSE(testo.contains(QStringLiteral("|ERRORE."))) << c.nome;
     EXPECT_TRUE(testo.contains(QStringLiteral("250.000,00"))) << c.nome << ": the wizard's amounts";

@@ -1,4 +1,5 @@
 #include "AlberoProva.h"
+#include "ArchivioProva.h"
 #include "AppuntiArgomenti.h"
 #include "ModificaAlbero.h"
 #include "Settaggi.h"
@@ -296,26 +297,10 @@ TEST_F(Albero, ArchiveInsertionTakesTitleAndDescription)
     Settaggi::SystemPath = dir.filePath(QStringLiteral("sistema"));
     const QString archivi = QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018"));
     ASSERT_TRUE(QDir().mkpath(archivi));
-    tables::TableDef def;
-    def.fields << tables::makeField(QStringLiteral("IDUNICO"), tables::FieldType::AutoInc)
-               << tables::makeField(QStringLiteral("PADRE"), tables::FieldType::Integer)
-               << tables::makeField(QStringLiteral("TITOLO"), tables::FieldType::String, 200)
-               << tables::makeField(QStringLiteral("DESCRIZIONE"), tables::FieldType::FmtMemo);
-    def.indexes << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
-    ASSERT_TRUE(tables::createTable(archivi, MA::kNORMEMISURAZIONE, def));
-    {
-        tables::Table a;
-        a.setDatabaseName(archivi);
-        a.setTableName(MA::kNORMEMISURAZIONE);
-        ASSERT_TRUE(a.open());
-        for (int i = 1; i <= 3; ++i) {
-            a.append();
-            a.fieldByName(QStringLiteral("PADRE")).setInteger(0);
-            a.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("N%1").arg(i));
-            a.fieldByName(QStringLiteral("DESCRIZIONE")).setBytes(QByteArray("{\\rtf1 n") + QByteArray::number(i) + "}");
-            ASSERT_TRUE(a.post());
-        }
-    }
+    QList<fixtures::VoceArchivio> voci;
+    for (int i = 1; i <= 3; ++i)
+        voci.append({0, QStringLiteral("N%1").arg(i), QByteArray("{\\rtf1 n") + QByteArray::number(i) + "}"});
+    ASSERT_TRUE(fixtures::CreaArchivio(archivi, MA::kNORMEMISURAZIONE, voci, fixtures::OrdineArchivio::Senza));
     EXPECT_EQ(MA::InserisciDaArchivio(t, 3, MA::kNORMEMISURAZIONE, QStringLiteral("3; x; ; 99; 1")), 2);
     EXPECT_EQ(Struttura(t), "CAPITOLATO[A[A1,A2],B[B1,N3,N1]]");
     ASSERT_TRUE(t.locate({QStringLiteral("TITOLO")}, {QStringLiteral("N3")}));

@@ -1,4 +1,5 @@
 #include "AlberoProva.h"
+#include "ArchivioProva.h"
 #include "AppuntiArgomenti.h"
 #include "DialogoModale.h"
 #include "ModificaAlbero.h"
@@ -72,32 +73,13 @@ protected:
         p.albero()->setFocus();
         return p.ControlloAttivo() == DocumentoAttivo::Controllo::Albero;
     }
-    // The archive in SystemPath/2018 with items 1..8 titled "V1".."V8" at top level.
+    // The archive in SystemPath/2018 with items 1..8 titled "V1".."V8": 1..4 at top level, 5..8 under 2.
     void creaArchivio(const QString& nome)
     {
-        const QString archivi = QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018"));
-        tables::TableDef def;
-        def.fields << tables::makeField(QStringLiteral("IDUNICO"), tables::FieldType::AutoInc)
-                   << tables::makeField(QStringLiteral("PADRE"), tables::FieldType::Integer)
-                   << tables::makeField(QStringLiteral("ORDINE"), tables::FieldType::Integer)
-                   << tables::makeField(QStringLiteral("TITOLO"), tables::FieldType::String, 200)
-                   << tables::makeField(QStringLiteral("DESCRIZIONE"), tables::FieldType::FmtMemo);
-        def.indexes << tables::makeIndex(QString(), QStringLiteral("PADRE;ORDINE;IDUNICO"),
-                                         tables::IndexPrimary | tables::IndexUnique)
-                    << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
-        ASSERT_TRUE(tables::createTable(archivi, nome, def));
-        tables::Table a;
-        a.setDatabaseName(archivi);
-        a.setTableName(nome);
-        ASSERT_TRUE(a.open());
-        for (int i = 1; i <= 8; ++i) {
-            a.append();
-            a.fieldByName(QStringLiteral("PADRE")).setInteger(i > 4 ? 2 : 0); // 5..8 under 2
-            a.fieldByName(QStringLiteral("ORDINE")).setInteger(i);
-            a.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("V%1").arg(i));
-            a.fieldByName(QStringLiteral("DESCRIZIONE")).setBytes("{\\rtf1 v" + QByteArray::number(i) + "}");
-            ASSERT_TRUE(a.post());
-        }
+        QList<fixtures::VoceArchivio> voci;
+        for (int i = 1; i <= 8; ++i)
+            voci.append({i > 4 ? 2 : 0, QStringLiteral("V%1").arg(i), "{\\rtf1 v" + QByteArray::number(i) + "}", i});
+        ASSERT_TRUE(fixtures::CreaArchivio(QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")), nome, voci));
     }
 };
 

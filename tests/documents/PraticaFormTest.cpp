@@ -67,16 +67,23 @@ TEST_F(Pratica, IlTestoTornaNellArticoloSoloSeCambiato)
     // A text written by another program, not in our writer's own form.
     const QByteArray altrove("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 testo scritto altrove\\par}");
     const int c = aggiungiArticolo(*p, 1, QStringLiteral("TRE"), altrove);
+    // A text stored plain, as older documents and imports may hold it.
+    const QByteArray semplice = QStringLiteral("testo semplice, già così").toUtf8();
+    const int d = aggiungiArticolo(*p, 1, QStringLiteral("QUATTRO"), semplice);
     ASSERT_TRUE(salvaCome(QStringLiteral("Ponte.qk5")));
     ASSERT_FALSE(p->Modificato());
     p->VaiArticolo(a);
     p->TXTextControl1Exit();
     p->VaiArticolo(b);
     p->VaiArticolo(c);
+    p->VaiArticolo(d);
+    EXPECT_EQ(p->TXTextControl1().text(), QString::fromUtf8(semplice));
     p->VaiArticolo(b);
     EXPECT_FALSE(p->Modificato());
     ASSERT_TRUE(p->TableINDICE.locate({QStringLiteral("IDUNICO")}, {c}));
     EXPECT_EQ(p->TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes(), altrove);
+    ASSERT_TRUE(p->TableINDICE.locate({QStringLiteral("IDUNICO")}, {d}));
+    EXPECT_EQ(p->TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes(), semplice);
 
     // An emptied text is stored as the RTF of the empty text, never as nothing.
     p->VaiArticolo(a);

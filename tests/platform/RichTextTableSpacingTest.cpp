@@ -6,6 +6,7 @@
 #include "richtext/TextControlModel.h"
 
 #include "RichTextPdfTools.h"
+#include "RichTextViewFixture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
@@ -81,4 +82,51 @@ TEST(RichTextTableSpacing, BlankLineKeptWhenInsertedAndNotWrittenToTheRtf)
     const QTextBlock title = body->findBlock(body->find(QStringLiteral("TITOLO")).selectionStart());
     const QTextBlock refTitle = ref->findBlock(ref->find(QStringLiteral("TITOLO")).selectionStart());
     EXPECT_EQ(body->documentLayout()->blockBoundingRect(title).top(), ref->documentLayout()->blockBoundingRect(refTitle).top());
+}
+
+namespace {
+
+double titleTop(const RichDocument& doc)
+{
+    QTextDocument* body = doc.body();
+    PageLayout::apply(body, doc.page);
+    const QTextBlock title = body->findBlock(body->find(QStringLiteral("TITOLO")).selectionStart());
+    return body->documentLayout()->blockBoundingRect(title).top();
+}
+
+double referenceTitleTop(const QByteArray& between)
+{
+    RichDocument reference;
+    return readRtf(tableThenTitle(between), reference) ? titleTop(reference) : -1;
+}
+
+class RichTextTableSpacingControl : public RichTextViewFixture {};
+
+} // namespace
+
+TEST_F(RichTextTableSpacingControl, SpacingFollowsTheEditOfTheLineAfterTheTable)
+{
+    ASSERT_TRUE(model().loadRtf(tableThenTitle(""), false, nullptr));
+    const RichDocument& doc = model().document();
+    const double withText = referenceTitleTop("x");
+    const double empty = referenceTitleTop("");
+    ASSERT_NEAR(titleTop(doc), empty, 0.01);
+    // The caret into the empty line, then a letter: the line holds text now,
+    // the title goes one line down only once.
+    model().setSelStart(doc.body()->find(QStringLiteral("TITOLO")).selectionStart() - 1);
+    type(QStringLiteral("x"));
+    EXPECT_NEAR(titleTop(doc), withText, 0.01);
+    // Emptied again, it is the blank line it was.
+    QTest::keyClick(control, Qt::Key_Backspace);
+    EXPECT_NEAR(titleTop(doc), empty, 0.01);
+    // One undo brings back the letter with its spacing.
+    QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc.body()->findBlock(doc.body()->find(QStringLiteral("TITOLO")).selectionStart() - 1).text(),
+              QStringLiteral("x"));
+    EXPECT_NEAR(titleTop(doc), withText, 0.01);
+    // A new paragraph typed right after the table is a blank line before the text.
+    model().setSelStart(doc.body()->find(QStringLiteral("x")).selectionStart());
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_NEAR(titleTop(doc), referenceTitleTop("\\par x"), 0.01);
+    EXPECT_GT(titleTop(doc), withText);
 }

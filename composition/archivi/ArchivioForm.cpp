@@ -1,0 +1,69 @@
+#include "ArchivioForm.h"
+
+#include "AlberoArchivio.h"
+#include "Messaggi.h"
+#include "Pulsante.h"
+#include "RicercaVoce.h"
+#include "Settaggi.h"
+#include "tables/Table.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString CartellaArchivi() { return QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018")); }
+
+TArchivioForm::TArchivioForm(const QString& nome, const QString& titolo, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(nome);
+    setWindowTitle(titolo);
+}
+
+void TArchivioForm::AggiungiRicerca(QVBoxLayout* colonna)
+{
+    Ricerca = new TRicercaVoce(this);
+    colonna->addWidget(Ricerca);
+}
+
+QPushButton* TArchivioForm::AggiungiChiudi(QVBoxLayout* colonna, const QString& nome)
+{
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    QPushButton* chiudi = Pulsante(QStringLiteral("Chiudi"), nome, this);
+    pulsanti->addWidget(chiudi);
+    colonna->addLayout(pulsanti);
+    connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);
+    return chiudi;
+}
+
+bool TArchivioForm::ApriArchivio(tables::Table& tabella, const QString& nome, const QString& indice)
+{
+    tabella.setDatabaseName(CartellaArchivi());
+    tabella.setTableName(nome);
+    tabella.setIndexName(indice);
+    return tabella.open(&m_errore);
+}
+
+void TArchivioForm::MostraAlbero(QTreeWidget* albero, tables::Table& tabella, const QIcon& icona,
+                                 const QString& campoTesto)
+{
+    Albero = new AlberoArchivio(albero, tabella, campoTesto);
+    Albero->ImpostaIcona(icona);
+    Albero->Riempi();
+    if (Ricerca) {
+        Ricerca->setTabella(&tabella);
+        Ricerca->spostata = [this] { Albero->Segui(); };
+    }
+}
+
+bool EseguiArchivio(TArchivioForm& dialogo, const QString& messaggio)
+{
+    if (!dialogo.Pronto()) {
+        MessaggioErrore(messaggio + QStringLiteral("\r\n") + dialogo.Errore());
+        return false;
+    }
+    dialogo.exec();
+    return true;
+}
