@@ -1,5 +1,7 @@
 #include "CloudForm.h"
 
+#include "CloudDropBox.h"
+#include "CloudCustomSkyDrive.h"
 #include "CloudGDrive.h"
 #include "CloudSettings.h"
 #include "Impostazioni.h"
@@ -56,18 +58,30 @@ QPixmap immagineTipo(int tipo)
 TCloudForm::TCloudForm(QWidget* parent)
     : QDialog(parent)
     , AdvGDrive1(new TAdvGDrive(this))
+    , AdvOneDrive1(new TAdvOneDrive(this))
+    , AdvDropBox1(new TAdvDropBox(this))
 {
     build();
-    const QString agent = QStringLiteral("Mozilla/5.001 (windows; U; NT4.0; en-US; rv:1.0) Gecko/25250101");
-    AdvGDrive1->Agent = agent;
-    AdvGDrive1->Logging = true;
-    AdvGDrive1->AuthFormSettings().Caption = QStringLiteral("Richiesta autorizzazione");
-    AdvGDrive1->OnReceivedAccessToken = [this](TCloudBase* s) { AdvDropBox1ReceivedAccessToken(s); };
-    AdvGDrive1->OnAccessDenied = [this](TCloudBase* s) { AdvGDrive1AccessDenied(s); };
-    AdvGDrive1->OnUploadProgress = [this](TCloudBase* s, const QString& f, qint64 p, qint64 t) {
+    impostaComponente(AdvGDrive1);
+    impostaComponente(AdvOneDrive1);
+    impostaComponente(AdvDropBox1);
+    AdvDropBox1->Mode = TDropBoxMode::dmRoot;
+    AdvDropBox1->ExternalBrowser = false;
+}
+
+void TCloudForm::impostaComponente(TCloudStorageWin* componente)
+{
+    componente->Agent = QStringLiteral("Mozilla/5.001 (windows; U; NT4.0; en-US; rv:1.0) Gecko/25250101");
+    componente->Logging = true;
+    componente->AuthFormSettings().Caption = QStringLiteral("Richiesta autorizzazione");
+    componente->AuthFormSettings().Width = 900;
+    componente->AuthFormSettings().Height = 600;
+    componente->OnReceivedAccessToken = [this](TCloudBase* s) { AdvDropBox1ReceivedAccessToken(s); };
+    componente->OnAccessDenied = [this](TCloudBase* s) { AdvGDrive1AccessDenied(s); };
+    componente->OnUploadProgress = [this](TCloudBase* s, const QString& f, qint64 p, qint64 t) {
         AdvDropBox1UploadProgress(s, f, p, t);
     };
-    AdvGDrive1->OnDownloadProgress = [this](TCloudBase* s, const QString& f, qint64 p, qint64 t) {
+    componente->OnDownloadProgress = [this](TCloudBase* s, const QString& f, qint64 p, qint64 t) {
         AdvDropBox1DownloadProgress(s, f, p, t);
     };
 }
@@ -201,23 +215,40 @@ void TCloudForm::showEvent(QShowEvent* event)
 
 bool TCloudForm::ConnettiCloud()
 {
-    if (nCloudService != 1)
-        return false; // only Google Drive is served so far
-    Storage = AdvGDrive1;
+    // Each service: its component, its token file and its section of app registrations.
+    QString fileToken;
+    QString sezione;
+    switch (nCloudService) {
+    case 1:
+        Storage = AdvGDrive1;
+        fileToken = QStringLiteral("GDTOKENS.INI");
+        sezione = QStringLiteral("GoogleDrive");
+        break;
+    case 2:
+        Storage = AdvOneDrive1;
+        fileToken = QStringLiteral("ODTOKENS.INI");
+        sezione = QStringLiteral("OneDrive");
+        break;
+    case 3:
+        Storage = AdvDropBox1;
+        fileToken = QStringLiteral("DBTOKENS.INI");
+        sezione = QStringLiteral("Dropbox");
+        break;
+    default:
+        return false;
+    }
     TPersistTokens tokens;
     tokens.Location = TPersistLocation::plIniFile;
     tokens.Section = QStringLiteral("TOKENS");
     // The tokens live in the user's own configuration folder, not in the system folder.
-    tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("GDTOKENS.INI"));
+    tokens.Key = CloudSettings::tokenFilePath(fileToken);
     Storage->SetPersistTokens(tokens);
     const CloudSettings& settings = CloudSettings::current();
     const bool prodotto = nCallingSoftware >= 1 && nCallingSoftware <= 5;
-    Storage->App().SetKey(prodotto ? settings.value(QStringLiteral("GoogleDrive"),
-                                                    QStringLiteral("ClientId%1").arg(nCallingSoftware)).toString()
+    Storage->App().SetKey(prodotto ? settings.value(sezione, QStringLiteral("ClientId%1").arg(nCallingSoftware)).toString()
                                    : QString());
-    Storage->App().SetSecret(prodotto ? settings.value(QStringLiteral("GoogleDrive"),
-                                                       QStringLiteral("ClientSecret%1").arg(nCallingSoftware)).toString()
-                                      : QString());
+    Storage->App().SetSecret(
+        prodotto ? settings.value(sezione, QStringLiteral("ClientSecret%1").arg(nCallingSoftware)).toString() : QString());
 
     {
         Clessidra clessidra;
@@ -231,20 +262,26 @@ bool TCloudForm::ConnettiCloud()
             SelezionaPrimoNodo();
             return true;
         }
-        if (!Storage->DoAuth())
-            return false;
     }
+    // Outside the hourglass: the login window may wait for the user.
+    if (!Storage->DoAuth())
+        return false;
     MessaggioInformazione(QStringLiteral("Attendere la conclusione della procedura di autenticazione"));
     return Storage->TestTokens();
 }
 
 void TCloudForm::VerificaCartellaDocumenti()
 {
-    if (Storage != AdvGDrive1)
+    if (!Storage)
         return;
-    if (!AdvGDrive1->SearchFolder(cCartellaDocumenti, true))
-        AdvGDrive1->CreateFolder(nullptr, cCartellaDocumenti);
-    AdvGDrive1->GetDriveInfo();
+    if (Storage == AdvGDrive1) {
+        if (!AdvGDrive1->SearchFolder(cCartellaDocumenti, true))
+            AdvGDrive1->CreateFolder(nullptr, cCartellaDocumenti);
+    } else {
+        // The service refuses a folder that exists; nothing changes then.
+        Storage->CreateFolder(nullptr, cCartellaDocumenti);
+    }
+    Storage->GetDriveInfo();
 }
 
 void TCloudForm::AggiornaTreeViewSTRUTTURA()
@@ -414,6 +451,9 @@ void TCloudForm::cxButtonSALVAClick()
     const QList<RigaGriglia> righe = righeGriglia();
     if (!VerificaNomeGriglia(righe, nome, NomeFile))
         return;
+    const bool sostituisce = std::any_of(righe.cbegin(), righe.cend(), [&nome](const RigaGriglia& riga) {
+        return riga.tipo != 0 && riga.nome.compare(nome, Qt::CaseInsensitive) == 0;
+    });
 
     TCloudItem* cartella = itemDelNodo(node);
     TCloudItem* caricato = nullptr;
@@ -437,13 +477,20 @@ void TCloudForm::cxButtonSALVAClick()
         if (pronto) {
             lUploadInCorso = true;
             cxProgressBar1->show();
-            const QString id = AdvGDrive1->GetFileID(nome, cParentFolderPath);
-            if (!id.isEmpty()) {
-                std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
-                if (esistente && AdvGDrive1->Update(esistente.get(), locale))
-                    caricato = esistente.get();
+            if (Storage == AdvGDrive1) {
+                const QString id = AdvGDrive1->GetFileID(nome, cParentFolderPath);
+                if (!id.isEmpty()) {
+                    std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
+                    if (esistente && AdvGDrive1->Update(esistente.get(), locale))
+                        caricato = esistente.get();
+                } else {
+                    caricato = AdvGDrive1->Upload(cartella, locale);
+                }
+            } else if (Storage == AdvDropBox1 && sostituisce) {
+                // A replacement the user confirmed: the service would keep both files.
+                caricato = caricaSuDropBox(cartella, locale);
             } else {
-                caricato = AdvGDrive1->Upload(cartella, locale);
+                caricato = Storage->Upload(cartella, locale);
             }
             lUploadInCorso = false;
         }
@@ -585,21 +632,27 @@ bool TCloudForm::SalvaDiretto(bool lCreaCartelle)
             return false;
         cartella = itemDelNodo(node);
     }
-    if (Storage != AdvGDrive1)
+    if (!Storage)
         return false;
     Clessidra clessidra;
     lUploadInCorso = true;
     if (ProgressBarForm)
         ProgressBarForm->cxProgressBar1->setTextVisible(true);
     TCloudItem* caricato = nullptr;
-    const QString id = AdvGDrive1->GetFileID(QFileInfo(cFileName).fileName(), cParentFolderPath);
     std::unique_ptr<TGDriveItem> esistente;
-    if (!id.isEmpty()) {
-        esistente = AdvGDrive1->GetFileInfo(id);
-        if (esistente)
-            caricato = AdvGDrive1->Update(esistente.get(), cFileName);
+    if (Storage == AdvGDrive1) {
+        const QString id = AdvGDrive1->GetFileID(QFileInfo(cFileName).fileName(), cParentFolderPath);
+        if (!id.isEmpty()) {
+            esistente = AdvGDrive1->GetFileInfo(id);
+            if (esistente)
+                caricato = AdvGDrive1->Update(esistente.get(), cFileName);
+        } else {
+            caricato = AdvGDrive1->Upload(cartella, cFileName);
+        }
+    } else if (Storage == AdvDropBox1) {
+        caricato = caricaSuDropBox(cartella, cFileName);
     } else {
-        caricato = AdvGDrive1->Upload(cartella, cFileName);
+        caricato = Storage->Upload(cartella, cFileName);
     }
     lUploadInCorso = false;
     if (!caricato)
@@ -608,8 +661,30 @@ bool TCloudForm::SalvaDiretto(bool lCreaCartelle)
     return true;
 }
 
+TCloudItem* TCloudForm::caricaSuDropBox(TCloudItem* cartella, const QString& locale)
+{
+    const QFileInfo file(locale);
+    const QString remoto = cParentFolderPath + u'\\' + file.fileName();
+    if (!AdvDropBox1->GetFileInfo(remoto))
+        return AdvDropBox1->Upload(cartella, locale);
+    QString dataOra;
+    DataOraTesto(true, dataOra, QDate::currentDate(), QTime::currentTime());
+    const QString copia = cParentFolderPath + u'\\' + dataOra + u'_' + file.completeBaseName();
+    if (!AdvDropBox1->RenameFile(remoto, copia))
+        return nullptr; // nothing is uploaded over a file that could not be set aside
+    TCloudItem* caricato = AdvDropBox1->Upload(cartella, locale);
+    if (caricato)
+        AdvDropBox1->Delete(QString(copia).replace(u'\\', u'/'));
+    else
+        AdvDropBox1->RenameFile(copia, remoto);
+    return caricato;
+}
+
 bool TCloudForm::ScaricaPerNome(QString& cFileID)
 {
+    cFileID.clear();
+    if (Storage != AdvGDrive1)
+        return false;
     Clessidra clessidra;
     cFileID = AdvGDrive1->GetFileID(QFileInfo(cFileName).fileName(), cParentFolderPath);
     std::unique_ptr<TGDriveItem> item = cFileID.isEmpty() ? nullptr : AdvGDrive1->GetFileInfo(cFileID);
@@ -629,8 +704,13 @@ bool TCloudForm::ScaricaPerNome(QString& cFileID)
 
 QString TCloudForm::UtenteCloud()
 {
-    if (Storage != AdvGDrive1)
-        return {};
-    AdvGDrive1->GetUserInfo();
-    return AdvGDrive1->Profile.Email;
+    if (Storage == AdvGDrive1) {
+        AdvGDrive1->GetUserInfo();
+        return AdvGDrive1->Profile.Email;
+    }
+    if (Storage == AdvDropBox1) {
+        AdvDropBox1->GetAccountInfo();
+        return AdvDropBox1->Info.UserName;
+    }
+    return {};
 }

@@ -18,7 +18,9 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TAdvDropBox;
 class TAdvGDrive;
+class TAdvOneDrive;
 class TCloudBase;
 class TCloudItem;
 class TCloudStorageWin;
@@ -31,6 +33,8 @@ public:
     ~TCloudForm() override;
 
     TAdvGDrive* AdvGDrive1;
+    TAdvOneDrive* AdvOneDrive1;
+    TAdvDropBox* AdvDropBox1;
 
     int nCloudService = 0;
     QString cSystemPath;
@@ -100,6 +104,11 @@ protected:
 
 private:
     void build();
+    void impostaComponente(TCloudStorageWin* componente);
+    // The upload of a Dropbox save: an existing file of the same name is set
+    // aside under a dated name while the new one goes up, then deleted, or put
+    // back when the upload fails. The new item, or none.
+    TCloudItem* caricaSuDropBox(TCloudItem* cartella, const QString& locale);
     void aggiungiNodiCartelle(QTreeWidgetItem* parent, const class TCloudItems* items, int depth);
     QTreeWidgetItem* nodoDi(const TCloudItem* item) const;
     TCloudItem* itemDelNodo(const QTreeWidgetItem* node) const;

@@ -38,8 +38,10 @@ TAdvCustomDropBox::TAdvCustomDropBox(QObject* owner)
     m_fileInfo = m_fileInfoHolder->Add();
     App().Service = QStringLiteral("Dropbox");
     App().DevURL = QStringLiteral("https://www.dropbox.com/developers/apps");
-    App().CallBackURL = QStringLiteral("http://127.0.0.1:8888");
-    App().CallBackPort = 8888;
+    // The redirect comes back to an unprivileged port of this machine, a
+    // setting ([Dropbox] CallbackPort) registered with the app.
+    App().CallBackPort = CloudSettings::current().value(QStringLiteral("Dropbox"), QStringLiteral("CallbackPort"), 8888).toInt();
+    App().CallBackURL = QStringLiteral("http://127.0.0.1:%1").arg(App().CallBackPort);
     SetServiceHosts({ApiHost(), ContentHost()});
 }
 
@@ -338,8 +340,13 @@ bool TAdvCustomDropBox::ExchangeCode(const QString& code, const QString& codeVer
     QJsonObject answer;
     if (!ParseJSONObject(response, &answer))
         return false;
+    // An error answer carries no token: the login failed, nothing was received.
     FToken_Access = GetJSONProp(answer, QStringLiteral("access_token"));
+    if (FToken_Access.isEmpty()) {
+        WriteLog(QStringLiteral("Dropbox refused the code"));
+        return false;
+    }
     WriteLog(QStringLiteral("Dropbox tokens received"));
     DoReceivedAccessToken();
-    return !FToken_Access.isEmpty();
+    return true;
 }

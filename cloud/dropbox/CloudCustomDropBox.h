@@ -52,7 +52,8 @@ public:
     TDropBoxItem* UploadFile(const QString& folderPath, const QString& fileName, TCloudItems* into);
 
     QString BuildAuthURL();
-    // Trades the code the listener received for an access token.
+    // Trades the code the listener received for an access token; true, with
+    // the received-token event, only when the service handed one out.
     bool ExchangeCode(const QString& code, const QString& codeVerifier = {});
 
     // Pages of one listing followed at most (a service repeating itself ends there).

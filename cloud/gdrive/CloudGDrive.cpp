@@ -5,37 +5,20 @@
 #include "HttpTransfer.h"
 #include "OAuthPkce.h"
 #include "RedirectListener.h"
-#include "TestiLibreria.h"
+#include "RedirectLogin.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <QMutex>
-#include <QMutexLocker>
 
 // What one login needs in the listener's threads, copied at its start.
-struct TAdvGDrive::Login {
-    QMutex mutex;
-    QString state; // emptied once a redirect carrying it has been handled
-    QString verifier;
+struct TAdvGDrive::Login : TRedirectLogin {
     QString key;
     QString secret;
     QString callback;
     QString tokenUrl;
     QString agent;
-    QString successPage;
-    QString failedPage;
-    bool externalBrowser = true;
 };
-
-namespace {
-
-QString page(const QString& text)
-{
-    return QStringLiteral("<BODY><HTML>") + text + QStringLiteral("</HTML></BODY>");
-}
-
-} // namespace
 
 TAdvGDrive::TAdvGDrive(QObject* owner)
     : TAdvCustomGDrive(owner)
@@ -71,16 +54,12 @@ bool TAdvGDrive::DoAuth()
     if (!TAdvCustomGDrive::DoAuth())
         return false;
     QSharedPointer<Login> login(new Login);
-    login->state = RandomUrlToken(24);
-    login->verifier = RandomUrlToken(48);
+    login->Begin(ExternalBrowser);
     login->key = App().Key();
     login->secret = App().Secret();
     login->callback = App().CallBackURL;
     login->tokenUrl = AccountsHost() + QStringLiteral("/o/oauth2/token");
     login->agent = Agent;
-    login->successPage = page(Testo(TestoLibreria::AuthSuccessText));
-    login->failedPage = page(Testo(TestoLibreria::AuthFailedText));
-    login->externalBrowser = ExternalBrowser;
     m_login = login;
 
     m_loginAddress = AccountsHost() + QStringLiteral("/o/oauth2/auth?scope=") + ScopeParamText(QStringLiteral("+"), true)
@@ -91,12 +70,9 @@ bool TAdvGDrive::DoAuth()
 
     const QUrl callback(App().CallBackURL);
     if (callback.host() == u"127.0.0.1" || callback.host() == u"localhost") {
-        if (!m_httpServer)
-            m_httpServer = std::make_unique<TRedirectListener>();
         QString error;
-        const QString path = callback.path().isEmpty() ? QStringLiteral("/") : callback.path();
-        if (!m_httpServer->Start(App().CallBackPort, path,
-                                 [this](const QMap<QString, QString>& p) { return DoCommandGet(p); }, &error))
+        if (!StartRedirectListener(m_httpServer, App().CallBackPort, App().CallBackURL,
+                                   [this](const QMap<QString, QString>& p) { return DoCommandGet(p); }, &error))
             return fail(error);
     }
     WriteLog(QStringLiteral("Login started in the system browser"));
@@ -108,13 +84,9 @@ QString TAdvGDrive::DoCommandGet(const QMap<QString, QString>& parameters)
     const QSharedPointer<Login> login = m_login;
     if (!login)
         return {};
-    {
-        // Only the redirect of this login counts; a forged or replayed state changes nothing.
-        QMutexLocker lock(&login->mutex);
-        if (login->state.isEmpty() || parameters.value(QStringLiteral("state")) != login->state)
-            return {};
-        login->state.clear();
-    }
+    // Only the redirect of this login counts; a forged or replayed state changes nothing.
+    if (!login->Claim(parameters))
+        return {};
     if (parameters.contains(QStringLiteral("error"))) {
         QMetaObject::invokeMethod(this, [this] {
             CloseAuthForm();

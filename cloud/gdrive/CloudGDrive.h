@@ -28,7 +28,6 @@ public:
     // Clears the tokens, starts the listener and opens the login page; false
     // without an app key or when the callback port cannot be bound.
     bool DoAuth() override;
-    void CloseAuthForm() override {}
 
 private:
     struct Login;

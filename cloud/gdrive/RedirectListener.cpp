@@ -1,5 +1,7 @@
 #include "RedirectListener.h"
 
+#include <QUrl>
+
 #include <httplib.h>
 
 #include <chrono>
@@ -30,6 +32,12 @@ void TRedirectListener::Stop()
     if (m_impl->thread.joinable())
         m_impl->thread.join();
     m_impl.reset();
+}
+
+QString TRedirectListener::CallbackPath(const QString& callbackUrl)
+{
+    const QString path = QUrl(callbackUrl).path();
+    return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
 bool TRedirectListener::Start(int port, const QString& path, Handler handler, QString* error)
@@ -68,4 +76,12 @@ bool TRedirectListener::Start(int port, const QString& path, Handler handler, QS
     while (!server.is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return server.is_running();
+}
+
+bool StartRedirectListener(std::unique_ptr<TRedirectListener>& listener, int port, const QString& callbackUrl,
+                           TRedirectListener::Handler handler, QString* error)
+{
+    if (!listener)
+        listener = std::make_unique<TRedirectListener>();
+    return listener->Start(port, TRedirectListener::CallbackPath(callbackUrl), std::move(handler), error);
 }

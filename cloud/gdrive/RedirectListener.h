@@ -21,6 +21,8 @@ public:
     TRedirectListener(const TRedirectListener&) = delete;
     TRedirectListener& operator=(const TRedirectListener&) = delete;
 
+    // The path a callback address is answered on ("/" when it has none).
+    static QString CallbackPath(const QString& callbackUrl);
     // Stops a running server, then binds 127.0.0.1:port and serves `path`.
     bool Start(int port, const QString& path, Handler handler, QString* error);
     void Stop();
@@ -32,3 +34,8 @@ private:
     std::unique_ptr<Impl> m_impl;
     int m_port = 0;
 };
+
+// Makes the listener when there is none and (re)starts it on that port for
+// the callback address's path.
+bool StartRedirectListener(std::unique_ptr<TRedirectListener>& listener, int port, const QString& callbackUrl,
+                           TRedirectListener::Handler handler, QString* error);

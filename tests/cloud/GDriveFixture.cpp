@@ -2,10 +2,7 @@
 
 #include "Impostazioni.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "FreePort.h"
 
 GDriveFixture::GDriveFixture()
 {
@@ -24,17 +21,7 @@ GDriveFixture::~GDriveFixture()
 
 int GDriveFixture::freePort()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
+    return FreeLoopbackPort();
 }
 
 void GDriveFixture::SetUp()

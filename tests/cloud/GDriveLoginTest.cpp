@@ -4,6 +4,7 @@
 
 #include "CloudForm.h"
 #include "FintoBrowser.h"
+#include "FreePort.h"
 #include "GDriveFixture.h"
 #include "MessaggiLibreria.h"
 #include "RedirectListener.h"
@@ -146,16 +147,11 @@ TEST_F(GDriveLoginTest, TheListenerBindsLoopbackOnlyAndASecondLoginReusesThePort
 
 TEST_F(GDriveLoginTest, ATakenPortOrAMissingKeyFailsTheLogin)
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(quint16(callbackPort));
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(s, 1), 0);
+    const int held = HoldLoopbackPort(callbackPort);
+    ASSERT_GE(held, 0);
     EXPECT_FALSE(drive->DoAuth());
     EXPECT_EQ(browser->aperture, 0);
-    ::close(s);
+    ::close(held);
     drive->App().SetKey(QString());
     EXPECT_FALSE(drive->DoAuth());
     EXPECT_EQ(drive->LastErrorText(), QStringLiteral("Missing application key"));
@@ -223,7 +219,7 @@ TEST_F(CloudFormLoginTest, DenialIsReportedOnce)
     EXPECT_EQ(browser->pagina, "<BODY><HTML>Authorization failed</HTML></BODY>");
 }
 
-TEST_F(CloudFormLoginTest, ServicesOtherThanGoogleDriveConnectNothing)
+TEST_F(CloudFormLoginTest, OtherServicesWithoutTheirAppRegistrationConnectNothing)
 {
     for (int servizio : {0, 2, 3, 9}) {
         form->nCloudService = servizio;

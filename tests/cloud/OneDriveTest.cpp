@@ -3,18 +3,14 @@
 // state, a look-alike callback, a window closed by the user), the filtered
 // listing over pages, deletions, uploads and their refusals.
 
-#include "AuthBrowser.h"
 #include "CloudCustomSkyDrive.h"
 #include "OneDriveFake.h"
 #include "ServiceFixture.h"
+#include "WindowLogin.h"
 
-#include <QDialog>
-#include <QTimer>
 #include <QUrlQuery>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -22,11 +18,7 @@ namespace {
 
 class OneDriveTest : public ServiceFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (geteuid() == 0)
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    static void SetUpTestSuite() { AllowWebEngineAsRoot(); }
     void SetUp() override
     {
         std::string error;
@@ -45,36 +37,19 @@ protected:
     }
     void TearDown() override { client.reset(); }
 
-    // Runs the login; the user closes the window once it shows a page at
-    // that path (empty: never), and a stuck window is closed after 30 s.
+    // Runs the login in the window; the user closes it at that path (empty: never).
     void login(const QString& userClosesAt)
     {
-        auto* watch = new QTimer(client.get());
-        watch->setInterval(20);
-        QObject::connect(watch, &QTimer::timeout, client.get(), [this, watch, userClosesAt] {
-            if (!client->Browser())
-                return;
-            watch->stop();
-            QObject::connect(client->Browser(), &QWebEngineView::loadFinished, client.get(), [this, userClosesAt](bool) {
-                if (client->OAuthForm() && !userClosesAt.isEmpty() && client->Browser()->url().path() == userClosesAt)
-                    client->OAuthForm()->close();
-            });
-        });
-        watch->start();
-        QTimer::singleShot(30000, client.get(), [this] {
-            timedOut = true;
-            client->CloseAuthForm();
-        });
         client->OnReceivedAccessToken = [this](TCloudBase*) { ++received; };
         client->OnAccessDenied = [this](TCloudBase*) { ++denied; };
-        EXPECT_TRUE(client->DoAuth());
+        bool started = false;
+        EXPECT_TRUE(RunWindowLogin(client.get(), userClosesAt, &started)) << "the window stayed open";
+        EXPECT_TRUE(started);
         EXPECT_EQ(client->OAuthForm(), nullptr);
-        EXPECT_FALSE(timedOut);
     }
 
     fakes::OneDriveFake fake;
     std::unique_ptr<TAdvOneDrive> client;
-    bool timedOut = false;
     int received = 0;
     int denied = 0;
 };

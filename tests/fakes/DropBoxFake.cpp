@@ -1,9 +1,16 @@
 #include "DropBoxFake.h"
 
+#include "PlainLoginPages.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCryptographicHash>
+#include <QUrl>
 #include <QUrlQuery>
+
+#include <httplib.h>
+
 
 namespace fakes {
 
@@ -34,8 +41,54 @@ QString nameOf(const QString& path)
 } // namespace
 
 DropBoxFake::DropBoxFake()
+    : m_web(std::make_unique<PlainLoginPages>())
 {
     server.setFallback([this](const RecordedRequest& request) { return answer(request); });
+    m_web->page("/oauth2/authorize", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string state = req.get_param_value("state");
+        const std::string redirect = req.get_param_value("redirect_uri");
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            m_challenge = QString::fromStdString(req.get_param_value("code_challenge"));
+            m_redirect = QString::fromStdString(redirect);
+        }
+        const std::string granted = redirect + "?code=" + validCode.toStdString() + "&state=" + state;
+        const std::string denied = redirect + "?error=access_denied&error_description=The+user+chose+not+to+give+"
+                                              "your+app+access+to+their+Dropbox+account.&state=" + state;
+        switch (consent) {
+        case Consent::Grant: res.set_redirect(granted); break;
+        case Consent::Deny: res.set_redirect(denied); break;
+        case Consent::ForgedState: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=forged"); break;
+        case Consent::Stay: res.set_content("<html><body>Accedi</body></html>", "text/html"); break;
+        case Consent::Page:
+            res.set_content(PlainLoginPages::choicePage("Dropbox", "The app " + req.get_param_value("client_id")
+                                                                       + " would like access to the files and folders in your Dropbox.",
+                                                        granted, denied),
+                            "text/html");
+            break;
+        }
+    });
+}
+
+DropBoxFake::~DropBoxFake()
+{
+    m_web->stop();
+    server.stop();
+}
+
+bool DropBoxFake::start(std::string* error)
+{
+    return m_web->start(error) && server.start(error);
+}
+
+QString DropBoxFake::webBase() const
+{
+    return QString::fromStdString(m_web->base());
+}
+
+std::vector<std::string> DropBoxFake::webTargets() const
+{
+    return m_web->targets();
 }
 
 void DropBoxFake::addFolder(const QString& path)
@@ -113,6 +166,16 @@ ScriptedAnswer DropBoxFake::token(const RecordedRequest& request)
     };
     if (value("grant_type") != QStringLiteral("authorization_code") || value("code") != validCode)
         return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}}));
+    // After a login page: the same redirect address and the PKCE proof.
+    if (!m_redirect.isEmpty() && value("redirect_uri") != m_redirect)
+        return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}, {"error_description", "redirect_uri mismatch"}}));
+    if (!m_challenge.isEmpty()) {
+        const QString proof = QString::fromLatin1(
+            QCryptographicHash::hash(value("code_verifier").toLatin1(), QCryptographicHash::Sha256)
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        if (proof != m_challenge)
+            return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}, {"error_description", "invalid code verifier"}}));
+    }
     return ScriptedAnswer::text(200, json({{"access_token", accessToken},
                                            {"token_type", "bearer"},
                                            {"expires_in", 14400},

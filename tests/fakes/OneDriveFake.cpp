@@ -1,5 +1,7 @@
 #include "OneDriveFake.h"
 
+#include "PlainLoginPages.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +11,6 @@
 
 #include <httplib.h>
 
-#include <thread>
 
 namespace fakes {
 
@@ -29,78 +30,63 @@ ScriptedAnswer apiError(int status, const QString& code, const QString& message)
 
 } // namespace
 
-struct OneDriveFake::Login {
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
-    std::mutex mutex;
-    std::vector<std::string> paths;
-};
-
 OneDriveFake::OneDriveFake()
-    : m_login(std::make_unique<Login>())
+    : m_login(std::make_unique<PlainLoginPages>())
 {
     m_items.insert(QStringLiteral("root"), Item{QStringLiteral("root"), QString(), QStringLiteral("root"), true, {}});
     server.setFallback([this](const RecordedRequest& request) { return answer(request); });
-    auto note = [this](const httplib::Request& req) {
-        std::lock_guard<std::mutex> lock(m_login->mutex);
-        m_login->paths.push_back(req.path);
-    };
-    m_login->server.Get("/oauth20_authorize.srf", [this, note](const httplib::Request& req, httplib::Response& res) {
-        note(req);
+    m_login->page("/oauth20_authorize.srf", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string state = req.get_param_value("state");
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             m_challenge = QString::fromStdString(req.get_param_value("code_challenge"));
         }
         const std::string redirect = req.get_param_value("redirect_uri");
+        const std::string granted = redirect + "?code=" + validCode.toStdString() + "&state=" + state;
+        const std::string denied = redirect + "?error=access_denied&state=" + state;
         switch (consent) {
-        case Consent::Grant: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=" + state); break;
-        case Consent::Deny: res.set_redirect(redirect + "?error=access_denied&state=" + state); break;
+        case Consent::Grant: res.set_redirect(granted); break;
+        case Consent::Deny: res.set_redirect(denied); break;
         case Consent::ForgedState: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=forged"); break;
         case Consent::LookAlike:
             res.set_redirect("/oauth20_desktop.srf.evil?code=" + validCode.toStdString() + "&state=" + state);
             break;
         case Consent::Stay: res.set_content("<html><body>Accedi</body></html>", "text/html"); break;
+        case Consent::Page:
+            res.set_content(PlainLoginPages::choicePage("Microsoft account",
+                                                        "The app " + req.get_param_value("client_id")
+                                                            + " would like to access your OneDrive files.",
+                                                        granted, denied),
+                            "text/html");
+            break;
         }
     });
-    auto page = [note](const httplib::Request& req, httplib::Response& res) {
-        note(req);
+    auto page = [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html><body></body></html>", "text/html");
     };
-    m_login->server.Get("/oauth20_desktop.srf", page);
-    m_login->server.Get("/oauth20_desktop.srf.evil", page);
+    m_login->page("/oauth20_desktop.srf", page);
+    m_login->page("/oauth20_desktop.srf.evil", page);
 }
 
 OneDriveFake::~OneDriveFake()
 {
-    m_login->server.stop();
-    if (m_login->thread.joinable())
-        m_login->thread.join();
+    m_login->stop();
     server.stop();
 }
 
 bool OneDriveFake::start(std::string* error)
 {
-    m_login->port = m_login->server.bind_to_any_port("127.0.0.1");
-    if (m_login->port <= 0) {
-        if (error)
-            *error = "login pages: no port";
-        return false;
-    }
-    m_login->thread = std::thread([this] { m_login->server.listen_after_bind(); });
-    return server.start(error);
+    return m_login->start(error) && server.start(error);
 }
 
 QString OneDriveFake::loginBase() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_login->port);
+    return QString::fromStdString(m_login->base());
 }
 
 std::vector<std::string> OneDriveFake::loginPaths() const
 {
-    std::lock_guard<std::mutex> lock(m_login->mutex);
-    return m_login->paths;
+    return m_login->paths();
 }
 
 QString OneDriveFake::addFolder(const QString& parentId, const QString& name)

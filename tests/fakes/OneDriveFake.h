@@ -19,6 +19,8 @@
 
 namespace fakes {
 
+class PlainLoginPages;
+
 class OneDriveFake {
 public:
     OneDriveFake();
@@ -33,8 +35,8 @@ public:
 
     int pageSize = 2;
 
-    // How the authorize page answers.
-    enum class Consent { Grant, Deny, ForgedState, LookAlike, Stay };
+    // How the authorize page answers (Page: links for a person to choose).
+    enum class Consent { Grant, Deny, ForgedState, LookAlike, Stay, Page };
     Consent consent = Consent::Grant;
     QString validCode = QStringLiteral("M.codice-od");
     QString accessToken = QStringLiteral("tok-od-77aa1");
@@ -56,8 +58,7 @@ private:
     ScriptedAnswer token(const RecordedRequest& request);
     QJsonObject metadata(const Item& item) const;
 
-    struct Login;
-    std::unique_ptr<Login> m_login;
+    std::unique_ptr<PlainLoginPages> m_login;
     mutable std::recursive_mutex m_mutex;
     QMap<QString, Item> m_items;
     int m_nextId = 0;

@@ -1,0 +1,259 @@
+// The cloud dialog on Dropbox and OneDrive against their imitations: the
+// connection with the login in the real window, the product folder, the
+// user in the caption, the direct save over an existing Dropbox file (set
+// aside during the upload, deleted after, put back after a failure) and the
+// confirmed replacement in save mode.
+
+#include "CloudCustomSkyDrive.h"
+#include "CloudDropBox.h"
+#include "CloudForm.h"
+#include "DropBoxFake.h"
+#include "FreePort.h"
+#include "LogicaCloud.h"
+#include "MessaggiLibreria.h"
+#include "OneDriveFake.h"
+#include "ServiceFixture.h"
+#include "WindowLogin.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr auto kProdotto = "Documenti Orvilo Tarvesi";
+
+class CloudFormServiziTest : public ServiceFixture {
+protected:
+    static void SetUpTestSuite() { AllowWebEngineAsRoot(); }
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(dropbox.start(&error)) << error;
+        ASSERT_TRUE(onedrive.start(&error)) << error;
+        const QString db = QString::fromStdString(dropbox.server.baseUrl());
+        const QString od = QString::fromStdString(onedrive.server.baseUrl());
+        // Both imitations share the test CA of this process.
+        writeSettings(dropbox.server.caFile(),
+                      QStringLiteral("AllowLoopbackHttp=true\n[Addresses]\n"
+                                     "https://api.dropboxapi.com=%1\nhttps://content.dropboxapi.com=%1\n"
+                                     "https://www.dropbox.com=%2\nhttps://api.onedrive.com=%3\n"
+                                     "https://login.live.com/oauth20_token.srf=%3/oauth20_token.srf\n"
+                                     "https://login.live.com/oauth20_authorize.srf=%4/oauth20_authorize.srf\n"
+                                     "https://login.live.com/oauth20_desktop.srf=%4/oauth20_desktop.srf\n"
+                                     "[Dropbox]\nCallbackPort=%5\nClientId4=chiavedbx12345\nClientSecret4=segretodbx6789\n"
+                                     "[OneDrive]\nClientId4=00000000480F1A2B\nClientSecret4=segretoOneDrive23lettere\n")
+                          .arg(db, dropbox.webBase(), od, onedrive.loginBase())
+                          .arg(FreeLoopbackPort()));
+        cCartellaDocumenti = QString::fromLatin1(kProdotto);
+        cEstensioniFile = QStringLiteral("QK5");
+        ImpostaRispostaMessaggi([this](const MessaggioLibreria& m) {
+            messaggi.append(m.testo);
+            return risposta;
+        });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ImpostaRispostaMessaggi({});
+    }
+    void nuovoDialogo(int servizio)
+    {
+        form = std::make_unique<TCloudForm>();
+        form->nCloudService = servizio;
+        form->nCallingSoftware = 4;
+        form->cTipoCloud = NomeServizio(servizio);
+        form->cTempPath = home.filePath(QStringLiteral("temp"));
+        QDir().mkpath(form->cTempPath);
+        form->AdvDropBox1->DoProcessMessages = false;
+        form->AdvOneDrive1->DoProcessMessages = false;
+    }
+    // A user who logged in before: the token file holds a working token.
+    void giaCollegato()
+    {
+        TAdvDropBox client;
+        TPersistTokens tokens;
+        tokens.Section = QStringLiteral("TOKENS");
+        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("DBTOKENS.INI"));
+        client.SetPersistTokens(tokens);
+        client.FToken_Access = dropbox.accessToken;
+        ASSERT_TRUE(client.SaveTokens());
+    }
+    QString lavori() const { return QStringLiteral("/%1/Lavori").arg(QString::fromLatin1(kProdotto)); }
+    QStringList fileInLavori() const
+    {
+        QStringList trovati;
+        for (const QString& p : dropbox.paths())
+            if (p.startsWith(lavori() + u'/'))
+                trovati << p.mid(lavori().size() + 1);
+        return trovati;
+    }
+
+    fakes::DropBoxFake dropbox;
+    fakes::OneDriveFake onedrive;
+    std::unique_ptr<TCloudForm> form;
+    QStringList messaggi;
+    bool risposta = true;
+};
+
+TEST_F(CloudFormServiziTest, DropboxLoginInTheWindowMakesTheProductFolderAndKeepsTheTokensSealed)
+{
+    nuovoDialogo(3);
+    ASSERT_TRUE(form->ConnettiCloud()) << form->AdvDropBox1->LastErrorText().toStdString();
+    EXPECT_EQ(messaggi, QStringList{QStringLiteral("Attendere la conclusione della procedura di autenticazione.")});
+    EXPECT_EQ(form->Storage, form->AdvDropBox1);
+    EXPECT_EQ(form->AdvDropBox1->AuthFormSettings().Caption, QStringLiteral("Richiesta autorizzazione"));
+    ASSERT_EQ(form->TreeViewSTRUTTURA->topLevelItemCount(), 1);
+    EXPECT_EQ(form->TreeViewSTRUTTURA->topLevelItem(0)->text(0), QString::fromLatin1(kProdotto));
+    EXPECT_TRUE(dropbox.exists(u'/' + QString::fromLatin1(kProdotto)));
+    EXPECT_EQ(form->UtenteCloud(), QStringLiteral("Utente Prova"));
+
+    const QString tokenFile = CloudSettings::tokenFilePath(QStringLiteral("DBTOKENS.INI"));
+    ASSERT_TRUE(QFile::exists(tokenFile));
+    EXPECT_FALSE(testsupport::readAll(tokenFile).contains(dropbox.accessToken.toUtf8()));
+
+    // The next call uses the stored token: no login, and the existing folder is left as it is.
+    const QStringList prima = dropbox.paths();
+    nuovoDialogo(3);
+    messaggi.clear();
+    EXPECT_TRUE(form->ConnettiCloud());
+    EXPECT_TRUE(messaggi.isEmpty());
+    EXPECT_EQ(dropbox.paths(), prima);
+    EXPECT_EQ(dropbox.webTargets().size(), 1u);
+}
+
+TEST_F(CloudFormServiziTest, DropboxDenialIsReportedOnce)
+{
+    dropbox.consent = fakes::DropBoxFake::Consent::Deny;
+    nuovoDialogo(3);
+    EXPECT_FALSE(form->ConnettiCloud());
+    EXPECT_EQ(messaggi.count(QStringLiteral("Autenticazione a Dropbox non riuscita.")), 1) << messaggi.join(u'|').toStdString();
+    EXPECT_EQ(form->TreeViewSTRUTTURA->topLevelItemCount(), 0);
+}
+
+TEST_F(CloudFormServiziTest, DirectSaveOverAFileSetsTheOldOneAsideUntilTheUploadIsDone)
+{
+    giaCollegato();
+    dropbox.addFolder(lavori());
+    dropbox.addFile(lavori() + QStringLiteral("/Perizia.QK5"), "vecchio");
+    nuovoDialogo(3);
+    ASSERT_TRUE(form->ConnettiCloud());
+    form->cParentFolderPath = QStringLiteral("\\%1\\Lavori").arg(QString::fromLatin1(kProdotto));
+    form->cFileName = local(QStringLiteral("Perizia.QK5"), "nuovo");
+
+    const QRegularExpression copia(QStringLiteral("^\\d{6,8}_\\d{6}_Perizia$"));
+    QStringList duranteIlCaricamento;
+    dropbox.onUpload = [&](const QString&) { duranteIlCaricamento = fileInLavori(); };
+    EXPECT_TRUE(form->SalvaDiretto(false));
+    ASSERT_EQ(duranteIlCaricamento.size(), 1);
+    EXPECT_TRUE(copia.match(duranteIlCaricamento[0]).hasMatch()) << duranteIlCaricamento[0].toStdString();
+    EXPECT_EQ(fileInLavori(), QStringList{QStringLiteral("Perizia.QK5")});
+    EXPECT_EQ(dropbox.content(lavori() + QStringLiteral("/Perizia.QK5")), "nuovo");
+    EXPECT_EQ(form->cResult, form->cFileName);
+
+    // An upload answered 500: the old file comes back under its own name.
+    dropbox.onUpload = {};
+    dropbox.failNextUpload = 500;
+    form->cResult.clear();
+    form->cFileName = local(QStringLiteral("Perizia.QK5"), "terzo");
+    EXPECT_FALSE(form->SalvaDiretto(false));
+    EXPECT_EQ(fileInLavori(), QStringList{QStringLiteral("Perizia.QK5")});
+    EXPECT_EQ(dropbox.content(lavori() + QStringLiteral("/Perizia.QK5")), "nuovo");
+    EXPECT_TRUE(form->cResult.isEmpty());
+
+    // A new name is simply uploaded; a missing folder is not made.
+    form->cFileName = local(QStringLiteral("Altra.QK5"), "altra");
+    EXPECT_TRUE(form->SalvaDiretto(false));
+    EXPECT_EQ(dropbox.content(lavori() + QStringLiteral("/Altra.QK5")), "altra");
+    form->cParentFolderPath = QStringLiteral("\\%1\\Sparita").arg(QString::fromLatin1(kProdotto));
+    EXPECT_FALSE(form->SalvaDiretto(false));
+    EXPECT_FALSE(dropbox.exists(QStringLiteral("/%1/Sparita").arg(QString::fromLatin1(kProdotto))));
+}
+
+TEST_F(CloudFormServiziTest, SaveModeReplaceConfirmedLeavesOneFileAndRefusedUploadsNothing)
+{
+    giaCollegato();
+    dropbox.addFolder(lavori());
+    dropbox.addFile(lavori() + QStringLiteral("/Perizia.QK5"), "vecchio");
+    const struct {
+        bool conferma;
+        QByteArray atteso;
+    } casi[] = {{false, "vecchio"}, {true, "nuovo"}};
+    for (const auto& caso : casi) {
+        nuovoDialogo(3);
+        form->ImpostaModoSalva(true);
+        form->nTipoDocumento = 6;
+        form->cFileName = local(QStringLiteral("Documento.QK5"), "nuovo");
+        ASSERT_TRUE(form->ConnettiCloud());
+        QTreeWidgetItem* prodotto = form->TreeViewSTRUTTURA->topLevelItem(0);
+        ASSERT_EQ(prodotto->childCount(), 1);
+        form->TreeViewSTRUTTURA->setCurrentItem(prodotto->child(0));
+        form->cxTextEditFILE->setText(QStringLiteral("perizia"));
+        messaggi.clear();
+        risposta = caso.conferma;
+        form->cxButtonSALVAClick();
+        ASSERT_FALSE(messaggi.isEmpty());
+        EXPECT_TRUE(messaggi[0].endsWith(QStringLiteral("Sostituire il file?"))) << messaggi[0].toStdString();
+        EXPECT_EQ(messaggi.size(), 1) << messaggi.join(u'|').toStdString();
+        EXPECT_EQ(fileInLavori().size(), 1) << fileInLavori().join(u'|').toStdString();
+        EXPECT_EQ(dropbox.content(lavori() + QStringLiteral("/Perizia.QK5")), caso.atteso);
+    }
+    EXPECT_EQ(form->cResult, QDir(form->cTempPath).filePath(QStringLiteral("perizia.QK5")));
+}
+
+TEST_F(CloudFormServiziTest, OneDriveLoginInTheWindowThenSavesAndOpensInTheProductFolder)
+{
+    nuovoDialogo(2);
+    ASSERT_TRUE(form->ConnettiCloud()) << form->AdvOneDrive1->LastErrorText().toStdString();
+    EXPECT_EQ(messaggi, QStringList{QStringLiteral("Attendere la conclusione della procedura di autenticazione.")});
+    EXPECT_EQ(form->Storage, form->AdvOneDrive1);
+    ASSERT_EQ(form->TreeViewSTRUTTURA->topLevelItemCount(), 1);
+    EXPECT_EQ(form->TreeViewSTRUTTURA->topLevelItem(0)->text(0), QString::fromLatin1(kProdotto));
+    const QString prodotto = onedrive.idOf(QStringLiteral("root"), QString::fromLatin1(kProdotto));
+    ASSERT_FALSE(prodotto.isEmpty());
+    EXPECT_TRUE(form->UtenteCloud().isEmpty());
+
+    // The direct save puts the document into the product folder; a second save replaces its content.
+    form->cParentFolderPath = u'\\' + QString::fromLatin1(kProdotto);
+    for (const QByteArray contenuto : {QByteArray("primo"), QByteArray("secondo")}) {
+        form->cFileName = local(QStringLiteral("Perizia.QK5"), contenuto);
+        EXPECT_TRUE(form->SalvaDiretto(false));
+        EXPECT_EQ(onedrive.content(onedrive.idOf(prodotto, QStringLiteral("Perizia.QK5"))), contenuto);
+    }
+
+    // A second connection of a new dialog lists it, with the stored tokens.
+    nuovoDialogo(2);
+    messaggi.clear();
+    ASSERT_TRUE(form->ConnettiCloud());
+    EXPECT_TRUE(messaggi.isEmpty());
+    EXPECT_EQ(form->cxGridSTRUTTURA->rowCount(), 1);
+    EXPECT_EQ(CloudSettings::tokenFilePath(QStringLiteral("ODTOKENS.INI")).section(u'/', -1), QStringLiteral("ODTOKENS.INI"));
+}
+
+TEST_F(CloudFormServiziTest, ServicesAreChosenByCodeAndEachNeedsItsAppRegistration)
+{
+    for (int servizio : {2, 3}) {
+        nuovoDialogo(servizio);
+        form->nCallingSoftware = 3; // no registration of product 3 in these settings: no login is started
+        EXPECT_FALSE(form->ConnettiCloud());
+        EXPECT_EQ(form->Storage, servizio == 2 ? static_cast<TCloudStorageWin*>(form->AdvOneDrive1)
+                                               : static_cast<TCloudStorageWin*>(form->AdvDropBox1));
+        EXPECT_EQ(form->Storage->LastErrorText(), QStringLiteral("Missing application key"));
+    }
+    for (int servizio : {0, 4, -1}) {
+        nuovoDialogo(servizio);
+        EXPECT_FALSE(form->ConnettiCloud());
+        EXPECT_EQ(form->Storage, nullptr);
+    }
+    EXPECT_TRUE(messaggi.isEmpty());
+    EXPECT_TRUE(dropbox.webTargets().empty());
+    EXPECT_TRUE(onedrive.loginPaths().empty());
+}
+
+} // namespace
