@@ -3,10 +3,10 @@
 // to PDF and to RTF, then times LibreOffice converting that RTF to PDF, and
 // prints the ratio of the two and the cost of one article.
 //
-// Each figure is the median of the rounds (a composition to PDF, one to RTF
-// and LibreOffice's conversion in each), so that a run on a busy machine
-// tells less of the other work on it; "PDF cpu" is the processor time of the
-// composition to PDF.
+// Each figure is the median of the rounds (a composition to PDF and one to
+// RTF in each, then as many conversions by LibreOffice), so that a run on a
+// busy machine tells less of the other work on it; "PDF cpu" is the
+// processor time of the composition to PDF.
 //
 //   bench_composition [--no-office] [--rounds N] [articles ...]   (default 1000, 1 round)
 
@@ -231,6 +231,7 @@ int main(int argc, char** argv)
         int pagine = 0;
         int paginelo = 0;
         long picco = 0;
+        QString fileRtf;
         for (int giro = 0; giro < giri; ++giro) {
             const Misura pdf = Componi(doc.cartella(), true, 3);
             picco = std::max(picco, PiccoMemoriaMB());
@@ -243,11 +244,14 @@ int main(int argc, char** argv)
             cpuPdf.push_back(pdf.cpu);
             tempiRtf.push_back(rtf.ms);
             pagine = pdf.pagine;
-            if (!libreOffice)
-                continue;
-            const qint64 ms = libreOffice->converti(rtf.file, &paginelo);
+            fileRtf = rtf.file;
+        }
+        // LibreOffice's rounds come after ours: what it leaves behind (its
+        // processes ending, the caches it filled) does not fall on our times.
+        for (int giro = 0; libreOffice && giro < giri; ++giro) {
+            const qint64 ms = libreOffice->converti(fileRtf, &paginelo);
             if (ms < 0)
-                std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(rtf.file));
+                std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(fileRtf));
             else
                 tempiLo.push_back(ms);
         }
