@@ -137,6 +137,9 @@ public:
 protected:
     // Keeps the text as LastErrorText, logs it and gives false.
     bool fail(const QString& text);
+    // Keeps the answer's "access_token" as the access token; false, keeping
+    // the one there was, when the answer carries none.
+    bool TakeAccessToken(const QJsonObject& answer);
     // The Authorization header with the access token.
     TCoreCloudHeaders BearerHeaders() const;
     // POST of an "application/x-www-form-urlencoded" body, without the access token.

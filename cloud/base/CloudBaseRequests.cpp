@@ -2,7 +2,17 @@
 
 #include "CloudBase.h"
 
+#include "CloudJson.h"
 #include "ServerName.h"
+
+bool TCloudBase::TakeAccessToken(const QJsonObject& answer)
+{
+    const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
+    if (access.isEmpty())
+        return false;
+    FToken_Access = access;
+    return true;
+}
 
 TCoreCloudHeaders TCloudBase::BearerHeaders() const
 {

@@ -154,11 +154,7 @@ bool TAdvCustomGDrive::RefreshAccess()
     QJsonObject answer;
     if (!IsHttpSuccess(status) || !ParseJSONObject(response, &answer))
         return false;
-    const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
-    if (access.isEmpty())
-        return false;
-    FToken_Access = access;
-    return true;
+    return TakeAccessToken(answer);
 }
 
 void TAdvCustomGDrive::Logout()

@@ -83,11 +83,7 @@ bool TAdvCustomSkyDrive::RefreshAccess()
                           {"refresh_token", FToken_Refresh}}),
                   &answer))
         return false;
-    const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
-    if (access.isEmpty())
-        return false;
-    FToken_Access = access;
-    return true;
+    return TakeAccessToken(answer);
 }
 
 void TAdvCustomSkyDrive::Logout()
@@ -296,11 +292,8 @@ void TAdvSkyDrive::BrowserNavigateComplete2(const QUrl& url)
                          {"grant_type", QStringLiteral("authorization_code")},
                          {"code_verifier", m_challenge.verifier}}),
                  &answer)) {
-        const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
-        if (!access.isEmpty()) {
-            FToken_Access = access;
+        if (TakeAccessToken(answer))
             FToken_Refresh = GetJSONProp(answer, QStringLiteral("refresh_token"));
-        }
     }
     m_challenge = {};
     CloseAuthForm();
