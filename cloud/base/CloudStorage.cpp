@@ -46,6 +46,14 @@ TCloudStorageWin::TCloudStorageWin(QObject* owner)
 
 TCloudStorageWin::~TCloudStorageWin() = default;
 
+void TCloudStorageWin::DenyAccessLater()
+{
+    QMetaObject::invokeMethod(this, [this] {
+        CloseAuthForm();
+        DoAccessDenied();
+    }, Qt::QueuedConnection);
+}
+
 namespace {
 
 void addItems(const TCloudItems* items, QTreeWidget* tree, QTreeWidgetItem* parent, int depth)

@@ -82,6 +82,9 @@ public:
                           const TNavigateComplete& navigateComplete = {});
     // Closes the login window when one is open.
     virtual void CloseAuthForm();
+    // Closes the login window and reports the refusal, later on the client's
+    // own thread (from a listener's thread); dropped when the client is freed first.
+    void DenyAccessLater();
     void AuthFormClosed();
     QDialog* OAuthForm() const { return m_oauthForm; }
     TAuthBrowser* Browser() const { return m_browser; }

@@ -157,10 +157,8 @@ bool TAdvCustomDropBox::fetchFolderFiltered(const QString& folderPath, TCloudIte
                 continue;
             auto* item = static_cast<TDropBoxItem*>(items->Add());
             ReadDropBoxEntry(entry, item);
-            if (folder) {
-                item->SetFolder(MakeFolderItems(item));
-                fetchFolderFiltered(path, item->Folder(), depth + 1);
-            }
+            if (folder)
+                fetchFolderFiltered(path, ChildrenOf(item), depth + 1);
         }
         // A page that points back to one already read ends the listing.
         cursor = GetJSONProp(answer, QStringLiteral("cursor"));

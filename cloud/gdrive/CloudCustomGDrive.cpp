@@ -216,10 +216,8 @@ void TAdvCustomGDrive::listFolder(const QString& folderId, TCloudItems* items, Q
             return;
         auto* item = static_cast<TGDriveItem*>(items->Add());
         ReadItemJSON(entry, item);
-        if (folder) {
-            item->SetFolder(MakeFolderItems(item));
-            listFolder(item->ID, item->Folder(), visited);
-        }
+        if (folder)
+            listFolder(item->ID, ChildrenOf(item), visited);
     });
 }
 

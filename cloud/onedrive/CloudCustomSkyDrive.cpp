@@ -131,10 +131,8 @@ void TAdvCustomSkyDrive::listFolder(const QString& folderId, TCloudItems* items,
                 continue;
             auto* item = static_cast<TSkyDriveItem*>(items->Add());
             ReadSkyDriveItem(o, item);
-            if (folder) {
-                item->SetFolder(MakeFolderItems(item));
-                listFolder(item->ID, item->Folder(), depth + 1);
-            }
+            if (folder)
+                listFolder(item->ID, ChildrenOf(item), depth + 1);
         }
         const QString next = GetJSONProp(answer, QStringLiteral("@odata.nextLink"));
         url = next.isEmpty() || seen.contains(next) || OriginOf(next) != OriginOf(ApiHost()) ? QString() : next;
