@@ -54,15 +54,7 @@ QByteArray Evidenziato(richtext::TextControlModel& tx, const QByteArray& testo)
 
 } // namespace
 
-void ImpostaPaginaDatiMancanti(richtext::TextControlModel& tx)
-{
-    tx.setPageHeight(16837);
-    tx.setPageWidth(11906);
-    tx.setPageMarginL(907);
-    tx.setPageMarginR(907);
-    tx.setPageMarginT(1134);
-    tx.setPageMarginB(1020);
-}
+void ImpostaPaginaDatiMancanti(richtext::TextControlModel& tx) { ImpostaPaginaA4(tx); }
 
 void EliminaIndiceDatiMancanti()
 {

@@ -92,12 +92,7 @@ void TEditorEstesoForm::FormShow()
     }
     CaricaVariabiliLibere();
     auto& m = tx();
-    m.setPageHeight(16837);
-    m.setPageWidth(11906);
-    m.setPageMarginL(907);
-    m.setPageMarginR(907);
-    m.setPageMarginT(1134);
-    m.setPageMarginB(1020);
+    ImpostaPaginaA4(m);
     m_controllo->setViewMode(0);
     m_controllo->setScrollBars(3);
     if (IsRTF(TestoRTF)) {

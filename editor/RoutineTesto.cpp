@@ -167,6 +167,16 @@ void ScriviCellaTabella(richtext::TextControlModel& tx, int tabella, int riga, i
                        IsRTF(testo) ? testo.toLatin1() : testo.toUtf8());
 }
 
+void ImpostaPaginaA4(richtext::TextControlModel& tx)
+{
+    tx.setPageHeight(16837);
+    tx.setPageWidth(11906);
+    tx.setPageMarginL(907);
+    tx.setPageMarginR(907);
+    tx.setPageMarginT(1134);
+    tx.setPageMarginB(1020);
+}
+
 void ImpostaUsoBollo(richtext::TextControlModel& tx)
 {
     tx.language = 33;

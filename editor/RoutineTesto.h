@@ -1,6 +1,6 @@
 #pragma once
 // Moving rich text in and out of the text control, inserting text, filling and
-// formatting table cells, the stamp-duty page. They work on the control's
+// formatting table cells, the usual and the stamp-duty page. They work on the control's
 // model, so they also run without a window.
 //
 // Rich text travels as bytes of RTF beginning with "{\rtf"; anything else is
@@ -43,5 +43,8 @@ void ScriviCellaTabella(richtext::TextControlModel& tx, int tabella, int riga, i
 void ScriviCellaTabella(richtext::TextControlModel& tx, int tabella, int riga, int colonna, int allineamento,
                         int bordi, int spessore, const QString& testo);
 
+// The program's usual page: A4 with margins of 1.6 cm left and right, 2 cm
+// at the top and 1.8 cm at the bottom.
+void ImpostaPaginaA4(richtext::TextControlModel& tx);
 // Page layout for stamp-duty paper.
 void ImpostaUsoBollo(richtext::TextControlModel& tx);

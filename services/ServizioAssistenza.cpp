@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 namespace ServizioAssistenza {
 
@@ -21,6 +22,22 @@ Esito EsitoDiTrasporto(const net::Response& r)
     if (!r.ok)
         return Esito::NonDisponibile;
     return r.status == 200 ? Esito::Riuscito : Esito::AltraRisposta;
+}
+
+// The answer's text to read the customer from; nullopt, with c.esito saying
+// why, when the request failed or the service answered with one of rifiuti.
+std::optional<QString> RispostaCliente(const net::Response& r, std::initializer_list<QLatin1String> rifiuti, Cliente& c)
+{
+    c.esito = EsitoDiTrasporto(r);
+    if (c.esito != Esito::Riuscito)
+        return std::nullopt;
+    const QString risposta = Risposta(r);
+    for (const QLatin1String rifiuto : rifiuti)
+        if (risposta == rifiuto) {
+            c.esito = Esito::NonRiconosciuto;
+            return std::nullopt;
+        }
+    return risposta;
 }
 
 } // namespace
@@ -66,16 +83,12 @@ Cliente CercaCliente(const ImpostazioniAssistenza& impostazioni, const QString& 
                                     + QString::fromLatin1(QUrl::toPercentEncoding(codiceCliente))),
         Opzioni(impostazioni));
     Cliente c;
-    c.esito = EsitoDiTrasporto(r);
-    if (c.esito != Esito::Riuscito)
+    const std::optional<QString> risposta =
+        RispostaCliente(r, {QLatin1String("PIULICENZE"), QLatin1String("NOLICENZA")}, c);
+    if (!risposta)
         return c;
-    const QString risposta = Risposta(r);
-    if (risposta == QLatin1String("PIULICENZE") || risposta == QLatin1String("NOLICENZA")) {
-        c.esito = Esito::NonRiconosciuto;
-        return c;
-    }
-    c.CodiceSelvane = NumeroDaRisposta(risposta.section(u'|', 0, 0));
-    c.EmailCliente = risposta.section(u'|', 1).trimmed();
+    c.CodiceSelvane = NumeroDaRisposta(risposta->section(u'|', 0, 0));
+    c.EmailCliente = risposta->section(u'|', 1).trimmed();
     return c;
 }
 
@@ -85,16 +98,11 @@ Cliente Accedi(const ImpostazioniAssistenza& impostazioni, const QString& email,
                                           {{"email", email.toUtf8()}, {"password", password.toUtf8()}},
                                           Opzioni(impostazioni));
     Cliente c;
-    c.esito = EsitoDiTrasporto(r);
-    if (c.esito != Esito::Riuscito)
+    const std::optional<QString> risposta = RispostaCliente(r, {QLatin1String("NOLOGIN")}, c);
+    if (!risposta)
         return c;
-    const QString risposta = Risposta(r);
-    if (risposta == QLatin1String("NOLOGIN")) {
-        c.esito = Esito::NonRiconosciuto;
-        return c;
-    }
     c.EmailCliente = email;
-    c.CodiceSelvane = NumeroDaRisposta(risposta);
+    c.CodiceSelvane = NumeroDaRisposta(*risposta);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "ArchivioForm.h"
 
 #include "AlberoArchivio.h"
+#include "ApriTabella.h"
 #include "Messaggi.h"
 #include "Pulsante.h"
 #include "RicercaVoce.h"
@@ -40,10 +41,7 @@ QPushButton* TArchivioForm::AggiungiChiudi(QVBoxLayout* colonna, const QString& 
 
 bool TArchivioForm::ApriArchivio(tables::Table& tabella, const QString& nome, const QString& indice)
 {
-    tabella.setDatabaseName(CartellaArchivi());
-    tabella.setTableName(nome);
-    tabella.setIndexName(indice);
-    return tabella.open(&m_errore);
+    return ApriTabella(tabella, CartellaArchivi(), nome, indice, &m_errore);
 }
 
 void TArchivioForm::MostraAlbero(QTreeWidget* albero, tables::Table& tabella, const QIcon& icona,

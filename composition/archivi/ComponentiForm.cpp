@@ -107,13 +107,7 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
     cxButtonCHIUDI = AggiungiChiudi(colonna, QStringLiteral("cxButtonCHIUDI"));
 
     // The page of the archive texts.
-    richtext::TextControlModel& tx = TXTextControlCOMPONENTI->model();
-    tx.setPageWidth(11906);
-    tx.setPageHeight(16837);
-    tx.setPageMarginL(907);
-    tx.setPageMarginR(907);
-    tx.setPageMarginT(1134);
-    tx.setPageMarginB(1020);
+    ImpostaPaginaA4(TXTextControlCOMPONENTI->model());
     TXTextControlCOMPONENTI->setViewMode(0);
     TXTextControlCOMPONENTI->setScrollBars(3);
     connect(TXTextControlCOMPONENTI, &richtext::TTXTextControl::OnChange, this, [this] {

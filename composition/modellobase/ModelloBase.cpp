@@ -1,6 +1,7 @@
 #include "ModelloBase.h"
 
 #include "AppuntiArgomenti.h"
+#include "ApriTabella.h"
 #include "RoutineTabelle.h"
 #include "Settaggi.h"
 #include "TestoArticolo.h"
@@ -21,14 +22,6 @@ const QString kORDINE = QStringLiteral("ORDINE");
 const QString kCodIndex = QStringLiteral("CodIndex");
 
 int Intero(tables::Table& t, const QString& campo) { return t.fieldByName(campo).asInteger(); }
-
-bool Apri(tables::Table& t, const QString& cartella, const QString& nome, const QString& indice, QString* errore)
-{
-    t.setDatabaseName(cartella);
-    t.setTableName(nome);
-    t.setIndexName(indice);
-    return t.open(errore);
-}
 
 // Copies the source's current row after the target's rows; the new row keeps
 // the copied fields, takes padre and, once it has its key, ORDINE := key.
@@ -71,7 +64,7 @@ bool ApriModello(tables::Table& tabella, const QString& nome, int modo, QString*
         return false;
     }
     QString motivo;
-    if (!Apri(tabella, cartella, nome, QString(), &motivo)) {
+    if (!ApriTabella(tabella, cartella, nome, QString(), &motivo)) {
         if (errore)
             *errore = QStringLiteral("Impossibile aprire il modello \"") + nome + QStringLiteral("\".\r\n") + motivo;
         return false;
@@ -83,7 +76,7 @@ bool CopiaArgomento(tables::Table& modello, int id)
 {
     PostaTabella(modello);
     tables::Table t;
-    if (!Apri(t, modello.databaseName(), modello.tableName(), kCodIndex, nullptr) || !t.findKey({id}))
+    if (!ApriTabella(t, modello.databaseName(), modello.tableName(), kCodIndex, nullptr) || !t.findKey({id}))
         return false;
     QStringList ids;
     ElencaDiscendenti(t, id, ids, true);
@@ -109,8 +102,8 @@ EsitoIncolla IncollaArgomento(tables::Table& modello, int idDestinazione, int* n
             motivo = QStringLiteral("La tabella ") + appunti.sorgente + QStringLiteral(" non esiste nella cartella ")
                      + QDir::toNativeSeparators(cartella) + QStringLiteral(".");
             esito = EsitoIncolla::Errore;
-        } else if (!Apri(destinazione, cartella, modello.tableName(), kCodIndex, &motivo)
-                   || !Apri(sorgente, cartella, appunti.sorgente, kCodIndex, &motivo)) {
+        } else if (!ApriTabella(destinazione, cartella, modello.tableName(), kCodIndex, &motivo)
+                   || !ApriTabella(sorgente, cartella, appunti.sorgente, kCodIndex, &motivo)) {
             esito = EsitoIncolla::Errore;
         }
         if (esito == EsitoIncolla::Errore) {

@@ -5,6 +5,7 @@
 #include "AlberoModello.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
+#include "MethodsGenerali.h"
 #include "ModificaAlbero.h"
 #include "SelectComponentiForm.h"
 #include "richtext/TextControl.h"
@@ -108,9 +109,7 @@ void TModificaModelloBaseForm::CreaPopupAlbero()
             (ricerca ? static_cast<QWidget*>(this) : cxDBTreeListINDICE)->addAction(a);
         }
     }
-    cxDBTreeListINDICE->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxDBTreeListINDICE, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenuAlbero->popup(cxDBTreeListINDICE->viewport()->mapToGlobal(p)); });
+    CollegaMenuContestuale(cxDBTreeListINDICE, PopupMenuAlbero);
 }
 
 void TModificaModelloBaseForm::MenuItemAPPENDIClick()

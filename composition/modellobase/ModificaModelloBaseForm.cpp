@@ -75,12 +75,7 @@ void TModificaModelloBaseForm::CreaControlli()
     TXTextControl1 = new richtext::TTXTextControl(destra);
     TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
     m_tx = &TXTextControl1->model();
-    m_tx->setPageHeight(16837);
-    m_tx->setPageWidth(11906);
-    m_tx->setPageMarginL(907);
-    m_tx->setPageMarginR(907);
-    m_tx->setPageMarginT(1134);
-    m_tx->setPageMarginB(1020);
+    ImpostaPaginaA4(*m_tx);
     TXTextControl1->setViewMode(0);
     TXTextControl1->setScrollBars(3);
     connect(TXTextControl1, &richtext::TTXTextControl::OnExit, this, &TModificaModelloBaseForm::TXTextControl1Exit);

@@ -497,10 +497,12 @@ void Parser::textBytes(QByteArrayView bytes)
         if (!m_pending.isEmpty())
             flushBytes();
     }
-    QString s;
-    s.reserve(bytes.size() - i);
-    for (; i < bytes.size(); ++i)
-        s.append(cp1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+    QString s(bytes.size() - i, Qt::Uninitialized);
+    QChar* out = s.data();
+    for (; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        *out++ = byte < 0x80 ? QChar(byte) : cp1252ToUnicode(byte);
+    }
     text(s);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace richtext::rtf {
@@ -115,6 +116,10 @@ private:
     const Tables* m_cachedTables = nullptr;
     int m_cachedVersion = -1;
     QTextCharFormat m_cachedFormat;
+    // The block format of the last paragraph state asked for: paragraphs
+    // alike share one format (Qt then hashes it once).
+    mutable std::optional<ParaState> m_cachedPara;
+    mutable QTextBlockFormat m_cachedBlock;
 };
 
 } // namespace richtext::rtf

@@ -58,6 +58,8 @@ const QTextCharFormat& Parser::charFormat()
 QTextBlockFormat Parser::blockFormat() const
 {
     const ParaState& p = m_stack.back().para;
+    if (m_cachedPara && *m_cachedPara == p)
+        return m_cachedBlock;
     QTextBlockFormat f;
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
     f.setAlignment(kAlign[p.align]);
@@ -102,6 +104,8 @@ QTextBlockFormat Parser::blockFormat() const
         f.setProperty(ParagraphBorderWidth, twipsToPoints(p.borderWidth));
         f.setProperty(ParagraphBorderSpace, twipsToPoints(p.borderSpace));
     }
+    m_cachedPara = p;
+    m_cachedBlock = f;
     return f;
 }
 

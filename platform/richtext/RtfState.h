@@ -52,6 +52,7 @@ struct ParaState {
     int nesting = 0; // \itap
     int list = 0;    // \ls: the list override the paragraph belongs to
     int listLevel = 0;
+    bool operator==(const ParaState&) const = default;
 };
 
 // A font name as both reader and writer keep it: no control characters, no

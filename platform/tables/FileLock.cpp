@@ -55,20 +55,11 @@ bool journalIsHot(const QByteArray& journal)
 
 } // namespace
 
-SharedFileLock::SharedFileLock(SharedFileLock&& other) noexcept
-    : m_fd(other.m_fd)
+void LockDescriptor::reset(int fd)
 {
-    other.m_fd = -1;
-}
-
-SharedFileLock& SharedFileLock::operator=(SharedFileLock&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_fd = other.m_fd;
-        other.m_fd = -1;
-    }
-    return *this;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
 }
 
 bool SharedFileLock::acquire(const QString& path)
@@ -81,33 +72,16 @@ bool SharedFileLock::acquire(const QString& path)
         ::close(fd);
         return false;
     }
-    m_fd = fd;
+    m_fd.reset(fd);
     return true;
 }
 
 void SharedFileLock::release()
 {
-    if (m_fd >= 0) {
-        ::flock(m_fd, LOCK_UN);
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_fd.valid()) {
+        ::flock(m_fd.get(), LOCK_UN);
+        m_fd.reset();
     }
-}
-
-ExclusiveFileLock::ExclusiveFileLock(ExclusiveFileLock&& other) noexcept
-    : m_fd(other.m_fd)
-{
-    other.m_fd = -1;
-}
-
-ExclusiveFileLock& ExclusiveFileLock::operator=(ExclusiveFileLock&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_fd = other.m_fd;
-        other.m_fd = -1;
-    }
-    return *this;
 }
 
 ExclusiveFileLock::Result ExclusiveFileLock::acquire(const QString& path)
@@ -134,16 +108,8 @@ ExclusiveFileLock::Result ExclusiveFileLock::acquire(const QString& path)
         ::close(fd);
         return Result::PendingChange;
     }
-    m_fd = fd;
+    m_fd.reset(fd);
     return Result::Held;
-}
-
-void ExclusiveFileLock::release()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd); // drops both the flock and the record lock
-        m_fd = -1;
-    }
 }
 
 bool fileInUse(const QString& path)

@@ -4,24 +4,52 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace tables {
+
+// The open descriptor a lock is held through: it moves, never copies, and
+// closing it (on reset or destruction) drops every lock it holds.
+class LockDescriptor {
+public:
+    LockDescriptor() = default;
+    ~LockDescriptor() { reset(); }
+    LockDescriptor(const LockDescriptor&) = delete;
+    LockDescriptor& operator=(const LockDescriptor&) = delete;
+    LockDescriptor(LockDescriptor&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    LockDescriptor& operator=(LockDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            reset(std::exchange(other.m_fd, -1));
+        return *this;
+    }
+
+    // Closes the descriptor held, if any, and holds fd (-1: none) instead.
+    void reset(int fd = -1);
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 class SharedFileLock {
 public:
     SharedFileLock() = default;
     explicit SharedFileLock(const QString& path) { acquire(path); }
     ~SharedFileLock() { release(); }
-    SharedFileLock(const SharedFileLock&) = delete;
-    SharedFileLock& operator=(const SharedFileLock&) = delete;
-    SharedFileLock(SharedFileLock&& other) noexcept;
-    SharedFileLock& operator=(SharedFileLock&& other) noexcept;
+    SharedFileLock(SharedFileLock&& other) noexcept = default;
+    SharedFileLock& operator=(SharedFileLock&& other) noexcept = default;
 
     bool acquire(const QString& path);
     void release();
-    bool held() const { return m_fd >= 0; }
+    bool held() const { return m_fd.valid(); }
 
 private:
-    int m_fd = -1;
+    LockDescriptor m_fd;
 };
 
 // Holds a table file for this caller alone, so that it can be copied whole.
@@ -36,18 +64,15 @@ public:
     enum class Result { Held, Missing, InUse, PendingChange };
 
     ExclusiveFileLock() = default;
-    ~ExclusiveFileLock() { release(); }
-    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
-    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
-    ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
-    ExclusiveFileLock& operator=(ExclusiveFileLock&& other) noexcept;
+    ExclusiveFileLock(ExclusiveFileLock&& other) noexcept = default;
+    ExclusiveFileLock& operator=(ExclusiveFileLock&& other) noexcept = default;
 
     Result acquire(const QString& path);
-    void release();
-    bool held() const { return m_fd >= 0; }
+    void release() { m_fd.reset(); } // closing drops both the flock and the record lock
+    bool held() const { return m_fd.valid(); }
 
 private:
-    int m_fd = -1;
+    LockDescriptor m_fd;
 };
 
 // True when the file exists and cannot be held alone (see ExclusiveFileLock).

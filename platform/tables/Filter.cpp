@@ -161,30 +161,20 @@ private:
         return false;
     }
 
-    bool orExpr(QString* sql)
-    {
-        if (!andExpr(sql))
-            return false;
-        while (isKeyword("OR")) {
-            ++m_pos;
-            QString rhs;
-            if (!andExpr(&rhs))
-                return false;
-            *sql = QStringLiteral("(%1 OR %2)").arg(*sql, rhs);
-        }
-        return true;
-    }
+    bool orExpr(QString* sql) { return chain(sql, "OR", &Parser::andExpr); }
+    bool andExpr(QString* sql) { return chain(sql, "AND", &Parser::notExpr); }
 
-    bool andExpr(QString* sql)
+    // One level of operands joined by a keyword, grouped from the left.
+    bool chain(QString* sql, const char* keyword, bool (Parser::*next)(QString*))
     {
-        if (!notExpr(sql))
+        if (!(this->*next)(sql))
             return false;
-        while (isKeyword("AND")) {
+        while (isKeyword(keyword)) {
             ++m_pos;
             QString rhs;
-            if (!notExpr(&rhs))
+            if (!(this->*next)(&rhs))
                 return false;
-            *sql = QStringLiteral("(%1 AND %2)").arg(*sql, rhs);
+            *sql = QStringLiteral("(%1 %2 %3)").arg(*sql, QLatin1String(keyword), rhs);
         }
         return true;
     }

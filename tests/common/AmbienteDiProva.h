@@ -11,17 +11,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-class AmbienteDiProva : public ::testing::Test {
+class AmbienteDiProva : public ::testing::Test, protected testsupport::RegistroECasa {
 protected:
-    QTemporaryDir radice;
-    testsupport::ScopedEnv registro{"TAVRIN_REGISTRY", (radice.path() + "/registro").toUtf8()};
-    testsupport::ScopedEnv casa{"HOME", (radice.path() + "/casa").toUtf8()};
 
     void SetUp() override
     {
-        ASSERT_TRUE(radice.isValid());
-        ASSERT_TRUE(QDir().mkpath(radice.path() + "/registro"));
-        ASSERT_TRUE(QDir().mkpath(radice.path() + "/casa"));
+        ASSERT_TRUE(pronte());
         Azzera();
     }
     void TearDown() override

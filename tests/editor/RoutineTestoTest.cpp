@@ -169,6 +169,20 @@ TEST(RoutineTesto, ScriviCellaTabellaWritesTextAlignmentAndBorders)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+TEST(RoutineTesto, ImpostaPaginaA4SetsTheUsualPageAndNothingElse)
+{
+    TextControlModel tx;
+    tx.setText(QStringLiteral("uno"));
+    ImpostaPaginaA4(tx);
+    EXPECT_EQ(tx.pageHeight(), 16837);
+    EXPECT_EQ(tx.pageWidth(), 11906);
+    EXPECT_EQ(tx.pageMarginL(), 907);
+    EXPECT_EQ(tx.pageMarginR(), 907);
+    EXPECT_EQ(tx.pageMarginT(), 1134);
+    EXPECT_EQ(tx.pageMarginB(), 1020);
+    EXPECT_EQ(tx.text(), QStringLiteral("uno"));
+}
+
 TEST(RoutineTesto, ImpostaUsoBolloSetsThePageAndLineSpacingOfTheWholeText)
 {
     TextControlModel tx;

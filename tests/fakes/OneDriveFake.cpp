@@ -114,6 +114,17 @@ QString OneDriveFake::idOf(const QString& parentId, const QString& name) const
     return {};
 }
 
+QStringList OneDriveFake::childNames(const QString& parentId) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    QStringList names;
+    for (const Item& item : m_items)
+        if (item.parent == parentId)
+            names << item.name;
+    names.sort();
+    return names;
+}
+
 QJsonObject OneDriveFake::metadata(const Item& item) const
 {
     QJsonObject o{{"id", item.id},

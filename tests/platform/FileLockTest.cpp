@@ -25,6 +25,40 @@ TEST(FileLock, SharedLockMakesFileInUseUntilReleased)
     EXPECT_FALSE(tables::fileInUse(dir.filePath(QStringLiteral("MANCA.DAT"))));
 }
 
+// A lock that moves keeps the file held; one assigned over drops what it held.
+TEST(FileLock, MovedLocksKeepHoldingAndAssignedOnesLetGo)
+{
+    QTemporaryDir dir;
+    const QString uno = dir.filePath(QStringLiteral("UNO.DAT"));
+    const QString due = dir.filePath(QStringLiteral("DUE.DAT"));
+    for (const QString& path : {uno, due}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        tables::SharedFileLock primo(uno);
+        tables::SharedFileLock spostato(std::move(primo));
+        EXPECT_FALSE(primo.held());
+        EXPECT_TRUE(spostato.held());
+        EXPECT_TRUE(tables::fileInUse(uno));
+        spostato = tables::SharedFileLock(due);
+        EXPECT_FALSE(tables::fileInUse(uno));
+        EXPECT_TRUE(tables::fileInUse(due));
+    }
+    EXPECT_FALSE(tables::fileInUse(due));
+    {
+        tables::ExclusiveFileLock esclusivo;
+        ASSERT_EQ(esclusivo.acquire(uno), tables::ExclusiveFileLock::Result::Held);
+        tables::ExclusiveFileLock spostato(std::move(esclusivo));
+        EXPECT_FALSE(esclusivo.held());
+        EXPECT_TRUE(spostato.held());
+        tables::ExclusiveFileLock altro;
+        EXPECT_EQ(altro.acquire(uno), tables::ExclusiveFileLock::Result::InUse);
+        spostato = tables::ExclusiveFileLock();
+        EXPECT_EQ(altro.acquire(uno), tables::ExclusiveFileLock::Result::Held);
+    }
+}
+
 // Another process holding an SQLite-style POSIX record lock (not our flock),
 // or a journal left beside the table: the file cannot be held alone.
 TEST(FileLock, RecordLocksOfAnotherProcessAndPendingJournalsMeanInUse)

@@ -69,11 +69,8 @@ std::vector<Parte> Parti(const fakes::RecordedRequest& richiesta)
     return parti;
 }
 
-class AssistenzaTest : public ::testing::Test {
+class AssistenzaTest : public ::testing::Test, protected testsupport::RegistroECasa {
 protected:
-    QTemporaryDir radice;
-    testsupport::ScopedEnv registro{"TAVRIN_REGISTRY", (radice.path() + "/registro").toUtf8()};
-    testsupport::ScopedEnv casa{"HOME", (radice.path() + "/casa").toUtf8()};
     ui::ScriptedDialogs dialoghi;
     fakes::RecordingHttpsServer server;
     QStringList indirizziAperti;
@@ -82,7 +79,8 @@ protected:
 
     void SetUp() override
     {
-        for (const char* c : {"registro", "casa", "sistema", "temp", "programma", "allegati/a", "allegati/b"})
+        ASSERT_TRUE(pronte());
+        for (const char* c : {"sistema", "temp", "programma", "allegati/a", "allegati/b"})
             ASSERT_TRUE(QDir().mkpath(Percorso(c)));
         Settaggi::SystemPath = Percorso("sistema");
         Settaggi::TempPath = Percorso("temp");

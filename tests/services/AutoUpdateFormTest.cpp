@@ -31,11 +31,8 @@ const std::string kPercorsoServizio = "/vramtbin/update.aspx";
 const std::string kInstallatore = "/file/setup1102";
 const QString kFirmaNonValida = QStringLiteral("La firma del file di aggiornamento non è valida: il file è stato eliminato.");
 
-class AutoUpdateTest : public ::testing::Test {
+class AutoUpdateTest : public ::testing::Test, protected testsupport::RegistroECasa {
 protected:
-    QTemporaryDir radice;
-    testsupport::ScopedEnv registro{"TAVRIN_REGISTRY", (radice.path() + "/registro").toUtf8()};
-    testsupport::ScopedEnv casa{"HOME", (radice.path() + "/casa").toUtf8()};
     fakes::RecordingHttpsServer server;
     ChiaviDiProva chiavi;
     ui::ScriptedDialogs dialoghi;
@@ -43,8 +40,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(radice.path() + "/registro"));
-        ASSERT_TRUE(QDir().mkpath(radice.path() + "/casa"));
+        ASSERT_TRUE(pronte());
         // Upper case on purpose: the path is shown as it is.
         bin = radice.path() + "/Programma";
         ASSERT_TRUE(QDir().mkpath(bin));

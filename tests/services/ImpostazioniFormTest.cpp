@@ -25,16 +25,14 @@ using namespace tables;
 const QString kDatiNonValida = QStringLiteral("Il percorso indicato per la cartella dei dati non è valido");
 const QString kTempNonValida = QStringLiteral("Il percorso indicato per la cartella temporanea non è valido");
 
-class ImpostazioniTest : public ::testing::Test {
+class ImpostazioniTest : public ::testing::Test, protected testsupport::RegistroECasa {
 protected:
-    QTemporaryDir radice;
-    testsupport::ScopedEnv registro{"TAVRIN_REGISTRY", (radice.path() + "/registro").toUtf8()};
-    testsupport::ScopedEnv casa{"HOME", (radice.path() + "/casa").toUtf8()};
     ui::ScriptedDialogs dialoghi;
 
     void SetUp() override
     {
-        for (const char* c : {"registro", "casa", "sistema", "programma", "dati", "temp", "altri/dati2", "altri/temp2"})
+        ASSERT_TRUE(pronte());
+        for (const char* c : {"sistema", "programma", "dati", "temp", "altri/dati2", "altri/temp2"})
             ASSERT_TRUE(QDir().mkpath(Percorso(c)));
         Settaggi::BinPath = Percorso("programma");
         Settaggi::SystemPath = Percorso("sistema");

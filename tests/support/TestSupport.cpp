@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace testsupport {
@@ -33,6 +34,20 @@ ScopedEnv::~ScopedEnv()
         qputenv(m_name.constData(), m_old);
     else
         qunsetenv(m_name.constData());
+}
+
+RegistroECasa::RegistroECasa()
+    : m_registro("TAVRIN_REGISTRY", QFile::encodeName(radice.filePath(QStringLiteral("registro"))))
+    , m_casa("HOME", QFile::encodeName(radice.filePath(QStringLiteral("casa"))))
+{
+    for (const QString& cartella : {QStringLiteral("registro"), QStringLiteral("casa")})
+        QDir().mkpath(radice.filePath(cartella));
+}
+
+bool RegistroECasa::pronte() const
+{
+    return radice.isValid() && QDir(radice.filePath(QStringLiteral("registro"))).exists()
+           && QDir(radice.filePath(QStringLiteral("casa"))).exists();
 }
 
 } // namespace testsupport

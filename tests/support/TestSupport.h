@@ -28,4 +28,20 @@ private:
     bool m_had;
 };
 
+// A temporary folder holding the test's own registry ("registro") and home
+// ("casa"): both are made at once and named in the environment
+// (TAVRIN_REGISTRY, HOME) while the object lives.
+class RegistroECasa {
+public:
+    RegistroECasa();
+    // The folders exist.
+    bool pronte() const;
+
+    QTemporaryDir radice;
+
+private:
+    ScopedEnv m_registro;
+    ScopedEnv m_casa;
+};
+
 } // namespace testsupport
