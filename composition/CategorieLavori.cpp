@@ -43,7 +43,7 @@ void TabellaCategorie(richtext::TextControlModel& tx, const QList<RigaQuadro>& r
 // The keyword is deleted and the text behind it cut; false when it is not there.
 bool Prepara(ComposizioneDocumento& c, const char* parola, QByteArray* coda)
 {
-    const int p = TogliParolaChiave(c.TX(), QLatin1String(parola));
+    const int p = c.TogliParola(QLatin1String(parola));
     if (p < 0)
         return false;
     *coda = TagliaCoda(c.TX(), p);

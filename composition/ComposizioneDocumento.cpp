@@ -130,6 +130,7 @@ QString ComposizioneDocumento::Componi()
     m_numeri.clear();
     m_nodi.clear();
     m_inizi.clear();
+    m_senzaParola.clear();
     if (!m_indice.eof())
         ElencaDiscendenti(m_indice, m_indice.fieldByName(QStringLiteral("IDUNICO")).asInteger(), m_nodi, true);
     m_indice.setIndexName(QStringLiteral("CodIndex"));
@@ -238,6 +239,11 @@ void ComposizioneDocumento::ComponiArgomento()
     m_posizione = m_tx.selStart();
 }
 
+int ComposizioneDocumento::TogliParola(const QString& parola)
+{
+    return TogliParolaChiave(m_tx, parola, m_ricercaDa);
+}
+
 void ComposizioneDocumento::segnaTolti(int da)
 {
     for (qsizetype i = m_inizi.size() - 1; da >= 0 && i >= 0 && m_inizi[i].second > da; --i)
@@ -249,9 +255,18 @@ void ComposizioneDocumento::eseguiTabella(const char* parola, void (*routine)(Co
     // A keyword left behind in an earlier article is the one the routine
     // takes, and the text it moves there moves the starts of the articles
     // after it: those are followed by cursors while it runs.
-    const int prima = m_tx.find(QLatin1String(parola), 0, richtext::FindMatchCase | richtext::FindNoMessageBox);
+    const int prima = m_tx.find(QLatin1String(parola), m_senzaParola.value(parola, 0),
+                                richtext::FindMatchCase | richtext::FindNoMessageBox);
+    if (prima >= 0) {
+        // What the routine changes lies after the keyword it removes.
+        for (int& da : m_senzaParola)
+            da = std::min(da, prima);
+        m_senzaParola.insert(parola, prima);
+    }
+    m_ricercaDa = std::max(0, prima);
     if (prima < 0 || prima >= inizio) {
         routine(*this);
+        m_ricercaDa = 0;
         return;
     }
     QList<QTextCursor> segni;
@@ -261,6 +276,7 @@ void ComposizioneDocumento::eseguiTabella(const char* parola, void (*routine)(Co
         segni.back().setPosition(voce.second);
     }
     routine(*this);
+    m_ricercaDa = 0;
     for (qsizetype i = 0; i < m_inizi.size(); ++i)
         m_inizi[i].second = segni[i].position();
 }

@@ -9,6 +9,7 @@
 #include "richtext/TextControlModel.h"
 #include "tables/Table.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,9 +46,15 @@ public:
     // Parts of Componi, public for the routines that extend it.
     void ComponiArgomento();
     void ScriviIndice();
+    // The table of contents in tx, an empty text; false when the table could not be made.
+    bool ScriviTabellaIndice(richtext::TextControlModel& tx);
     void ScriviIndiceTesto();
     void ImpostaPiePagina();
     void Passo();
+
+    // TogliParolaChiave for the table routines, searching from where the
+    // keyword whose routine runs is known to be.
+    int TogliParola(const QString& parola);
 
     const QStringList& elencoNodi() const { return m_nodi; }
     bool trovaNodo(const QString& id);
@@ -95,4 +102,8 @@ private:
     // Where each article with text starts. Later articles are appended after
     // it; the few edits that reach back keep it in step (segnaTolti, eseguiTabella).
     QList<QPair<QString, int>> m_inizi;
+    // For each table keyword, a position before which the text holds none of
+    // it: routines only change the text after the keyword they remove.
+    QHash<QByteArray, int> m_senzaParola;
+    int m_ricercaDa = 0; // where the running routine's keyword is
 };

@@ -5,12 +5,51 @@
 #include "InserimentoTabelle.h"
 #include "RoutineTesto.h"
 #include "Settaggi.h"
+#include "richtext/ControlFormat.h"
+#include "richtext/TableSpacing.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
 
 namespace {
 
 const QString Titolo = QStringLiteral("INDICE DEL DOCUMENTO");
+
+// The largest table id in the frame and the frames inside it.
+int IdTabellaMassimo(QTextFrame* cornice)
+{
+    int massimo = 0;
+    for (QTextFrame* figlio : cornice->childFrames()) {
+        if (qobject_cast<QTextTable*>(figlio))
+            massimo = std::max(massimo, figlio->format().intProperty(richtext::control::TableId));
+        massimo = std::max(massimo, IdTabellaMassimo(figlio));
+    }
+    return massimo;
+}
+
+// The table of tx takes the id the document's next table would get. It has
+// no borders: separate borders draw the same as collapsed ones, and spare the
+// layout a look at every cell's neighbours (a long contents lays out in less
+// than half the time).
+void CompletaTabella(richtext::TextControlModel& tx, const richtext::RichDocument& documento)
+{
+    const int id = 1 + std::max(IdTabellaMassimo(documento.body()->rootFrame()),
+                                IdTabellaMassimo(documento.footer()->rootFrame()));
+    for (QTextFrame* figlio : tx.document().body()->rootFrame()->childFrames()) {
+        auto* tabella = qobject_cast<QTextTable*>(figlio);
+        if (!tabella)
+            continue;
+        QTextTableFormat formato = tabella->format();
+        formato.setProperty(richtext::control::TableId, id);
+        formato.setBorderCollapse(false);
+        tabella->setFormat(formato);
+    }
+}
 
 } // namespace
 
@@ -32,43 +71,73 @@ QList<ComposizioneDocumento::VoceIndice> ComposizioneDocumento::VociIndice()
 
 void ComposizioneDocumento::ScriviIndice()
 {
-    // The pages are known: the text is laid out again once, when the page
-    // count is next asked for, not after every cell of the table.
-    m_tx.document().body()->setDocumentLayout(nullptr);
     TogliParagrafiVuotiInCoda(m_tx.document().body(), false);
     m_posizione = InserisciTesto(m_tx, QString(QChar(12)), m_tx.textLength());
     VaiAllaFine(m_tx);
-    m_tx.setFontBold(0);
-    m_tx.setFontSize(9);
-    const bool pagine = conPagine();
-    const QList<Colonna> colonne = pagine ? QList<Colonna>{{1000, 0, 0}, {8000, 0, 0}, {1000, 0, 0}}
-                                          : QList<Colonna>{{1000, 0, 0}, {9000, 0, 0}};
-    const int id = NuovaTabella(m_tx, int(m_nodi.size()), colonne, 40);
-    if (id == 0) {
+    // The table is written in a text of its own, where a cell is found without
+    // walking the whole document, and joins the document in one insertion:
+    // the text before it keeps its layout and the table is laid out once.
+    richtext::TextControlModel indice;
+    if (!ScriviTabellaIndice(indice)) {
+        m_tx.setFontBold(0);
+        m_tx.setFontSize(9);
         ScriviIndiceTesto();
         return;
     }
-    ScriviCellaTabella(m_tx, id, 1, 2, 0, -1, 0, Titolo);
-    m_tx.setSelStart(m_tx.cellStart(id, 1, 2) - 1);
-    m_tx.setSelLength(m_tx.cellLength(id, 1, 2));
-    m_tx.setFontBold(1);
-    m_tx.setFontUnderline(1);
-    m_tx.setFontSize(10);
-    m_tx.setSelLength(0);
+    // Without page numbers nothing asks for the layout again.
+    if (!conPagine())
+        m_tx.document().body()->setDocumentLayout(nullptr);
+    QTextCursor tabella(indice.document().body());
+    tabella.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QTextCursor fine(m_tx.document().body());
+    fine.movePosition(QTextCursor::End);
+    fine.insertFragment(tabella.selection());
+    VaiAllaFine(m_tx);
+}
+
+bool ComposizioneDocumento::ScriviTabellaIndice(richtext::TextControlModel& tx)
+{
+    // The table's text starts in the format at the end of the document.
+    QTextDocument* corpo = tx.document().body();
+    corpo->setUndoRedoEnabled(false);
+    corpo->setDocumentLayout(nullptr);
+    corpo->setDefaultFont(m_tx.document().body()->defaultFont());
+    tx.document().page = m_tx.document().page;
+    tx.setFormatSelection(true);
+    QTextCursor(corpo).setBlockCharFormat(m_tx.cursor().charFormat());
+    tx.setFontBold(0);
+    tx.setFontSize(9);
+    const bool pagine = conPagine();
+    const QList<Colonna> colonne = pagine ? QList<Colonna>{{1000, 0, 0}, {8000, 0, 0}, {1000, 0, 0}}
+                                          : QList<Colonna>{{1000, 0, 0}, {9000, 0, 0}};
+    const int id = NuovaTabella(tx, int(m_nodi.size()), colonne, 40);
+    if (id == 0)
+        return false;
+    ScriviCellaTabella(tx, id, 1, 2, 0, -1, 0, Titolo);
+    tx.setSelStart(tx.cellStart(id, 1, 2) - 1);
+    tx.setSelLength(tx.cellLength(id, 1, 2));
+    tx.setFontBold(1);
+    tx.setFontUnderline(1);
+    tx.setFontSize(10);
+    tx.setSelLength(0);
     int riga = 2;
     for (const VoceIndice& v : VociIndice()) {
         if (v.capitolo) {
-            ScriviCellaTabella(m_tx, id, riga, 2, 0, -1, 0, QStringLiteral("\r\n") + v.titolo);
-            CellaInGrassetto(m_tx, id, riga, 2);
+            ScriviCellaTabella(tx, id, riga, 2, 0, -1, 0, QStringLiteral("\r\n") + v.titolo);
+            CellaInGrassetto(tx, id, riga, 2);
         } else {
-            ScriviCellaTabella(m_tx, id, riga, 1, 0, -1, 0, v.numero);
-            ScriviCellaTabella(m_tx, id, riga, 2, 0, -1, 0, v.titolo);
+            ScriviCellaTabella(tx, id, riga, 1, 0, -1, 0, v.numero);
+            ScriviCellaTabella(tx, id, riga, 2, 0, -1, 0, v.titolo);
             if (pagine)
-                ScriviCellaTabella(m_tx, id, riga, 3, 1, -1, 0, QStringLiteral("Pag. ") + v.pagina);
+                ScriviCellaTabella(tx, id, riga, 3, 1, -1, 0, QStringLiteral("Pag. ") + v.pagina);
         }
         ++riga;
     }
-    VaiAllaFine(m_tx);
+    // Measured as the output draws it, with the blank line after it, before
+    // it joins the document (changing it there would lay it out again).
+    richtext::keepEmptyLinesAfterTables(corpo);
+    CompletaTabella(tx, m_tx.document());
+    return true;
 }
 
 void ComposizioneDocumento::ScriviIndiceTesto()

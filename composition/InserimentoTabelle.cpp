@@ -4,9 +4,11 @@
 #include "richtext/TextControlModel.h"
 #include "tables/Table.h"
 
-int TogliParolaChiave(richtext::TextControlModel& tx, const QString& parola)
+#include <algorithm>
+
+int TogliParolaChiave(richtext::TextControlModel& tx, const QString& parola, int da)
 {
-    const int p = tx.find(parola, 0, richtext::FindMatchCase | richtext::FindNoMessageBox);
+    const int p = tx.find(parola, std::max(0, da), richtext::FindMatchCase | richtext::FindNoMessageBox);
     if (p < 0)
         return -1;
     tx.setSelStart(p);

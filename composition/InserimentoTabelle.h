@@ -16,8 +16,9 @@ class Table;
 }
 
 // Finds the first occurrence of the keyword in the whole text (exact case),
-// deletes it and returns its position; -1 when it is not there.
-int TogliParolaChiave(richtext::TextControlModel& tx, const QString& parola);
+// deletes it and returns its position; -1 when it is not there. The search
+// starts at da when the text before it is known to hold none.
+int TogliParolaChiave(richtext::TextControlModel& tx, const QString& parola, int da = 0);
 
 // The text from the position to the end, all of it, cut out as RTF so that
 // its formatting and tables survive; the caret is left at the end of the text.

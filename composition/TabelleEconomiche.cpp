@@ -32,7 +32,7 @@ const Sezione Sezioni[] = {
 void InserisciProspettoImporti(ComposizioneDocumento& c)
 {
     richtext::TextControlModel& tx = c.TX();
-    const int p = TogliParolaChiave(tx, QStringLiteral("$PROSPETTO-IMPORTI$"));
+    const int p = c.TogliParola(QStringLiteral("$PROSPETTO-IMPORTI$"));
     if (p < 0)
         return;
     const int id = NuovaTabella(tx, 8, {{7000, 13, 1}, {1900, 5, 1}}, -1, Dopo(tx, p));
@@ -63,7 +63,7 @@ void InserisciProspettoImporti(ComposizioneDocumento& c)
 void InserisciDatiEconomici(ComposizioneDocumento& c)
 {
     richtext::TextControlModel& tx = c.TX();
-    const int p = TogliParolaChiave(tx, QStringLiteral("$DATI-ECONOMICI$"));
+    const int p = c.TogliParola(QStringLiteral("$DATI-ECONOMICI$"));
     if (p < 0)
         return;
     const QByteArray coda = TagliaCoda(tx, p + 1);
@@ -103,7 +103,7 @@ void InserisciDatiEconomici(ComposizioneDocumento& c)
 void InserisciQuadroEconomico(ComposizioneDocumento& c)
 {
     richtext::TextControlModel& tx = c.TX();
-    const int p = TogliParolaChiave(tx, QStringLiteral("$QUADROECONOMICO$"));
+    const int p = c.TogliParola(QStringLiteral("$QUADROECONOMICO$"));
     if (p < 0)
         return;
     struct Voce {

@@ -3,12 +3,18 @@
 // to PDF and to RTF, then times LibreOffice converting that RTF to PDF, and
 // prints the ratio of the two and the cost of one article.
 //
-//   bench_composition [--no-office] [articles ...]   (default 1000)
+// Each figure is the median of the rounds (a composition to PDF and one to
+// RTF in each, then as many conversions by LibreOffice), so that a run on a
+// busy machine tells less of the other work on it; "PDF cpu" is the
+// processor time of the composition to PDF.
+//
+//   bench_composition [--no-office] [--rounds N] [articles ...]   (default 1000, 1 round)
 
 #include "ComposizioneDocumento.h"
 #include "DocumentoProva.h"
 #include "Settaggi.h"
 #include "richtext/OfficeConverter.h"
+#include "tables/Table.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -23,8 +29,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,6 +82,12 @@ int Genera(fixtures::DocumentoProva& doc, int articoli)
     for (int q = 1; q <= 3; ++q)
         doc.domanda(q, QStringLiteral("Domanda %1").arg(q), QStringLiteral("Sì"), {QStringLiteral("Sì")},
                     {QStringLiteral("Risposta applicata alla domanda %1.").arg(q)});
+    // One transaction for the whole tree: the nodes are written at its end.
+    tables::Table indice;
+    indice.setDatabaseName(doc.cartella());
+    indice.setTableName(QStringLiteral("INDICE"));
+    if (!indice.open() || !indice.startTransaction())
+        return 0;
     // Chapters of 9 articles, 2 sub-articles each, 4 below each of those.
     int n = 0;
     auto nodo = [&](int padre, int tabella) {
@@ -90,13 +105,28 @@ int Genera(fixtures::DocumentoProva& doc, int articoli)
             }
         }
     }
-    return n;
+    return indice.commit() ? n : 0;
 }
 
 } // namespace
 
+qint64 TempoCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+qint64 Mediana(std::vector<qint64> valori)
+{
+    std::sort(valori.begin(), valori.end());
+    const size_t n = valori.size();
+    return n == 0 ? -1 : n % 2 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;
+}
+
 struct Misura {
     qint64 ms = 0;
+    qint64 cpu = 0;
     int pagine = 0;
     qint64 byte = 0;
     QString file;
@@ -108,10 +138,12 @@ Misura Componi(const QString& cartella, bool stampa, int tipo)
     ComposizioneDocumento c(cartella, QStringLiteral("Prova.qk5"), false, stampa);
     QElapsedTimer tempo;
     tempo.start();
+    const qint64 cpu = TempoCpuMs();
     Misura m;
     if (c.Prepara())
         m.file = c.Componi();
     m.ms = tempo.elapsed();
+    m.cpu = TempoCpuMs() - cpu;
     m.pagine = c.TX().currentPages();
     m.byte = QFileInfo(m.file).size();
     return m;
@@ -164,9 +196,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QList<int> dimensioni;
     bool office = !richtext::officeProgram().isEmpty();
+    int giri = 1;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--no-office")
             office = false;
+        else if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc)
+            giri = std::max(1, std::atoi(argv[++i]));
         else
             dimensioni << std::max(1, std::atoi(argv[i]));
     }
@@ -179,8 +214,9 @@ int main(int argc, char** argv)
         libreOffice = std::make_unique<LibreOffice>(cartellaOffice.path());
     Settaggi::FooterActivated = 1;
     Settaggi::FooterText = QStringLiteral("Capitolato di prova");
-    std::printf("%8s %9s %6s %9s %9s %10s %9s %7s %8s\n", "articles", "PDF ms", "pages", "PDF ms/a", "RTF ms",
-                "LO ms", "LO pages", "ratio", "peak MB");
+    std::printf("%d round(s), medians\n", giri);
+    std::printf("%8s %9s %9s %6s %9s %9s %10s %9s %7s %8s\n", "articles", "PDF ms", "PDF cpu", "pages", "PDF ms/a",
+                "RTF ms", "LO ms", "LO pages", "ratio", "peak MB");
     for (int articoli : dimensioni) {
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("doc"));
@@ -191,21 +227,40 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "document not generated (%d of %d articles)\n", generati, articoli);
             return 1;
         }
-        const Misura pdf = Componi(doc.cartella(), true, 3);
-        const long picco = PiccoMemoriaMB();
-        const Misura rtf = Componi(doc.cartella(), false, 3);
-        if (pdf.file.isEmpty() || rtf.file.isEmpty() || !dialoghi.messages().isEmpty()) {
-            std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
-            return 1;
-        }
+        std::vector<qint64> tempiPdf, cpuPdf, tempiRtf, tempiLo;
+        int pagine = 0;
         int paginelo = 0;
-        const qint64 lo = libreOffice ? libreOffice->converti(rtf.file, &paginelo) : -1;
-        if (libreOffice && lo < 0)
-            std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(rtf.file));
-        std::printf("%8d %9lld %6d %9.2f %9lld %10s %9s %7s %8ld\n", generati, pdf.ms, pdf.pagine,
-                    double(pdf.ms) / generati, rtf.ms, lo >= 0 ? qPrintable(QString::number(lo)) : "-",
+        long picco = 0;
+        QString fileRtf;
+        for (int giro = 0; giro < giri; ++giro) {
+            const Misura pdf = Componi(doc.cartella(), true, 3);
+            picco = std::max(picco, PiccoMemoriaMB());
+            const Misura rtf = Componi(doc.cartella(), false, 3);
+            if (pdf.file.isEmpty() || rtf.file.isEmpty() || !dialoghi.messages().isEmpty()) {
+                std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
+                return 1;
+            }
+            tempiPdf.push_back(pdf.ms);
+            cpuPdf.push_back(pdf.cpu);
+            tempiRtf.push_back(rtf.ms);
+            pagine = pdf.pagine;
+            fileRtf = rtf.file;
+        }
+        // LibreOffice's rounds come after ours: what it leaves behind (its
+        // processes ending, the caches it filled) does not fall on our times.
+        for (int giro = 0; libreOffice && giro < giri; ++giro) {
+            const qint64 ms = libreOffice->converti(fileRtf, &paginelo);
+            if (ms < 0)
+                std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(fileRtf));
+            else
+                tempiLo.push_back(ms);
+        }
+        const qint64 pdf = Mediana(tempiPdf);
+        const qint64 lo = Mediana(tempiLo);
+        std::printf("%8d %9lld %9lld %6d %9.2f %9lld %10s %9s %7s %8ld\n", generati, pdf, Mediana(cpuPdf), pagine,
+                    double(pdf) / generati, Mediana(tempiRtf), lo >= 0 ? qPrintable(QString::number(lo)) : "-",
                     lo >= 0 ? qPrintable(QString::number(paginelo)) : "-",
-                    lo > 0 ? qPrintable(QString::asprintf("%.2fx", double(pdf.ms) / lo)) : "-", picco);
+                    lo > 0 ? qPrintable(QString::asprintf("%.2fx", double(pdf) / lo)) : "-", picco);
         std::fflush(stdout);
     }
     return 0;

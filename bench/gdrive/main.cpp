@@ -1,5 +1,5 @@
 // Google Drive against its imitation, in one run:
-// - 50 folders and 500 documents listed ten per page (goal: under 2 s), with
+// - 50 folders and 501 documents listed ten per page (goal: under 2 s), with
 //   the same page requests made bare by the client as the anchor;
 // - a 50 MB document opened and saved through libNubelio's entry points
 //   (dlopen), against curl doing the same GET and PUT (goal: within 1.5x).
@@ -8,38 +8,23 @@
 #include "CloudSettings.h"
 #include "GoogleDriveFake.h"
 #include "Impostazioni.h"
+#include "TrasferimentiCloud.h"
 #include "exports/Nubelio.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
 #include <dlfcn.h>
 
-namespace {
-
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
-}
-
-bool curl(const QStringList& arguments)
-{
-    return QProcess::execute(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-f")} + arguments) == 0;
-}
-
-} // namespace
+using benchcloud::confronta;
+using benchcloud::curl;
+using benchcloud::secondi;
 
 int main(int argc, char** argv)
 {
@@ -64,35 +49,12 @@ int main(int argc, char** argv)
     qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
     CloudSettings::reload();
 
-    // 1. The listing.
     const std::string product = fake.addFolder("Documenti Orvilo Tarvesi");
-    for (int f = 0; f < 50; ++f) {
-        const std::string folder = fake.addFolder("Cartella " + std::to_string(f), product);
-        for (int d = 0; d < 10; ++d)
-            fake.addFile("Documento " + std::to_string(f * 10 + d) + ".QK5", folder, "x");
-    }
     cCartellaDocumenti = QStringLiteral("Documenti Orvilo Tarvesi");
     cEstensioniFile = QStringLiteral("QK5");
-    TAdvGDrive client;
-    client.DoProcessMessages = false;
-    client.FToken_Access = QString::fromStdString(fake.issueAccessToken());
-    const int pagesBefore = fake.listPages();
-    const double listing = seconds([&] { client.GetDriveInfo(); });
-    const int pages = fake.listPages() - pagesBefore;
-    int documents = 0;
-    const TCloudItems* folders = client.GDrive()->Count() ? client.GDrive()->Items(0)->Folder() : nullptr;
-    for (int i = 0; folders && i < folders->Count(); ++i)
-        documents += folders->Items(i)->Folder() ? folders->Items(i)->Folder()->Count() : 0;
-    const QString onePage = base + QStringLiteral("/drive/v2/files/?corpus=DEFAULT&maxResults=10&projection=BASIC&q=%27")
-        + QString::fromStdString(product) + QStringLiteral("%27%20in%20parents");
-    const double bare = seconds([&] {
-        for (int i = 0; i < pages; ++i)
-            client.HttpsGet(onePage, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + client.FToken_Access}});
-    });
-    std::printf("listing: %d folders, %d documents in %d pages: %.3f s (goal < 2 s); %d bare page GETs %.3f s, ratio %.2f\n",
-                folders ? folders->Count() : 0, documents, pages, listing, pages, bare, listing / bare);
 
-    // 2. 50 MB through the entry points.
+    // 1. 50 MB through the entry points, picked from a short listing so
+    //    that the transfer is what is measured.
     const std::size_t size = 50u * 1024 * 1024;
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
@@ -116,51 +78,79 @@ int main(int argc, char** argv)
         return 1;
     const QString temp = home.filePath(QStringLiteral("temp"));
     QDir().mkpath(temp);
-    // The user picks the large document in the product folder.
-    QTimer picker;
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != u"CloudForm" || !w->isVisible())
-                continue;
-            auto* grid = w->findChild<QTableWidget*>(QStringLiteral("cxGridSTRUTTURA"));
-            for (int r = 0; r < grid->rowCount(); ++r)
-                if (grid->item(r, 1)->text() == u"Grande.QK5")
-                    grid->setCurrentCell(r, 1);
-            w->findChild<QPushButton*>(QStringLiteral("cxButtonAPRI"))->click();
-        }
-    });
-    picker.start(5);
+    // The user picks the large document in the product folder, once per dialog.
+    const benchcloud::SceltaDocumento scelta(QStringLiteral("Grande.QK5"));
     const QByteArray tempPath = QFile::encodeName(temp);
+    // Each transfer is the best of three runs, on both sides.
+    constexpr int volte = 3;
     QString opened;
-    const double open = seconds([&] {
-        const char* folder = "NONE";
-        opened = QString::fromUtf8(apri(4, 1, tempPath.constData(), tempPath.constData(), &folder));
-    });
-    picker.stop();
+    const double open = secondi(
+        [&] {
+            const char* folder = "NONE";
+            opened = QString::fromUtf8(apri(4, 1, tempPath.constData(), tempPath.constData(), &folder));
+        },
+        volte);
     const bool openOk = QFileInfo(opened).size() == qint64(size);
     const QByteArray file = QFile::encodeName(opened);
-    bool saveOk = false;
-    const double save = seconds([&] {
-        const char* folder = "\\Documenti Orvilo Tarvesi";
-        saveOk = QString::fromUtf8(salva(4, file.constData(), 1, "", "", &folder, 0, 6)) == opened;
-    });
+    bool saveOk = true;
+    const double save = secondi(
+        [&] {
+            const char* folder = "\\Documenti Orvilo Tarvesi";
+            saveOk = saveOk && QString::fromUtf8(salva(4, file.constData(), 1, "", "", &folder, 0, 6)) == opened;
+        },
+        volte);
     saveOk = saveOk && fake.file(id).content.size() == size;
 
     const QString auth = QStringLiteral("Authorization: Bearer ") + token;
     const QString theirs = home.filePath(QStringLiteral("curl.QK5"));
-    bool curlOk = true;
-    const double curlGet = seconds([&] {
-        curlOk = curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), theirs,
-                       base + QStringLiteral("/drive/v2/files/") + QString::fromStdString(id) + QStringLiteral("?alt=media")});
+    bool getOk = true;
+    const double curlGet = secondi(
+        [&] {
+            getOk = getOk && curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), theirs,
+                                   base + QStringLiteral("/drive/v2/files/") + QString::fromStdString(id) + QStringLiteral("?alt=media")});
+        },
+        volte);
+    bool putOk = true;
+    const double curlPut = secondi(
+        [&] {
+            putOk = putOk && curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                   QStringLiteral("-T"), theirs, base + QStringLiteral("/upload/drive/v2/files/")
+                                       + QString::fromStdString(id) + QStringLiteral("?uploadType=media")});
+        },
+        volte);
+    std::printf("50 MB document, best of %d runs each\n", volte);
+    confronta("50 MB open through OpenFromCloud", open, openOk, curlGet, getOk);
+    confronta("50 MB save through SaveToCloud", save, saveOk, curlPut, putOk);
+    const bool curlOk = getOk && putOk;
+
+    // 2. The listing, the large document among the folders.
+    for (int f = 0; f < 50; ++f) {
+        const std::string folder = fake.addFolder("Cartella " + std::to_string(f), product);
+        for (int d = 0; d < 10; ++d)
+            fake.addFile("Documento " + std::to_string(f * 10 + d) + ".QK5", folder, "x");
+    }
+    TAdvGDrive client;
+    client.DoProcessMessages = false;
+    client.FToken_Access = QString::fromStdString(fake.issueAccessToken());
+    const int pagesBefore = fake.listPages();
+    const double listing = secondi([&] { client.GetDriveInfo(); });
+    const int pages = fake.listPages() - pagesBefore;
+    int cartelle = 0;
+    int documents = 0;
+    const TCloudItems* folders = client.GDrive()->Count() ? client.GDrive()->Items(0)->Folder() : nullptr;
+    for (int i = 0; folders && i < folders->Count(); ++i) {
+        const TCloudItems* cartella = folders->Items(i)->Folder();
+        cartelle += cartella ? 1 : 0;
+        documents += cartella ? cartella->Count() : 1;
+    }
+    const QString onePage = base + QStringLiteral("/drive/v2/files/?corpus=DEFAULT&maxResults=10&projection=BASIC&q=%27")
+        + QString::fromStdString(product) + QStringLiteral("%27%20in%20parents");
+    const double bare = secondi([&] {
+        for (int i = 0; i < pages; ++i)
+            client.HttpsGet(onePage, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + client.FToken_Access}});
     });
-    const double curlPut = seconds([&] {
-        curlOk = curlOk && curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                 QStringLiteral("-T"), theirs, base + QStringLiteral("/upload/drive/v2/files/")
-                                     + QString::fromStdString(id) + QStringLiteral("?uploadType=media")});
-    });
-    std::printf("50 MB open through OpenFromCloud: %.3f s (%s), curl GET %.3f s, ratio %.2f (goal <= 1.5)\n", open,
-                openOk ? "whole" : "FAILED", curlGet, open / curlGet);
-    std::printf("50 MB save through SaveToCloud:   %.3f s (%s), curl PUT %.3f s, ratio %.2f (goal <= 1.5)%s\n", save,
-                saveOk ? "stored" : "FAILED", curlPut, save / curlPut, curlOk ? "" : " (curl FAILED)");
+    std::printf("listing: %d folders, %d documents in %d pages: %.3f s (goal < 2 s); %d bare page GETs %.3f s, ratio %.2f\n",
+                cartelle, documents, pages, listing, pages, bare, listing / bare);
+
     return openOk && saveOk && curlOk ? 0 : 1;
 }

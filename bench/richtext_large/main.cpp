@@ -1,21 +1,26 @@
 // A composed document of 1,000 articles (about 3.3 MB of RTF, some 900 A4
-// pages): reading it to the first shown page and to full pagination, against
-// LibreOffice's headless RTF -> PDF conversion of the same file in the same run.
+// pages): reading it to the first shown page (drawn alone, and in the editing
+// view with its status bar) and to full pagination, against LibreOffice's
+// headless RTF -> PDF conversion of the same file in the same run.
 //   bench_richtext_large [articles] [--write file.rtf] [--no-office]
 #include "richtext/PageLayout.h"
 #include "richtext/PageRenderer.h"
 #include "richtext/Rtf.h"
+#include "richtext/StatusBar.h"
+#include "richtext/TextControl.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -98,7 +103,7 @@ qint64 officeMs(const QByteArray& rtf)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int count = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 1000;
     const QByteArray rtf = document(count);
@@ -133,6 +138,26 @@ int main(int argc, char** argv)
     }
     const qint64 firstPageMs = timer.elapsed();
 
+    // The editing view: read into the control, show it and draw the first
+    // pages in view (the status bar follows the caret as the text goes in).
+    timer.restart();
+    qint64 viewMs = 0;
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* control = new TTXTextControl(&window);
+        auto* status = new TTXStatusBar(&window);
+        layout->addWidget(control);
+        layout->addWidget(status);
+        status->setTextControl(control);
+        window.resize(1000, 800);
+        if (!control->model().loadRtf(rtf, false, nullptr))
+            return 1;
+        window.show();
+        control->viewport()->repaint();
+        viewMs = timer.elapsed();
+    }
+
     // Full pagination: read and count every page.
     timer.restart();
     RichDocument counted;
@@ -144,6 +169,7 @@ int main(int argc, char** argv)
     std::printf("Documento: %d articoli, %.2f MB di RTF, %d pagine\n", count, rtf.size() / 1048576.0, pages);
     std::printf("  lettura:                      %7lld ms\n", readMs);
     std::printf("  prima pagina mostrata:        %7lld ms  (obiettivo < 500 ms)\n", firstPageMs);
+    std::printf("  prima pagina nella vista:     %7lld ms  (obiettivo < 500 ms)\n", viewMs);
     std::printf("  impaginazione completa:       %7lld ms\n", paginationMs);
     if (office > 0)
         std::printf("  LibreOffice RTF -> PDF:       %7lld ms  (rapporto impaginazione / LibreOffice: %.3f, obiettivo <= 0.25)\n",

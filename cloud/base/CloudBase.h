@@ -17,6 +17,12 @@
 class QIODevice;
 struct HttpTransfer;
 
+// A 2xx status.
+inline bool IsHttpSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
 class TCloudBase : public QObject {
     Q_OBJECT
 
@@ -131,6 +137,16 @@ public:
 protected:
     // Keeps the text as LastErrorText, logs it and gives false.
     bool fail(const QString& text);
+    // Keeps the answer's "access_token" as the access token; false, keeping
+    // the one there was, when the answer carries none.
+    bool TakeAccessToken(const QJsonObject& answer);
+    // The Authorization header with the access token.
+    TCoreCloudHeaders BearerHeaders() const;
+    // POST of an "application/x-www-form-urlencoded" body, without the access token.
+    int PostForm(const QString& url, const QByteArray& form, QByteArray& response);
+    // POST (or another verb) of a JSON body with the access token.
+    int PostJson(const QString& url, const QByteArray& body, QByteArray& response,
+                 THTTPCommand command = THTTPCommand::hcPost);
 
 private:
     HttpTransfer newTransfer(const QByteArray& method, const QString& url, const TCoreCloudHeaders& headers) const;

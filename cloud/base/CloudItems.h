@@ -74,3 +74,15 @@ private:
     TCloudItem* m_folder;
     std::vector<std::unique_ptr<TCloudItem>> m_items;
 };
+
+// A collection whose items are all of one service's item class.
+template <class TItem>
+class TCloudItemsOf : public TCloudItems {
+public:
+    using TCloudItems::TCloudItems;
+    TItem* Items(int index) const { return static_cast<TItem*>(TCloudItems::Items(index)); }
+    TItem* Add() { return static_cast<TItem*>(TCloudItems::Add()); }
+
+protected:
+    std::unique_ptr<TCloudItem> ItemClass() override { return std::make_unique<TItem>(this); }
+};

@@ -110,6 +110,11 @@ QVariant CloudSettings::value(const QString& section, const QString& key, const 
     return m_values.value((section + u'/' + key).toLower(), fallback);
 }
 
+QString CloudSettings::serviceHost(const QString& section, const QString& key, const QString& fallback) const
+{
+    return serviceAddress(value(section, key, fallback).toString());
+}
+
 QString CloudSettings::serviceAddress(const QString& address) const
 {
     for (auto it = m_addresses.cbegin(); it != m_addresses.cend(); ++it) {

@@ -29,6 +29,8 @@ public:
     // The address to use for a service address: its loopback replacement
     // when the test settings give one, else the address itself.
     QString serviceAddress(const QString& address) const;
+    // A host setting of the library's INI file, through serviceAddress.
+    QString serviceHost(const QString& section, const QString& key, const QString& fallback) const;
 
     static QString libraryFolder();
     // Where a client's token file of that name lives: the user's own

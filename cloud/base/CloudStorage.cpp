@@ -10,14 +10,28 @@ TCloudStorage::TCloudStorage(QObject* owner)
 
 TCloudStorage::~TCloudStorage() = default;
 
+std::unique_ptr<TCloudItems> TCloudStorage::plainItems(TCloudStorage* storage, TCloudItem* folder)
+{
+    return std::make_unique<TCloudItems>(storage, folder);
+}
+
 std::unique_ptr<TCloudItems> TCloudStorage::MakeItems()
 {
-    return std::make_unique<TCloudItems>(this, nullptr);
+    return m_itemsClass(this, nullptr);
 }
 
 std::unique_ptr<TCloudItems> TCloudStorage::MakeFolderItems(TCloudItem* folder)
 {
-    return std::make_unique<TCloudItems>(this, folder);
+    return m_itemsClass(this, folder);
+}
+
+TCloudItems* TCloudStorage::ChildrenOf(TCloudItem* folder)
+{
+    if (!folder)
+        return Drive();
+    if (!folder->Folder())
+        folder->SetFolder(MakeFolderItems(folder));
+    return folder->Folder();
 }
 
 void TCloudStorage::GetDriveInfo()
@@ -31,6 +45,14 @@ TCloudStorageWin::TCloudStorageWin(QObject* owner)
 }
 
 TCloudStorageWin::~TCloudStorageWin() = default;
+
+void TCloudStorageWin::DenyAccessLater()
+{
+    QMetaObject::invokeMethod(this, [this] {
+        CloseAuthForm();
+        DoAccessDenied();
+    }, Qt::QueuedConnection);
+}
 
 namespace {
 

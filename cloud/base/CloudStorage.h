@@ -38,11 +38,28 @@ public:
     virtual TCloudItem* Upload(const QString&, const QString&) { return nullptr; }
     virtual TCloudItems* SearchList(const QString&, bool, TCloudItem*) { return nullptr; }
 
+    // Where new items of the folder go: its children, made when it has none;
+    // the drive when there is no folder.
+    TCloudItems* ChildrenOf(TCloudItem* folder);
+
 protected:
     // Services whose drive is of their own collection class replace it here.
     void SetDrive(std::unique_ptr<TCloudItems> drive) { m_drive = std::move(drive); }
+    // The drive and every folder's children become collections of that class.
+    template <class TItems>
+    void SetItemsClass()
+    {
+        m_itemsClass = [](TCloudStorage* storage, TCloudItem* folder) -> std::unique_ptr<TCloudItems> {
+            return std::make_unique<TItems>(storage, folder);
+        };
+        SetDrive(MakeItems());
+    }
 
 private:
+    using TItemsClass = std::unique_ptr<TCloudItems> (*)(TCloudStorage* storage, TCloudItem* folder);
+    static std::unique_ptr<TCloudItems> plainItems(TCloudStorage* storage, TCloudItem* folder);
+
+    TItemsClass m_itemsClass = &plainItems;
     std::unique_ptr<TCloudItems> m_drive;
 };
 
@@ -65,6 +82,9 @@ public:
                           const TNavigateComplete& navigateComplete = {});
     // Closes the login window when one is open.
     virtual void CloseAuthForm();
+    // Closes the login window and reports the refusal, later on the client's
+    // own thread (from a listener's thread); dropped when the client is freed first.
+    void DenyAccessLater();
     void AuthFormClosed();
     QDialog* OAuthForm() const { return m_oauthForm; }
     TAuthBrowser* Browser() const { return m_browser; }

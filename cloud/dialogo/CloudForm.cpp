@@ -575,11 +575,12 @@ void TCloudForm::AdvGDrive1AccessDenied(TCloudBase*)
 
 bool TCloudForm::mostraProgresso(bool upload, qint64 position, qint64 total)
 {
-    // Drawn again only when the shown share changes: a transfer reports every few kilobytes.
-    const int millesimi = total > 0 ? int(qBound(qint64(0), position * 1000 / total, qint64(1000))) : 0;
-    if (millesimi == m_ultimoMillesimo && position != total)
+    // Drawn again only when the shown percentage changes: a transfer reports
+    // every few kilobytes, and each drawing is synchronous.
+    const int percentuale = total > 0 ? int(qBound(qint64(0), position * 100 / total, qint64(100))) : 0;
+    if (percentuale == m_ultimaPercentuale && position != total)
         return true;
-    m_ultimoMillesimo = millesimi;
+    m_ultimaPercentuale = percentuale;
     const bool inDialogo = upload ? lSalvaConNome : !lDownloadDiretto;
     if (inDialogo) {
         cxProgressBar1->setMaximum(int(qMin<qint64>(total, INT_MAX)));

@@ -115,5 +115,5 @@ private:
     QList<struct RigaGriglia> righeGriglia() const;
     bool mostraProgresso(bool upload, qint64 position, qint64 total);
     bool m_shown = false;
-    int m_ultimoMillesimo = -1;
+    int m_ultimaPercentuale = -1;
 };

@@ -34,7 +34,7 @@ TAdvCustomDropBox::TAdvCustomDropBox(QObject* owner)
     : TCloudStorageWin(owner)
     , m_fileInfoHolder(std::make_unique<TDropBoxItems>(this, nullptr))
 {
-    SetDrive(MakeItems());
+    SetItemsClass<TDropBoxItems>();
     m_fileInfo = m_fileInfoHolder->Add();
     App().Service = QStringLiteral("Dropbox");
     App().DevURL = QStringLiteral("https://www.dropbox.com/developers/apps");
@@ -55,8 +55,7 @@ void TAdvCustomDropBox::SetFileLimit(int limit)
 
 QString TAdvCustomDropBox::setting(const QString& key, const QString& fallback) const
 {
-    return CloudSettings::current().serviceAddress(
-        CloudSettings::current().value(QStringLiteral("Dropbox"), key, fallback).toString());
+    return CloudSettings::current().serviceHost(QStringLiteral("Dropbox"), key, fallback);
 }
 
 QString TAdvCustomDropBox::ApiHost() const
@@ -74,28 +73,10 @@ QString TAdvCustomDropBox::WebHost() const
     return setting(QStringLiteral("WebHost"), QStringLiteral("https://www.dropbox.com"));
 }
 
-std::unique_ptr<TCloudItems> TAdvCustomDropBox::MakeItems()
-{
-    return std::make_unique<TDropBoxItems>(this, nullptr);
-}
-
-std::unique_ptr<TCloudItems> TAdvCustomDropBox::MakeFolderItems(TCloudItem* folder)
-{
-    return std::make_unique<TDropBoxItems>(this, folder);
-}
-
-TCoreCloudHeaders TAdvCustomDropBox::authHeaders() const
-{
-    return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + FToken_Access}};
-}
-
 bool TAdvCustomDropBox::rpc(const QString& call, const QByteArray& body, QJsonObject* answer)
 {
-    TCoreCloudHeaders headers = authHeaders();
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     QByteArray response;
-    const QString url = ApiHost() + QStringLiteral("/2/") + call;
-    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), headers, body, response);
+    const int status = PostJson(ApiHost() + QStringLiteral("/2/") + call, body, response);
     // A 409 carries the service's error object: read, it gives false below.
     if (status == 0 || !ParseJSONObject(response, answer))
         return false;
@@ -176,10 +157,8 @@ bool TAdvCustomDropBox::fetchFolderFiltered(const QString& folderPath, TCloudIte
                 continue;
             auto* item = static_cast<TDropBoxItem*>(items->Add());
             ReadDropBoxEntry(entry, item);
-            if (folder) {
-                item->SetFolder(MakeFolderItems(item));
-                fetchFolderFiltered(path, item->Folder(), depth + 1);
-            }
+            if (folder)
+                fetchFolderFiltered(path, ChildrenOf(item), depth + 1);
         }
         // A page that points back to one already read ends the listing.
         cursor = GetJSONProp(answer, QStringLiteral("cursor"));
@@ -203,13 +182,7 @@ TCloudItem* TAdvCustomDropBox::CreateFolder(TCloudItem* parent, const QString& f
         return nullptr;
     if (GetJSONProp(answer, QStringLiteral("path_display")) != path)
         return nullptr;
-    TCloudItems* into = DDrive();
-    if (parent) {
-        if (!parent->Folder())
-            parent->SetFolder(MakeFolderItems(parent));
-        into = parent->Folder();
-    }
-    auto* item = static_cast<TDropBoxItem*>(into->Add());
+    auto* item = static_cast<TDropBoxItem*>(ChildrenOf(parent)->Add());
     item->Path = path;
     item->ID = GetJSONProp(answer, QStringLiteral("id"));
     item->FileName = GetJSONProp(answer, QStringLiteral("name"));
@@ -242,12 +215,12 @@ bool TAdvCustomDropBox::Download(TCloudItem* item, const QString& targetFile)
 bool TAdvCustomDropBox::Download(const QString& fileName, const QString& targetFile)
 {
     const QString path = fileName.startsWith(u'/') ? fileName : u'/' + fileName;
-    TCoreCloudHeaders headers = authHeaders();
+    TCoreCloudHeaders headers = BearerHeaders();
     AddHeader(headers, QStringLiteral("Dropbox-API-Arg"), QString::fromLatin1(DropBoxPathArg(path)));
     const QString url = ContentHost() + QStringLiteral("/2/files/download");
     // Only a whole 2xx answer becomes the file; an error body never does.
     const int status = HttpsPost(ExtractServer(url), RemoveServer(url), targetFile, headers, QByteArray());
-    return status >= 200 && status < 300;
+    return IsHttpSuccess(status);
 }
 
 TCloudItem* TAdvCustomDropBox::Upload(TCloudItem* folder, const QString& fileName)
@@ -267,7 +240,7 @@ TDropBoxItem* TAdvCustomDropBox::UploadFile(const QString& folderPath, const QSt
     const QFileInfo local(fileName);
     const QString name = local.fileName();
     const QString path = DropBoxServicePath(folderPath.isEmpty() ? u'/' + name : folderPath + u'/' + name);
-    TCoreCloudHeaders headers = authHeaders();
+    TCoreCloudHeaders headers = BearerHeaders();
     AddHeader(headers, QStringLiteral("Dropbox-API-Arg"), QString::fromLatin1(DropBoxUploadArg(path)));
     AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/octet-stream"));
     const QByteArray response = HttpsPut(ContentHost() + QStringLiteral("/2/files/upload"), local.absolutePath(), name,
@@ -331,12 +304,8 @@ bool TAdvCustomDropBox::ExchangeCode(const QString& code, const QString& codeVer
                           {"grant_type", QStringLiteral("authorization_code")}};
     if (!codeVerifier.isEmpty())
         fields.append({"code_verifier", codeVerifier});
-    const QByteArray form = EncodedForm(fields);
-    TCoreCloudHeaders headers;
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
     QByteArray response;
-    const QString url = ApiHost() + QStringLiteral("/oauth2/token");
-    HttpsPost(ExtractServer(url), RemoveServer(url), headers, form, response);
+    PostForm(ApiHost() + QStringLiteral("/oauth2/token"), EncodedForm(fields), response);
     QJsonObject answer;
     if (!ParseJSONObject(response, &answer))
         return false;

@@ -33,8 +33,6 @@ public:
     quint32 VersionNumber() override { return 0x02000003; }
     bool TestTokens() override;
     void Logout() override;
-    std::unique_ptr<TCloudItems> MakeItems() override;
-    std::unique_ptr<TCloudItems> MakeFolderItems(TCloudItem* folder) override;
     void GetDriveInfo() override;
     TCloudItem* CreateFolder(TCloudItem* parent, const QString& folderName) override;
     bool Delete(TCloudItem* item) override;
@@ -63,7 +61,6 @@ private:
     bool fetchFolderFiltered(const QString& folderPath, TCloudItems* items, int depth);
     // POST of a JSON body to the API host's "/2/" + call; the answer when it is a JSON object.
     bool rpc(const QString& call, const QByteArray& body, QJsonObject* answer);
-    TCoreCloudHeaders authHeaders() const;
     QString setting(const QString& key, const QString& fallback) const;
 
     std::unique_ptr<TDropBoxItems> m_fileInfoHolder;

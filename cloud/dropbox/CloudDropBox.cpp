@@ -58,11 +58,8 @@ QString TAdvDropBox::DoCommandGet(const QMap<QString, QString>& parameters)
         return {};
     const QString code = parameters.value(QStringLiteral("code"));
     if (parameters.contains(QStringLiteral("error")) || code.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this] {
-            CloseAuthForm();
-            DoAccessDenied();
-        }, Qt::QueuedConnection);
-        return login->externalBrowser ? login->failedPage : QString();
+        DenyAccessLater();
+        return login->AnswerPage(false);
     }
     const QString verifier = login->verifier;
     QMetaObject::invokeMethod(this, [this, code, verifier] {
@@ -73,5 +70,5 @@ QString TAdvDropBox::DoCommandGet(const QMap<QString, QString>& parameters)
         if (!received)
             DoAccessDenied();
     }, Qt::QueuedConnection);
-    return login->externalBrowser ? login->successPage : QString();
+    return login->AnswerPage(true);
 }

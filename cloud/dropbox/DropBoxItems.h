@@ -20,15 +20,7 @@ public:
     void Assign(const TCloudItem& other) override;
 };
 
-class TDropBoxItems : public TCloudItems {
-public:
-    using TCloudItems::TCloudItems;
-    TDropBoxItem* Items(int index) const { return static_cast<TDropBoxItem*>(TCloudItems::Items(index)); }
-    TDropBoxItem* Add() { return static_cast<TDropBoxItem*>(TCloudItems::Add()); }
-
-protected:
-    std::unique_ptr<TCloudItem> ItemClass() override { return std::make_unique<TDropBoxItem>(this); }
-};
+using TDropBoxItems = TCloudItemsOf<TDropBoxItem>;
 
 class TDropBoxInfo {
 public:

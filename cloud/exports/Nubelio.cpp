@@ -118,6 +118,64 @@ void preparaXml(TCloudForm& form, const char* cFileName, const char* cSystemPath
     cEstensioniFile = QStringLiteral("XML");
 }
 
+// One call of the library: while another runs, the refusal; otherwise the
+// body, with a Qt application ready, and the fallback for anything it throws.
+template <class Corpo, class Rifiuto, class Guasto>
+auto unaChiamata(Corpo corpo, Rifiuto rifiuto, Guasto guasto) -> decltype(corpo())
+{
+    UnaChiamata chiamata;
+    if (!chiamata.libera())
+        return rifiuto();
+    try {
+        assicuraApplicazione();
+        return corpo();
+    } catch (...) {
+        return guasto();
+    }
+}
+
+// A call that runs a cloud dialog for the service and product and hands back
+// its result and folder; after a failure the result is empty.
+template <class Lavoro>
+const char* chiamataConForm(int nCallingSoftware, int nCloudService, const char* cSystemPath, const char* cTempPath,
+                            const char** cParentFolderPath, Lavoro lavoro)
+{
+    std::unique_ptr<TCloudForm> form;
+    return unaChiamata(
+        [&] {
+            form = std::make_unique<TCloudForm>();
+            form->cResult.clear();
+            form->nCallingSoftware = nCallingSoftware;
+            form->nCloudService = nCloudService;
+            form->cSystemPath = daTesto(cSystemPath);
+            form->cTempPath = daTesto(cTempPath);
+            impostaProdotto(nCallingSoftware);
+            form->cTipoCloud = NomeServizio(nCloudService);
+            lavoro(*form);
+            return consegna(form.get(), cParentFolderPath);
+        },
+        [&] { return rifiutata(cParentFolderPath); },
+        [&] {
+            if (form)
+                form->cResult.clear();
+            return consegna(form.get(), cParentFolderPath);
+        });
+}
+
+// A call on the XML document of the Google Drive export: 1 when the work succeeds, else 0.
+template <class Lavoro>
+int chiamataXml(const char* cFileName, const char* cSystemPath, Lavoro lavoro)
+{
+    const auto zero = [] { return 0; };
+    return unaChiamata(
+        [&] {
+            TCloudForm form;
+            preparaXml(form, cFileName, cSystemPath);
+            return lavoro(form) ? 1 : 0;
+        },
+        zero, zero);
+}
+
 } // namespace
 
 extern "C" {
@@ -126,38 +184,22 @@ __attribute__((visibility("default"))) const char* OpenFromCloud(int nCallingSof
                                                                  const char* cSystemPath, const char* cTempPath,
                                                                  const char** cParentFolderPath)
 {
-    UnaChiamata chiamata;
-    if (!chiamata.libera())
-        return rifiutata(cParentFolderPath);
-    std::unique_ptr<TCloudForm> form;
-    try {
-        assicuraApplicazione();
-        form = std::make_unique<TCloudForm>();
-        form->cResult.clear();
-        form->lDownloadInCorso = false;
-        form->lDownloadDiretto = false;
-        form->nCallingSoftware = nCallingSoftware;
-        form->nCloudService = nCloudService;
-        form->cSystemPath = daTesto(cSystemPath);
-        form->cTempPath = daTesto(cTempPath);
-        impostaProdotto(nCallingSoftware);
-        form->cTipoCloud = NomeServizio(nCloudService);
-        form->setWindowTitle(QStringLiteral("Apri da ") + form->cTipoCloud);
-        ModificaResourceString(QStringLiteral("AuthSuccessText"),
-                               QStringLiteral("Hai concesso l'autorizzazione a ") + cCartellaDocumenti.mid(10, 99)
-                                   + QStringLiteral(" per l'accesso a Google Calendar. E' ora possibile chiudere il "
-                                                    "browser e tornare all'applicazione"));
-        ModificaResourceString(QStringLiteral("AuthFailedText"),
-                               QStringLiteral("Autorizzazione FALLITA. Chiudere il browser e tornare all'applicazione "
-                                              "per riprovare"));
-        if (form->ConnettiCloud())
-            form->exec();
-        return consegna(form.get(), cParentFolderPath);
-    } catch (...) {
-        if (form)
-            form->cResult.clear();
-        return consegna(form.get(), cParentFolderPath);
-    }
+    return chiamataConForm(nCallingSoftware, nCloudService, cSystemPath, cTempPath, cParentFolderPath,
+                           [](TCloudForm& form) {
+                               form.lDownloadInCorso = false;
+                               form.lDownloadDiretto = false;
+                               form.setWindowTitle(QStringLiteral("Apri da ") + form.cTipoCloud);
+                               ModificaResourceString(
+                                   QStringLiteral("AuthSuccessText"),
+                                   QStringLiteral("Hai concesso l'autorizzazione a ") + cCartellaDocumenti.mid(10, 99)
+                                       + QStringLiteral(" per l'accesso a Google Calendar. E' ora possibile chiudere il "
+                                                        "browser e tornare all'applicazione"));
+                               ModificaResourceString(QStringLiteral("AuthFailedText"),
+                                                      QStringLiteral("Autorizzazione FALLITA. Chiudere il browser e "
+                                                                     "tornare all'applicazione per riprovare"));
+                               if (form.ConnettiCloud())
+                                   form.exec();
+                           });
 }
 
 __attribute__((visibility("default"))) const char* SaveToCloud(int nCallingSoftware, const char* cFileName,
@@ -165,68 +207,45 @@ __attribute__((visibility("default"))) const char* SaveToCloud(int nCallingSoftw
                                                                const char* cTempPath, const char** cParentFolderPath,
                                                                int lSalvaConNome, int nTipoDocumento)
 {
-    UnaChiamata chiamata;
-    if (!chiamata.libera())
-        return rifiutata(cParentFolderPath);
     const bool salvaConNome = (lSalvaConNome & 0xff) != 0; // only the low byte carries the Boolean
-    std::unique_ptr<TCloudForm> form;
-    try {
-        assicuraApplicazione();
-        form = std::make_unique<TCloudForm>();
-        form->cResult.clear();
-        form->lUploadInCorso = false;
-        form->nCallingSoftware = nCallingSoftware;
-        form->cFileName = daTesto(cFileName);
-        form->nCloudService = nCloudService;
-        form->cSystemPath = daTesto(cSystemPath);
-        form->cTempPath = daTesto(cTempPath);
-        impostaProdotto(nCallingSoftware);
-        form->cTipoCloud = NomeServizio(nCloudService);
-        form->cParentFolderPath = cParentFolderPath ? daTesto(*cParentFolderPath) : QString();
-        if (salvaConNome) {
-            form->nTipoDocumento = nTipoDocumento;
-            form->setWindowTitle(QStringLiteral("Salva su ") + form->cTipoCloud);
-            form->cxTextEditFILE->setText(QFileInfo(form->cFileName).fileName());
-            form->ImpostaModoSalva(true);
-            if (form->ConnettiCloud())
-                form->exec();
-        } else {
-            form->ImpostaModoSalva(false);
-            ChiudiProgresso chiudi;
-            mostraProgresso(nCloudService, QStringLiteral("Salva su ") + form->cTipoCloud);
-            if (form->ConnettiCloud()) {
-                ProgressBarForm->cxLabelUSER->setText(QStringLiteral("Utente: ") + form->UtenteCloud());
-                ProgressBarForm->cxLabelUSER->repaint();
-                if (!form->SalvaDiretto(false)) {
-                    form->cResult.clear();
-                    ProgressBarForm->hide();
-                    MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante il salvataggio su ")
-                                          + form->cTipoCloud);
-                }
+    return chiamataConForm(
+        nCallingSoftware, nCloudService, cSystemPath, cTempPath, cParentFolderPath, [&](TCloudForm& form) {
+            form.lUploadInCorso = false;
+            form.cFileName = daTesto(cFileName);
+            form.cParentFolderPath = cParentFolderPath ? daTesto(*cParentFolderPath) : QString();
+            if (salvaConNome) {
+                form.nTipoDocumento = nTipoDocumento;
+                form.setWindowTitle(QStringLiteral("Salva su ") + form.cTipoCloud);
+                form.cxTextEditFILE->setText(QFileInfo(form.cFileName).fileName());
+                form.ImpostaModoSalva(true);
+                if (form.ConnettiCloud())
+                    form.exec();
+                return;
             }
-        }
-        return consegna(form.get(), cParentFolderPath);
-    } catch (...) {
-        if (form)
-            form->cResult.clear();
-        return consegna(form.get(), cParentFolderPath);
-    }
+            form.ImpostaModoSalva(false);
+            ChiudiProgresso chiudi;
+            mostraProgresso(nCloudService, QStringLiteral("Salva su ") + form.cTipoCloud);
+            if (!form.ConnettiCloud())
+                return;
+            ProgressBarForm->cxLabelUSER->setText(QStringLiteral("Utente: ") + form.UtenteCloud());
+            ProgressBarForm->cxLabelUSER->repaint();
+            if (!form.SalvaDiretto(false)) {
+                form.cResult.clear();
+                ProgressBarForm->hide();
+                MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante il salvataggio su ")
+                                      + form.cTipoCloud);
+            }
+        });
 }
 
 __attribute__((visibility("default"))) int SaveXMLToCloud(const char* cFileName, const char* cSystemPath)
 {
-    UnaChiamata chiamata;
-    if (!chiamata.libera())
-        return 0;
-    try {
-        assicuraApplicazione();
-        TCloudForm form;
+    return chiamataXml(cFileName, cSystemPath, [](TCloudForm& form) {
         form.lUploadInCorso = false;
-        preparaXml(form, cFileName, cSystemPath);
         ChiudiProgresso chiudi;
         mostraProgresso(1, QStringLiteral("Esportazione su ") + form.cTipoCloud);
         if (!form.ConnettiCloud())
-            return 0;
+            return false;
         ProgressBarForm->cxLabelUSER->setText(QStringLiteral("Utente: ") + form.UtenteCloud());
         const bool salvato = form.SalvaDiretto(true);
         if (!salvato) {
@@ -234,28 +253,20 @@ __attribute__((visibility("default"))) int SaveXMLToCloud(const char* cFileName,
             MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante l'esportazione su ")
                                   + form.cTipoCloud);
         }
-        return salvato ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+        return salvato;
+    });
 }
 
 __attribute__((visibility("default"))) int OpenXMLFromCloud(const char* cFileName, const char* cSystemPath)
 {
-    UnaChiamata chiamata;
-    if (!chiamata.libera())
-        return 0;
-    try {
-        assicuraApplicazione();
-        TCloudForm form;
+    return chiamataXml(cFileName, cSystemPath, [](TCloudForm& form) {
         form.lDownloadInCorso = false;
         form.lDownloadDiretto = true;
-        preparaXml(form, cFileName, cSystemPath);
         if (!form.ConnettiCloud())
-            return 0;
+            return false;
         QString id;
         if (form.ScaricaPerNome(id))
-            return 1;
+            return true;
         if (!id.isEmpty())
             MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante l'importazione da ")
                                   + form.cTipoCloud);
@@ -263,10 +274,8 @@ __attribute__((visibility("default"))) int OpenXMLFromCloud(const char* cFileNam
             MessaggioInformazione(QStringLiteral("Impossibile continuare. Il file ") + u'"'
                                   + QFileInfo(form.cFileName).fileName() + u'"' + QStringLiteral(" non è presente su ")
                                   + form.cTipoCloud);
-        return 0;
-    } catch (...) {
-        return 0;
-    }
+        return false;
+    });
 }
 
 } // extern "C"

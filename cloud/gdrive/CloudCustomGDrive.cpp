@@ -17,14 +17,14 @@ namespace {
 const QString kNoDriveInfo =
     QStringLiteral("No drive info returned. Verify that the Drive API is turned on in the Google services panel");
 
-bool isSuccess(int status)
-{
-    return status >= 200 && status < 300;
-}
-
 QString setting(const QString& key, const QString& fallback)
 {
     return CloudSettings::current().value(QStringLiteral("GoogleDrive"), key, fallback).toString();
+}
+
+QString hostSetting(const QString& key, const QString& fallback)
+{
+    return CloudSettings::current().serviceHost(QStringLiteral("GoogleDrive"), key, fallback);
 }
 
 bool trashed(const QJsonObject& entry)
@@ -66,7 +66,7 @@ TAdvCustomGDrive::TAdvCustomGDrive(QObject* owner)
     , m_folder(std::make_unique<TGDriveItems>(this, nullptr))
     , m_searchResults(std::make_unique<TGDriveItems>(this, nullptr))
 {
-    SetDrive(MakeItems());
+    SetItemsClass<TGDriveItems>();
     APIBase = FilesBase();
     const QString scopeBase = QStringLiteral("https://www.googleapis.com/auth/");
     Scopes = QStringList{scopeBase + QStringLiteral("drive"), scopeBase + QStringLiteral("drive.file"),
@@ -86,35 +86,18 @@ TAdvCustomGDrive::~TAdvCustomGDrive() = default;
 
 QString TAdvCustomGDrive::ApiHost() const
 {
-    return CloudSettings::current().serviceAddress(setting(QStringLiteral("ApiHost"),
-                                                           QStringLiteral("https://www.googleapis.com")));
+    return hostSetting(QStringLiteral("ApiHost"), QStringLiteral("https://www.googleapis.com"));
 }
 
 QString TAdvCustomGDrive::AccountsHost() const
 {
-    return CloudSettings::current().serviceAddress(setting(QStringLiteral("AccountsHost"),
-                                                           QStringLiteral("https://accounts.google.com")));
-}
-
-std::unique_ptr<TCloudItems> TAdvCustomGDrive::MakeItems()
-{
-    return std::make_unique<TGDriveItems>(this, nullptr);
-}
-
-std::unique_ptr<TCloudItems> TAdvCustomGDrive::MakeFolderItems(TCloudItem* folder)
-{
-    return std::make_unique<TGDriveItems>(this, folder);
-}
-
-TCoreCloudHeaders TAdvCustomGDrive::AuthHeaders() const
-{
-    return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + FToken_Access}};
+    return hostSetting(QStringLiteral("AccountsHost"), QStringLiteral("https://accounts.google.com"));
 }
 
 bool TAdvCustomGDrive::GetObject(const QString& url, QJsonObject* object)
 {
-    const QByteArray answer = HttpsGet(url, AuthHeaders());
-    if (!isSuccess(LastHttpStatus()))
+    const QByteArray answer = HttpsGet(url, BearerHeaders());
+    if (!IsHttpSuccess(LastHttpStatus()))
         return fail(QStringLiteral("HTTP status %1").arg(LastHttpStatus()));
     return ParseJSONObject(answer, object);
 }
@@ -122,12 +105,9 @@ bool TAdvCustomGDrive::GetObject(const QString& url, QJsonObject* object)
 bool TAdvCustomGDrive::SendObject(const QString& url, const QJsonObject& body, QJsonObject* answer,
                                   THTTPCommand command)
 {
-    TCoreCloudHeaders headers = AuthHeaders();
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     QByteArray response;
-    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), headers,
-                                 QJsonDocument(body).toJson(QJsonDocument::Compact), response, command);
-    if (!isSuccess(status))
+    const int status = PostJson(url, QJsonDocument(body).toJson(QJsonDocument::Compact), response, command);
+    if (!IsHttpSuccess(status))
         return fail(QStringLiteral("HTTP status %1").arg(status));
     return ParseJSONObject(response, answer);
 }
@@ -169,19 +149,12 @@ bool TAdvCustomGDrive::RefreshAccess()
     const QString body = QStringLiteral("client_id=") + URLEncode(App().Key()) + QStringLiteral("&client_secret=")
         + URLEncode(App().Secret()) + QStringLiteral("&refresh_token=") + URLEncode(FToken_Refresh)
         + QStringLiteral("&grant_type=refresh_token");
-    const QString url = AccountsHost() + QStringLiteral("/o/oauth2/token");
-    TCoreCloudHeaders headers;
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
     QByteArray response;
-    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), headers, body.toUtf8(), response);
+    const int status = PostForm(AccountsHost() + QStringLiteral("/o/oauth2/token"), body.toUtf8(), response);
     QJsonObject answer;
-    if (!isSuccess(status) || !ParseJSONObject(response, &answer))
+    if (!IsHttpSuccess(status) || !ParseJSONObject(response, &answer))
         return false;
-    const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
-    if (access.isEmpty())
-        return false;
-    FToken_Access = access;
-    return true;
+    return TakeAccessToken(answer);
 }
 
 void TAdvCustomGDrive::Logout()
@@ -243,10 +216,8 @@ void TAdvCustomGDrive::listFolder(const QString& folderId, TCloudItems* items, Q
             return;
         auto* item = static_cast<TGDriveItem*>(items->Add());
         ReadItemJSON(entry, item);
-        if (folder) {
-            item->SetFolder(MakeFolderItems(item));
-            listFolder(item->ID, item->Folder(), visited);
-        }
+        if (folder)
+            listFolder(item->ID, ChildrenOf(item), visited);
     });
 }
 
@@ -279,11 +250,7 @@ TCloudItems* TAdvCustomGDrive::GetFolderList(TCloudItem* folder)
 
 TCloudItems* TAdvCustomGDrive::GetFolderListHierarchical(TCloudItem* folder, bool)
 {
-    if (!folder)
-        return FetchFolder(nullptr, GDrive());
-    if (!folder->Folder())
-        folder->SetFolder(MakeFolderItems(folder));
-    return FetchFolder(folder, folder->Folder());
+    return FetchFolder(folder, ChildrenOf(folder));
 }
 
 bool TAdvCustomGDrive::SearchFile(const QString& fileName, bool exactMatch)
@@ -347,9 +314,7 @@ void TAdvCustomGDrive::BuildSearchTree(const TGDriveItems& results, bool allAtTo
                 parent = parent->GetNext();
             if (!parent)
                 continue;
-            if (!parent->Folder())
-                parent->SetFolder(MakeFolderItems(parent));
-            parent->Folder()->Add()->Assign(*result);
+            ChildrenOf(parent)->Add()->Assign(*result);
             result->InTree = true;
             ++placed;
             progress = true;
@@ -416,13 +381,7 @@ TCloudItem* TAdvCustomGDrive::CreateFolder(TCloudItem* parent, const QString& fo
     if (!SendObject(FilesBase(), body, &answer, THTTPCommand::hcPost)
         || GetJSONProp(answer, QStringLiteral("title")).isEmpty())
         return nullptr;
-    TCloudItems* target = GDrive();
-    if (parent) {
-        if (!parent->Folder())
-            parent->SetFolder(MakeFolderItems(parent));
-        target = parent->Folder();
-    }
-    auto* item = static_cast<TGDriveItem*>(target->Add());
+    auto* item = static_cast<TGDriveItem*>(ChildrenOf(parent)->Add());
     ReadItemJSON(answer, item);
     item->Size = 0;
     return item;
@@ -435,9 +394,9 @@ bool TAdvCustomGDrive::Delete(TCloudItem* item)
         return false;
     const QString url = FilesBase() + URLEncode(gitem->ID) + QStringLiteral("/trash");
     QByteArray response;
-    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), AuthHeaders(), QByteArray(), response);
+    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), BearerHeaders(), QByteArray(), response);
     QJsonObject answer;
-    return isSuccess(status) && ParseJSONObject(response, &answer) && !answer.contains(QStringLiteral("error"));
+    return IsHttpSuccess(status) && ParseJSONObject(response, &answer) && !answer.contains(QStringLiteral("error"));
 }
 
 bool TAdvCustomGDrive::Download(TCloudItem* item, const QString& targetFile)
@@ -446,7 +405,7 @@ bool TAdvCustomGDrive::Download(TCloudItem* item, const QString& targetFile)
     if (!gitem || gitem->DownloadURL.isEmpty())
         return fail(QStringLiteral("No download address"));
     // Only a whole 2xx answer reaches the target; the Bearer header goes to the service's hosts only.
-    return HttpsGet(CloudSettings::current().serviceAddress(gitem->DownloadURL), AuthHeaders(), targetFile,
+    return HttpsGet(CloudSettings::current().serviceAddress(gitem->DownloadURL), BearerHeaders(), targetFile,
                     gitem->Size);
 }
 
@@ -501,20 +460,11 @@ TGDriveItem* TAdvCustomGDrive::UploadContent(TCloudItem* folder, TGDriveItem* ex
         + QStringLiteral("?uploadType=media");
     const QFileInfo info(fileName);
     const QByteArray response =
-        HttpsPut(url, info.absolutePath(), info.fileName(), AuthHeaders(), QByteArray(), THTTPCommand::hcPut);
+        HttpsPut(url, info.absolutePath(), info.fileName(), BearerHeaders(), QByteArray(), THTTPCommand::hcPut);
     QJsonObject answer;
     if (response.isEmpty() || !ParseJSONObject(response, &answer) || GetJSONProp(answer, QStringLiteral("id")).isEmpty())
         return nullptr;
-    TGDriveItem* item = existing;
-    if (!item) {
-        TCloudItems* target = GDrive();
-        if (folder) {
-            if (!folder->Folder())
-                folder->SetFolder(MakeFolderItems(folder));
-            target = folder->Folder();
-        }
-        item = static_cast<TGDriveItem*>(target->Add());
-    }
+    TGDriveItem* item = existing ? existing : static_cast<TGDriveItem*>(ChildrenOf(folder)->Add());
     ReadItemJSON(answer, item);
     return item;
 }

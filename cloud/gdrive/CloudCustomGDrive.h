@@ -34,8 +34,6 @@ public:
     bool TestTokens() override;
     bool RefreshAccess() override;
     void Logout() override;
-    std::unique_ptr<TCloudItems> MakeItems() override;
-    std::unique_ptr<TCloudItems> MakeFolderItems(TCloudItem* folder) override;
 
     void GetDriveInfo() override;
     // Appends the filtered sub-tree of the folder to `items`.
@@ -66,7 +64,6 @@ public:
     static constexpr int kMaxPages = 1000;
 
 protected:
-    TCoreCloudHeaders AuthHeaders() const;
     // GET of a JSON object with a 2xx status.
     bool GetObject(const QString& url, QJsonObject* object);
     // POST (or PATCH) of a JSON body; the answer as a JSON object.

@@ -88,11 +88,8 @@ QString TAdvGDrive::DoCommandGet(const QMap<QString, QString>& parameters)
     if (!login->Claim(parameters))
         return {};
     if (parameters.contains(QStringLiteral("error"))) {
-        QMetaObject::invokeMethod(this, [this] {
-            CloseAuthForm();
-            DoAccessDenied();
-        }, Qt::QueuedConnection);
-        return login->externalBrowser ? login->failedPage : QString();
+        DenyAccessLater();
+        return login->AnswerPage(false);
     }
 
     const QString code = parameters.value(QStringLiteral("code"));
@@ -127,7 +124,5 @@ QString TAdvGDrive::DoCommandGet(const QMap<QString, QString>& parameters)
         else
             DoReceivedAccessToken();
     }, Qt::QueuedConnection);
-    if (!login->externalBrowser)
-        return {};
-    return access.isEmpty() ? login->failedPage : login->successPage;
+    return login->AnswerPage(!access.isEmpty());
 }

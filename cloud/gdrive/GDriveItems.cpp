@@ -53,11 +53,6 @@ TGDriveItem* TGDriveItem::GetNext() const
     return nullptr;
 }
 
-std::unique_ptr<TCloudItem> TGDriveItems::ItemClass()
-{
-    return std::make_unique<TGDriveItem>(this);
-}
-
 void TGoogleProfile::FromJSON(const QJsonObject& o)
 {
     Email = GetJSONProp(o, QStringLiteral("email"));

@@ -37,15 +37,7 @@ public:
     TGDriveItem* GetNext() const;
 };
 
-class TGDriveItems : public TCloudItems {
-public:
-    using TCloudItems::TCloudItems;
-    TGDriveItem* Items(int index) const { return static_cast<TGDriveItem*>(TCloudItems::Items(index)); }
-    TGDriveItem* Add() { return static_cast<TGDriveItem*>(TCloudItems::Add()); }
-
-protected:
-    std::unique_ptr<TCloudItem> ItemClass() override;
-};
+using TGDriveItems = TCloudItemsOf<TGDriveItem>;
 
 enum class TGoogleGender { ggMale, ggFemale };
 

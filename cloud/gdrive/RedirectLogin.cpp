@@ -29,6 +29,13 @@ QString TRedirectLogin::AuthParameters() const
         + QStringLiteral("&code_challenge_method=S256");
 }
 
+QString TRedirectLogin::AnswerPage(bool succeeded) const
+{
+    if (!externalBrowser)
+        return {};
+    return succeeded ? successPage : failedPage;
+}
+
 bool TRedirectLogin::Claim(const QMap<QString, QString>& parameters)
 {
     QMutexLocker lock(&mutex);

@@ -22,4 +22,7 @@ struct TRedirectLogin {
     // True once, for the redirect that carries this login's state; a forged
     // or replayed state gives false and changes nothing.
     bool Claim(const QMap<QString, QString>& parameters);
+    // What the browser is answered with: nothing in the login window; in the
+    // system browser the success or the failure page.
+    QString AnswerPage(bool succeeded) const;
 };

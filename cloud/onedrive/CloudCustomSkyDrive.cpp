@@ -19,7 +19,7 @@
 TAdvCustomSkyDrive::TAdvCustomSkyDrive(QObject* owner)
     : TCloudStorageWin(owner)
 {
-    SetDrive(MakeItems());
+    SetItemsClass<TSkyDriveItems>();
     App().Service = QStringLiteral("Microsoft OneDrive");
     App().DevURL = QStringLiteral("https://portal.azure.com/#blade/Microsoft_AAD_RegisteredApps");
     App().CallBackURL = LoginPage(QStringLiteral("/oauth20_desktop.srf"));
@@ -30,23 +30,17 @@ TAdvCustomSkyDrive::TAdvCustomSkyDrive(QObject* owner)
 
 TAdvCustomSkyDrive::~TAdvCustomSkyDrive() = default;
 
-namespace {
-
-QString hostSetting(const QString& key, const QString& fallback)
-{
-    return CloudSettings::current().value(QStringLiteral("OneDrive"), key, fallback).toString();
-}
-
-} // namespace
-
 QString TAdvCustomSkyDrive::ApiHost() const
 {
-    return CloudSettings::current().serviceAddress(hostSetting(QStringLiteral("ApiHost"), QStringLiteral("https://api.onedrive.com")));
+    return CloudSettings::current().serviceHost(QStringLiteral("OneDrive"), QStringLiteral("ApiHost"),
+                                                QStringLiteral("https://api.onedrive.com"));
 }
 
 QString TAdvCustomSkyDrive::LoginHost() const
 {
-    return hostSetting(QStringLiteral("LoginHost"), QStringLiteral("https://login.live.com"));
+    return CloudSettings::current()
+        .value(QStringLiteral("OneDrive"), QStringLiteral("LoginHost"), QStringLiteral("https://login.live.com"))
+        .toString();
 }
 
 QString TAdvCustomSkyDrive::LoginPage(const QString& path) const
@@ -60,29 +54,11 @@ QString TAdvCustomSkyDrive::CallBack()
     return App().CallBackURL.isEmpty() ? LoginPage(QStringLiteral("/oauth20_desktop.srf")) : App().CallBackURL;
 }
 
-std::unique_ptr<TCloudItems> TAdvCustomSkyDrive::MakeItems()
-{
-    return std::make_unique<TSkyDriveItems>(this, nullptr);
-}
-
-std::unique_ptr<TCloudItems> TAdvCustomSkyDrive::MakeFolderItems(TCloudItem* folder)
-{
-    return std::make_unique<TSkyDriveItems>(this, folder);
-}
-
-TCoreCloudHeaders TAdvCustomSkyDrive::authHeaders() const
-{
-    return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + FToken_Access}};
-}
-
 bool TAdvCustomSkyDrive::postForm(const QByteArray& form, QJsonObject* answer)
 {
-    TCoreCloudHeaders headers;
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
-    const QString url = LoginPage(QStringLiteral("/oauth20_token.srf"));
     QByteArray response;
-    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), headers, form, response);
-    return status >= 200 && status < 300 && ParseJSONObject(response, answer);
+    const int status = PostForm(LoginPage(QStringLiteral("/oauth20_token.srf")), form, response);
+    return IsHttpSuccess(status) && ParseJSONObject(response, answer);
 }
 
 bool TAdvCustomSkyDrive::TestTokens()
@@ -90,8 +66,8 @@ bool TAdvCustomSkyDrive::TestTokens()
     if (FToken_Access.isEmpty())
         return false;
     QJsonObject answer;
-    if (!ParseJSONObject(HttpsGet(itemsBase() + QStringLiteral("root"), authHeaders()), &answer)
-        || LastHttpStatus() / 100 != 2)
+    if (!ParseJSONObject(HttpsGet(itemsBase() + QStringLiteral("root"), BearerHeaders()), &answer)
+        || !IsHttpSuccess(LastHttpStatus()))
         return false;
     return !GetJSONProp(answer, QStringLiteral("id")).isEmpty() && !GetJSONProp(answer, QStringLiteral("name")).isEmpty();
 }
@@ -107,11 +83,7 @@ bool TAdvCustomSkyDrive::RefreshAccess()
                           {"refresh_token", FToken_Refresh}}),
                   &answer))
         return false;
-    const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
-    if (access.isEmpty())
-        return false;
-    FToken_Access = access;
-    return true;
+    return TakeAccessToken(answer);
 }
 
 void TAdvCustomSkyDrive::Logout()
@@ -144,7 +116,7 @@ void TAdvCustomSkyDrive::listFolder(const QString& folderId, TCloudItems* items,
     for (int page = 0; page < kMaxPages && !url.isEmpty(); ++page) {
         seen.insert(url);
         QJsonObject answer;
-        if (!ParseJSONObject(HttpsGet(url, authHeaders()), &answer) || LastHttpStatus() / 100 != 2)
+        if (!ParseJSONObject(HttpsGet(url, BearerHeaders()), &answer) || !IsHttpSuccess(LastHttpStatus()))
             return;
         const QJsonArray values = answer.value(QStringLiteral("value")).toArray();
         for (const QJsonValue& value : values) {
@@ -159,10 +131,8 @@ void TAdvCustomSkyDrive::listFolder(const QString& folderId, TCloudItems* items,
                 continue;
             auto* item = static_cast<TSkyDriveItem*>(items->Add());
             ReadSkyDriveItem(o, item);
-            if (folder) {
-                item->SetFolder(MakeFolderItems(item));
-                listFolder(item->ID, item->Folder(), depth + 1);
-            }
+            if (folder)
+                listFolder(item->ID, ChildrenOf(item), depth + 1);
         }
         const QString next = GetJSONProp(answer, QStringLiteral("@odata.nextLink"));
         url = next.isEmpty() || seen.contains(next) || OriginOf(next) != OriginOf(ApiHost()) ? QString() : next;
@@ -174,24 +144,16 @@ TCloudItem* TAdvCustomSkyDrive::CreateFolder(TCloudItem* parent, const QString& 
     auto* skyParent = dynamic_cast<TSkyDriveItem*>(parent);
     if (parent && (!skyParent || parent->ItemType != TCloudItemType::ciFolder))
         return nullptr;
-    TCoreCloudHeaders headers = authHeaders();
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     const QString url = itemsBase() + (skyParent ? skyParent->ID : QStringLiteral("root")) + QStringLiteral("/children");
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("name"), folderName},
                                                       {QStringLiteral("folder"), QJsonObject()}})
                                 .toJson(QJsonDocument::Compact);
     QByteArray response;
     QJsonObject answer;
-    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), headers, body, response);
-    if (status / 100 != 2 || !ParseJSONObject(response, &answer) || GetJSONProp(answer, QStringLiteral("id")).isEmpty())
+    const int status = PostJson(url, body, response);
+    if (!IsHttpSuccess(status) || !ParseJSONObject(response, &answer) || GetJSONProp(answer, QStringLiteral("id")).isEmpty())
         return nullptr;
-    TCloudItems* into = SkyDrive();
-    if (parent) {
-        if (!parent->Folder())
-            parent->SetFolder(MakeFolderItems(parent));
-        into = parent->Folder();
-    }
-    auto* item = static_cast<TSkyDriveItem*>(into->Add());
+    auto* item = static_cast<TSkyDriveItem*>(ChildrenOf(parent)->Add());
     item->ID = GetJSONProp(answer, QStringLiteral("id"));
     item->FileName = GetJSONProp(answer, QStringLiteral("name")).isEmpty() ? folderName
                                                                           : GetJSONProp(answer, QStringLiteral("name"));
@@ -207,7 +169,7 @@ bool TAdvCustomSkyDrive::Delete(TCloudItem* item)
         return false;
     const QString url = itemsBase() + skyItem->ID;
     QByteArray response;
-    return HttpsDelete(ExtractServer(url), RemoveServer(url), authHeaders(), response) == 204;
+    return HttpsDelete(ExtractServer(url), RemoveServer(url), BearerHeaders(), response) == 204;
 }
 
 bool TAdvCustomSkyDrive::Download(TCloudItem* item, const QString& targetFile)
@@ -215,7 +177,7 @@ bool TAdvCustomSkyDrive::Download(TCloudItem* item, const QString& targetFile)
     auto* skyItem = dynamic_cast<TSkyDriveItem*>(item);
     // Only a whole 2xx answer becomes the file.
     return skyItem
-        && HttpsGet(itemsBase() + skyItem->ID + QStringLiteral("/content"), authHeaders(), targetFile, skyItem->Size);
+        && HttpsGet(itemsBase() + skyItem->ID + QStringLiteral("/content"), BearerHeaders(), targetFile, skyItem->Size);
 }
 
 TCloudItem* TAdvCustomSkyDrive::Upload(TCloudItem* folder, const QString& fileName)
@@ -233,7 +195,7 @@ TCloudItem* TAdvCustomSkyDrive::Upload(TCloudItem* folder, const QString& fileNa
     }
     const QString url = itemsBase() + (inFolder ? skyFolder->ID : QStringLiteral("root")) + QStringLiteral("/children/")
         + URLEncode(name) + QStringLiteral("/content");
-    TCoreCloudHeaders headers = authHeaders();
+    TCoreCloudHeaders headers = BearerHeaders();
     AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
     const QByteArray response = HttpsPut(url, local.absolutePath(), name, headers, QByteArray(), THTTPCommand::hcPutData);
     QJsonObject answer;
@@ -250,14 +212,9 @@ TCloudItem* TAdvCustomSkyDrive::Upload(TCloudItem* folder, const QString& fileNa
     }
     const QString id = GetJSONProp(answer, QStringLiteral("id"));
     QJsonObject meta;
-    if (!ParseJSONObject(HttpsGet(itemsBase() + id, authHeaders()), &meta))
+    if (!ParseJSONObject(HttpsGet(itemsBase() + id, BearerHeaders()), &meta))
         return nullptr;
-    TCloudItems* into = SkyDrive();
-    if (inFolder) {
-        if (!folder->Folder())
-            folder->SetFolder(MakeFolderItems(folder));
-        into = folder->Folder();
-    }
+    TCloudItems* into = ChildrenOf(inFolder ? folder : nullptr);
     TSkyDriveItem* item = nullptr;
     for (int i = 0; i < into->Count() && !item; ++i)
         if (into->Items(i)->FileName == name)
@@ -333,11 +290,8 @@ void TAdvSkyDrive::BrowserNavigateComplete2(const QUrl& url)
                          {"grant_type", QStringLiteral("authorization_code")},
                          {"code_verifier", m_challenge.verifier}}),
                  &answer)) {
-        const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
-        if (!access.isEmpty()) {
-            FToken_Access = access;
+        if (TakeAccessToken(answer))
             FToken_Refresh = GetJSONProp(answer, QStringLiteral("refresh_token"));
-        }
     }
     m_challenge = {};
     CloseAuthForm();

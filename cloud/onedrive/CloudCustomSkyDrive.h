@@ -31,8 +31,6 @@ public:
     bool TestTokens() override;
     bool RefreshAccess() override;
     void Logout() override;
-    std::unique_ptr<TCloudItems> MakeItems() override;
-    std::unique_ptr<TCloudItems> MakeFolderItems(TCloudItem* folder) override;
     void GetDriveInfo() override;
     TCloudItem* CreateFolder(TCloudItem* parent, const QString& folderName) override;
     bool Delete(TCloudItem* item) override;
@@ -48,7 +46,6 @@ public:
     static constexpr int kMaxPages = 10000;
 
 protected:
-    TCoreCloudHeaders authHeaders() const;
     QString itemsBase() const { return ApiHost() + QStringLiteral("/v1.0/drive/items/"); }
     bool postForm(const QByteArray& form, QJsonObject* answer);
 

@@ -29,15 +29,7 @@ public:
     void Assign(const TCloudItem& other) override;
 };
 
-class TSkyDriveItems : public TCloudItems {
-public:
-    using TCloudItems::TCloudItems;
-    TSkyDriveItem* Items(int index) const { return static_cast<TSkyDriveItem*>(TCloudItems::Items(index)); }
-    TSkyDriveItem* Add() { return static_cast<TSkyDriveItem*>(TCloudItems::Add()); }
-
-protected:
-    std::unique_ptr<TCloudItem> ItemClass() override { return std::make_unique<TSkyDriveItem>(this); }
-};
+using TSkyDriveItems = TCloudItemsOf<TSkyDriveItem>;
 
 class TSkyDriveInfo {
 public:

@@ -42,6 +42,10 @@ void fill(QTextDocument* doc, const rtf::Model& model, const QList<rtf::Item>& i
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
+    // Whoever heard of the clearing (a view counting its pages) may have laid
+    // the empty text out again: a layout would follow every paragraph
+    // inserted below. The next question about pages makes a new one.
+    doc->setDocumentLayout(nullptr);
     rtf::addPictures(doc, model);
     QTextCursor cursor(doc);
     // One change for the whole text: whoever watches the document (a view,

@@ -165,21 +165,28 @@ int TTXTextControl::viewPages() const
         countPages();
         return m_viewPages;
     }
-    if (!m_countQueued) {
-        m_countQueued = true;
-        // Counting is no change to the control: only the view follows it.
-        auto* self = const_cast<TTXTextControl*>(this);
-        QTimer::singleShot(0, self, [self] {
-            self->m_countQueued = false;
-            if (!self->m_pagesStale)
-                return;
-            self->countPages();
-            self->updateScrollBars();
-            self->viewport()->update();
-            emit self->viewChanged();
-        });
-    }
+    // Counted once the pages in view are drawn, after the next paint.
+    m_countWanted = true;
     return m_viewPages;
+}
+
+void TTXTextControl::queueCount() const
+{
+    if (!m_countWanted || m_countQueued)
+        return;
+    m_countWanted = false;
+    m_countQueued = true;
+    // Counting is no change to the control: only the view follows it.
+    auto* self = const_cast<TTXTextControl*>(this);
+    QTimer::singleShot(0, self, [self] {
+        self->m_countQueued = false;
+        if (!self->m_pagesStale)
+            return;
+        self->countPages();
+        self->updateScrollBars();
+        self->viewport()->update();
+        emit self->viewChanged();
+    });
 }
 
 // --- geometry
@@ -368,6 +375,7 @@ void TTXTextControl::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(event->rect(), pageView() ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white));
     const int pages = viewPages();
+    queueCount(); // a long text is counted after this paint
     int first = 0, last = 0;
     for (int page = 1; page <= pages; ++page) {
         const double top = pageTop(page);

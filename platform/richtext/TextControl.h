@@ -150,6 +150,7 @@ private:
     // The text or its page setup changed: pages are drawn and counted anew.
     void documentChanged();
     void countPages() const;
+    void queueCount() const;
     class PageRenderer& renderer() const;
 
     TextControlModel m_model;
@@ -166,6 +167,7 @@ private:
     mutable int m_viewPages = 1;
     mutable bool m_pagesStale = true;
     mutable bool m_countQueued = false;
+    mutable bool m_countWanted = false;
 };
 
 } // namespace richtext

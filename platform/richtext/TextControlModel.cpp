@@ -182,10 +182,19 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
         // drop the layouts, the next question about pages makes a new one.
         m_doc.body()->setDocumentLayout(nullptr);
         m_doc.footer()->setDocumentLayout(nullptr);
+        // Nor does the caret follow the text in: a view asking for the page
+        // of the caret meanwhile would lay out all of it.
+        const int anchor = m_bodyCursor.anchor();
+        const int position = m_bodyCursor.position();
+        m_bodyCursor = QTextCursor();
+        m_footerCursor = QTextCursor();
         ok = readRtf(rtf, m_doc, &e);
-        if (ok) {
+        if (ok)
             PageLayout::apply(m_doc.body(), m_doc.page);
-            resetCursors();
+        resetCursors();
+        if (!ok) {
+            m_bodyCursor.setPosition(anchor);
+            m_bodyCursor.setPosition(position, QTextCursor::KeepAnchor);
         }
     }
     if (!ok && error)

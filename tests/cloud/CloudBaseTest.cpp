@@ -2,6 +2,9 @@
 
 #include "ProvaCloud.h"
 
+#include "CloudCustomDropBox.h"
+#include "CloudCustomGDrive.h"
+#include "CloudCustomSkyDrive.h"
 #include "CloudFixture.h"
 
 #include <QTreeWidget>
@@ -168,6 +171,40 @@ TEST(CloudItemsTest, FillTreeViewWalksTheDriveDepthFirst)
 
     storage.GetDriveInfo();
     EXPECT_EQ(storage.Drive()->Count(), 0);
+}
+
+// New items of a folder go into its children, made once; without a folder, into the drive.
+TEST(CloudItemsTest, ChildrenOfMakesAFolderCollectionOnce)
+{
+    TProvaCloud storage;
+    EXPECT_EQ(storage.ChildrenOf(nullptr), storage.Drive());
+    TCloudItem* folder = storage.Drive()->Add();
+    TCloudItems* children = storage.ChildrenOf(folder);
+    ASSERT_NE(children, nullptr);
+    EXPECT_EQ(children->Folder(), folder);
+    EXPECT_EQ(children->CloudStorage(), &storage);
+    children->Add();
+    EXPECT_EQ(storage.ChildrenOf(folder), children);
+    EXPECT_EQ(folder->Folder()->Count(), 1);
+}
+
+// Every collection of a service's client, the drive's and a folder's, makes that service's items.
+template <class TClient, class TItem>
+void expectItemsOfTheService()
+{
+    TClient client;
+    TCloudItem* top = client.Drive()->Add();
+    EXPECT_NE(dynamic_cast<TItem*>(top), nullptr);
+    EXPECT_NE(dynamic_cast<TItem*>(client.ChildrenOf(top)->Add()), nullptr);
+    EXPECT_NE(dynamic_cast<TItem*>(client.MakeItems()->Add()), nullptr);
+    EXPECT_NE(dynamic_cast<TItem*>(client.MakeFolderItems(top)->Insert(0)), nullptr);
+}
+
+TEST(CloudItemsTest, EachServiceMakesItsOwnItems)
+{
+    expectItemsOfTheService<TAdvCustomDropBox, TDropBoxItem>();
+    expectItemsOfTheService<TAdvCustomSkyDrive, TSkyDriveItem>();
+    expectItemsOfTheService<TAdvCustomGDrive, TGDriveItem>();
 }
 
 } // namespace

@@ -2,12 +2,9 @@
 // A cloud client against the recording HTTPS fake, in a private home folder
 // with test settings that trust the fake's CA.
 
+#include "CloudHome.h"
 #include "CloudStorage.h"
-#include "CloudSettings.h"
 #include "RecordingHttpsServer.h"
-#include "TestSupport.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +12,6 @@
 
 class CloudFixture : public ::testing::Test {
 protected:
-    CloudFixture();
     ~CloudFixture() override;
     void SetUp() override;
 
@@ -26,10 +22,7 @@ protected:
     QString serverName() const { return QString::fromStdString(server.hostAndPort()); }
     QString url(const QString& resource) const { return QString::fromStdString(server.baseUrl()) + resource; }
 
-    QTemporaryDir home;
-    std::unique_ptr<testsupport::ScopedEnv> homeEnv;
-    std::unique_ptr<testsupport::ScopedEnv> configEnv;
-    std::unique_ptr<testsupport::ScopedEnv> settingsEnv;
+    CloudHome home;
     fakes::RecordingHttpsServer server;
     std::unique_ptr<TCloudStorageWin> client;
 };

@@ -53,11 +53,7 @@ protected:
     void login(const QString& userClosesAt)
     {
         received = denied = 0;
-        bool started = false;
-        EXPECT_TRUE(RunWindowLogin(client.get(), userClosesAt, &started)) << "the window stayed open";
-        EXPECT_TRUE(started) << client->LastErrorText().toStdString();
-        EXPECT_EQ(client->OAuthForm(), nullptr);
-        EXPECT_EQ(client->Browser(), nullptr);
+        ExpectWindowLoginEnds(client.get(), userClosesAt);
     }
 
     fakes::DropBoxFake fake;

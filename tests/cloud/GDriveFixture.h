@@ -3,11 +3,8 @@
 // folder whose test settings send Google's two hosts to the imitation.
 
 #include "CloudGDrive.h"
-#include "CloudSettings.h"
+#include "CloudHome.h"
 #include "GoogleDriveFake.h"
-#include "TestSupport.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +12,6 @@
 
 class GDriveFixture : public ::testing::Test {
 protected:
-    GDriveFixture();
     ~GDriveFixture() override;
     void SetUp() override;
 
@@ -25,10 +21,7 @@ protected:
     // The product folder "Documenti Orvilo Tarvesi" with a sub-folder "Lavori".
     void addProductFolders();
 
-    QTemporaryDir home;
-    std::unique_ptr<testsupport::ScopedEnv> homeEnv;
-    std::unique_ptr<testsupport::ScopedEnv> configEnv;
-    std::unique_ptr<testsupport::ScopedEnv> settingsEnv;
+    CloudHome home;
     fakes::GoogleDriveFake fake;
     std::unique_ptr<TAdvGDrive> drive;
     int callbackPort = 0;

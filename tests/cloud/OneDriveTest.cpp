@@ -42,10 +42,7 @@ protected:
     {
         client->OnReceivedAccessToken = [this](TCloudBase*) { ++received; };
         client->OnAccessDenied = [this](TCloudBase*) { ++denied; };
-        bool started = false;
-        EXPECT_TRUE(RunWindowLogin(client.get(), userClosesAt, &started)) << "the window stayed open";
-        EXPECT_TRUE(started);
-        EXPECT_EQ(client->OAuthForm(), nullptr);
+        ExpectWindowLoginEnds(client.get(), userClosesAt);
     }
 
     fakes::OneDriveFake fake;

@@ -2,25 +2,15 @@
 // A private home, the test settings file and the documents folder and
 // extensions of the library, for the tests of one service's client.
 
-#include "CloudSettings.h"
+#include "CloudHome.h"
 #include "Impostazioni.h"
-#include "TestSupport.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 class ServiceFixture : public ::testing::Test {
 protected:
     ServiceFixture()
     {
-        env.emplace_back(std::make_unique<testsupport::ScopedEnv>("HOME", QFile::encodeName(home.path())));
-        env.emplace_back(std::make_unique<testsupport::ScopedEnv>("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config"))));
-        env.emplace_back(std::make_unique<testsupport::ScopedEnv>("NUBELIO_TEST_SETTINGS", QFile::encodeName(home.filePath("test.ini"))));
         savedFolder = cCartellaDocumenti;
         savedExtensions = cEstensioniFile;
         cCartellaDocumenti = QStringLiteral("Tavrin");
@@ -30,16 +20,9 @@ protected:
     {
         cCartellaDocumenti = savedFolder;
         cEstensioniFile = savedExtensions;
-        env.clear();
-        CloudSettings::reload();
     }
     // Writes the test settings (CA file first) and reads them again.
-    void writeSettings(const std::string& caFile, const QString& rest)
-    {
-        const QString text = QStringLiteral("[Test]\nCaFile=%1\n").arg(QString::fromStdString(caFile)) + rest;
-        ASSERT_TRUE(testsupport::writeAll(home.filePath("test.ini"), text.toUtf8()));
-        CloudSettings::reload();
-    }
+    void writeSettings(const std::string& caFile, const QString& rest) { home.writeSettings(caFile, rest); }
     QString local(const QString& name, const QByteArray& content)
     {
         const QString path = home.filePath(name);
@@ -47,8 +30,7 @@ protected:
         return path;
     }
 
-    QTemporaryDir home;
-    std::vector<std::unique_ptr<testsupport::ScopedEnv>> env;
+    CloudHome home;
     QString savedFolder;
     QString savedExtensions;
 };

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 void AllowWebEngineAsRoot()
@@ -41,4 +43,13 @@ bool RunWindowLogin(TCloudStorageWin* client, const QString& userClosesAt, bool*
     *authResult = client->DoAuth();
     QCoreApplication::processEvents();
     return !timedOut;
+}
+
+void ExpectWindowLoginEnds(TCloudStorageWin* client, const QString& userClosesAt)
+{
+    bool started = false;
+    EXPECT_TRUE(RunWindowLogin(client, userClosesAt, &started)) << "the window stayed open";
+    EXPECT_TRUE(started) << client->LastErrorText().toStdString();
+    EXPECT_EQ(client->OAuthForm(), nullptr);
+    EXPECT_EQ(client->Browser(), nullptr);
 }

@@ -13,3 +13,5 @@ void AllowWebEngineAsRoot();
 // the hand-offs still queued have run. False when the window had to be
 // closed that way; *authResult gets DoAuth's result.
 bool RunWindowLogin(TCloudStorageWin* client, const QString& userClosesAt, bool* authResult);
+// The same, expecting the login to start and to end with the window and its browser gone.
+void ExpectWindowLoginEnds(TCloudStorageWin* client, const QString& userClosesAt);

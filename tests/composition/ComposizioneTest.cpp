@@ -208,6 +208,25 @@ TEST_F(ComposizioneTest, PdfConIndiceTabellePiePagina)
     EXPECT_GT(m.captured(2).toDouble() - m.captured(1).toDouble(), 7.0);
 }
 
+// The table of contents joins the text with an id of its own: found by it,
+// it is the contents, not one of the economic tables before it.
+TEST_F(ComposizioneTest, LIndiceHaUnIdTuttoSuo)
+{
+    costruisci();
+    ComposizioneDocumento* composizione = nullptr;
+    ASSERT_FALSE(componi(true, &composizione).isEmpty());
+    richtext::TextControlModel& tx = composizione->TX();
+    const int titolo = tx.find(QStringLiteral("INDICE DEL DOCUMENTO"), 0, richtext::FindMatchCase);
+    ASSERT_GT(titolo, 0);
+    tx.setSelStart(titolo);
+    const int id = tx.tableAtInputPosition();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(tx.tableRows(id), composizione->elencoNodi().size());
+    EXPECT_EQ(tx.cellText(id, 1, 2).toStdString(), "INDICE DEL DOCUMENTO");
+    tx.setSelStart(tx.find(QStringLiteral("Importo complessivo dei lavori"), 0, richtext::FindMatchCase));
+    EXPECT_NE(tx.tableAtInputPosition(), id);
+}
+
 // The same document in the three office formats, read back by LibreOffice.
 TEST_F(ComposizioneTest, FormatiApertiDaLibreOffice)
 {

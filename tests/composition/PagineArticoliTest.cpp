@@ -52,4 +52,33 @@ TEST_F(PagineArticoliTest, UnaTabellaInUnArticoloPrecedenteSpostaGliInizi)
     EXPECT_GT(pagina(terzo), pagina(secondo));
 }
 
+// Keywords of two kinds left behind in the first article: each later routine
+// takes the first of its own kind in the whole text, whatever the routines of
+// the other kind changed before it.
+TEST_F(PagineArticoliTest, OgniRoutinePrendeLaPrimaParolaDelSuoTipo)
+{
+    ASSERT_TRUE(doc->importo(QStringLiteral("IMPORTO-LAVORI-MISURA"), 100000));
+    ASSERT_TRUE(doc->importo(QStringLiteral("IMPORTO-LORDO-LAVORI"), 100000));
+    doc->nodo(1, QStringLiteral("Primo"),
+              Rtf({QStringLiteral("Uno $QUADROECONOMICO$"), QStringLiteral("Due $QUADROECONOMICO$"),
+                   QStringLiteral("Tre $DATI-ECONOMICI$"), QStringLiteral("Tre bis $DATI-ECONOMICI$")}));
+    doc->nodo(1, QStringLiteral("Secondo"),
+              Rtf({QStringLiteral("Quattro $QUADROECONOMICO$"), QStringLiteral("Cinque $DATI-ECONOMICI$")}));
+    doc->nodo(1, QStringLiteral("Terzo"),
+              Rtf({QStringLiteral("Sei $DATI-ECONOMICI$"), QStringLiteral("Sette $QUADROECONOMICO$")}));
+    ComposizioneDocumento composizione(doc->cartella(), QStringLiteral("Prova.qk5"), false, true);
+    ASSERT_TRUE(composizione.Prepara());
+    ASSERT_FALSE(composizione.Componi().isEmpty());
+    const QString testo = composizione.TX().text();
+    // Each article's routines take the first of their kind still in the text:
+    // the first article takes two of its own, the second the two it left, the
+    // third the second's; the third article's own stay.
+    for (const char* tolta : {"Uno $", "Due $", "Tre $", "Tre bis $", "Quattro $", "Cinque $"})
+        EXPECT_FALSE(testo.contains(QLatin1String(tolta))) << tolta;
+    EXPECT_EQ(testo.count(QStringLiteral("$DATI-ECONOMICI$")), 1);
+    EXPECT_EQ(testo.count(QStringLiteral("$QUADROECONOMICO$")), 1);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Sei $DATI-ECONOMICI$")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Sette $QUADROECONOMICO$")));
+}
+
 } // namespace

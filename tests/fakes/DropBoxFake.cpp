@@ -1,13 +1,11 @@
 #include "DropBoxFake.h"
 
+#include "FakeReplies.h"
 #include "PlainLoginPages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCryptographicHash>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <httplib.h>
 
@@ -16,15 +14,10 @@ namespace fakes {
 
 namespace {
 
-std::string json(const QJsonObject& o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
-}
-
 ScriptedAnswer error409(const QString& summary)
 {
     const QString tag = summary.section(u'/', 0, 0);
-    return ScriptedAnswer::text(409, json({{"error_summary", summary + QStringLiteral("/..")},
+    return ScriptedAnswer::text(409, CompactJson({{"error_summary", summary + QStringLiteral("/..")},
                                            {"error", QJsonObject{{".tag", tag}}}}));
 }
 
@@ -52,18 +45,18 @@ DropBoxFake::DropBoxFake()
             m_challenge = QString::fromStdString(req.get_param_value("code_challenge"));
             m_redirect = QString::fromStdString(redirect);
         }
-        const std::string granted = redirect + "?code=" + validCode.toStdString() + "&state=" + state;
-        const std::string denied = redirect + "?error=access_denied&error_description=The+user+chose+not+to+give+"
-                                              "your+app+access+to+their+Dropbox+account.&state=" + state;
+        const ConsentRedirects to = RedirectsFor(redirect, validCode.toStdString(), state,
+                                                 "&error_description=The+user+chose+not+to+give+"
+                                                 "your+app+access+to+their+Dropbox+account.");
         switch (consent) {
-        case Consent::Grant: res.set_redirect(granted); break;
-        case Consent::Deny: res.set_redirect(denied); break;
-        case Consent::ForgedState: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=forged"); break;
+        case Consent::Grant: res.set_redirect(to.granted); break;
+        case Consent::Deny: res.set_redirect(to.denied); break;
+        case Consent::ForgedState: res.set_redirect(to.forged); break;
         case Consent::Stay: res.set_content("<html><body>Accedi</body></html>", "text/html"); break;
         case Consent::Page:
             res.set_content(PlainLoginPages::choicePage("Dropbox", "The app " + req.get_param_value("client_id")
                                                                        + " would like access to the files and folders in your Dropbox.",
-                                                        granted, denied),
+                                                        to.granted, to.denied),
                             "text/html");
             break;
         }
@@ -147,7 +140,7 @@ ScriptedAnswer DropBoxFake::answer(const RecordedRequest& request)
     if (request.method == "POST" && request.path == "/oauth2/token")
         return token(request);
     if (request.header("Authorization") != "Bearer " + accessToken.toStdString())
-        return ScriptedAnswer::text(401, json({{"error_summary", "invalid_access_token/"},
+        return ScriptedAnswer::text(401, CompactJson({{"error_summary", "invalid_access_token/"},
                                                {"error", QJsonObject{{".tag", "invalid_access_token"}}}}));
     if (request.path == "/2/files/upload")
         return upload(request);
@@ -160,23 +153,18 @@ ScriptedAnswer DropBoxFake::answer(const RecordedRequest& request)
 
 ScriptedAnswer DropBoxFake::token(const RecordedRequest& request)
 {
-    const QUrlQuery form(QString::fromStdString(request.body));
-    const auto value = [&form](const char* name) {
-        return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
-    };
+    const auto value = [&request](const char* name) { return FormField(request.body, name); };
     if (value("grant_type") != QStringLiteral("authorization_code") || value("code") != validCode)
-        return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}}));
+        return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"}}));
     // After a login page: the same redirect address and the PKCE proof.
     if (!m_redirect.isEmpty() && value("redirect_uri") != m_redirect)
-        return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}, {"error_description", "redirect_uri mismatch"}}));
+        return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"}, {"error_description", "redirect_uri mismatch"}}));
     if (!m_challenge.isEmpty()) {
-        const QString proof = QString::fromLatin1(
-            QCryptographicHash::hash(value("code_verifier").toLatin1(), QCryptographicHash::Sha256)
-                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const QString proof = QString::fromLatin1(PkceS256(value("code_verifier").toLatin1()));
         if (proof != m_challenge)
-            return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}, {"error_description", "invalid code verifier"}}));
+            return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"}, {"error_description", "invalid code verifier"}}));
     }
-    return ScriptedAnswer::text(200, json({{"access_token", accessToken},
+    return ScriptedAnswer::text(200, CompactJson({{"access_token", accessToken},
                                            {"token_type", "bearer"},
                                            {"expires_in", 14400},
                                            {"account_id", "dbid:prova"}}));
@@ -188,11 +176,11 @@ ScriptedAnswer DropBoxFake::rpc(const QString& call, const RecordedRequest& requ
     const QString path = body.value("path").toString();
     const QString key = path.toLower();
     if (call == QStringLiteral("users/get_current_account"))
-        return ScriptedAnswer::text(200, json({{"account_id", "dbid:prova"},
+        return ScriptedAnswer::text(200, CompactJson({{"account_id", "dbid:prova"},
                                                {"country", "IT"},
                                                {"name", QJsonObject{{"display_name", "Utente Prova"}}}}));
     if (call == QStringLiteral("users/get_space_usage"))
-        return ScriptedAnswer::text(200, json({{"used", 1000},
+        return ScriptedAnswer::text(200, CompactJson({{"used", 1000},
                                                {"allocation", QJsonObject{{"allocated", 2000000}}}}));
     if (call == QStringLiteral("files/list_folder")) {
         if (!key.isEmpty() && (!m_entries.contains(key) || !m_entries[key].folder))
@@ -252,7 +240,7 @@ ScriptedAnswer DropBoxFake::listPage(const QString& folder, int offset)
         entries.append(QJsonDocument::fromJson(metadata(children[i])).object());
     const QString cursor = QStringLiteral("cursor-%1").arg(++m_nextCursor);
     m_cursors[cursor] = {folder, offset + pageSize};
-    return ScriptedAnswer::text(200, json({{"entries", entries},
+    return ScriptedAnswer::text(200, CompactJson({{"entries", entries},
                                            {"cursor", cursor},
                                            {"has_more", offset + pageSize < children.size()}}));
 }
@@ -283,7 +271,7 @@ ScriptedAnswer DropBoxFake::upload(const RecordedRequest& request)
     if (failNextUpload) {
         const int status = failNextUpload;
         failNextUpload = 0;
-        return ScriptedAnswer::text(status, json({{"error_summary", "internal_error/"}}));
+        return ScriptedAnswer::text(status, CompactJson({{"error_summary", "internal_error/"}}));
     }
     const bool autorename = arg.object().value("autorename").toBool();
     if (arg.object().value("mode").toString() != QStringLiteral("add"))

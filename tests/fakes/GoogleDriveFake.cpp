@@ -1,7 +1,8 @@
 #include "GoogleDriveFake.h"
 
+#include "FakeReplies.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,15 +56,10 @@ std::string encode(const std::string& text)
     return out;
 }
 
-std::string json(const QJsonObject& o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
-}
-
 ScriptedAnswer error(int status, const std::string& reason)
 {
     QJsonObject e{{"error", QJsonObject{{"code", status}, {"message", QString::fromStdString(reason)}}}};
-    return ScriptedAnswer::text(status, json(e));
+    return ScriptedAnswer::text(status, CompactJson(e));
 }
 
 // One literal of a query: '...' with \' and \\ as the only escapes.
@@ -136,12 +132,6 @@ std::string lower(std::string s)
     for (char& c : s)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string s256(const std::string& verifier)
-{
-    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256);
-    return digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).toStdString();
 }
 
 } // namespace
@@ -270,7 +260,7 @@ std::string GoogleDriveFake::resource(const File& f) const
         o.insert("downloadUrl", QString::fromStdString(m_server.baseUrl() + "/drive/v2/files/" + f.id
                                                        + "?alt=media&source=downloadUrl"));
     }
-    return json(o);
+    return CompactJson(o);
 }
 
 ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
@@ -299,12 +289,12 @@ ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
     }
 
     if (request.method == "GET" && path == "/drive/v2/about")
-        return ScriptedAnswer::text(200, json(QJsonObject{{"kind", "drive#about"}, {"name", "Utente Prova"},
+        return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"kind", "drive#about"}, {"name", "Utente Prova"},
                                                           {"user", QJsonObject{{"displayName", "Utente Prova"}}},
                                                           {"quotaBytesTotal", "16106127360"},
                                                           {"quotaBytesUsed", "1024"}}));
     if (request.method == "GET" && path == "/oauth2/v1/userinfo")
-        return ScriptedAnswer::text(200, json(QJsonObject{{"id", "1001"}, {"email", "utente.prova@example.com"},
+        return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"id", "1001"}, {"email", "utente.prova@example.com"},
                                                           {"verified_email", true}, {"name", "Utente Prova"},
                                                           {"given_name", "Utente"}, {"family_name", "Prova"}}));
     const std::string files = "/drive/v2/files";
@@ -442,7 +432,7 @@ ScriptedAnswer GoogleDriveFake::token(const std::map<std::string, std::string>& 
             return ScriptedAnswer::text(400, "{\"error\":\"invalid_grant\"}");
         const Grant g = grant->second;
         m_codes.erase(grant); // a code is good once
-        if (g.redirect != value("redirect_uri") || s256(value("code_verifier")) != g.challenge)
+        if (g.redirect != value("redirect_uri") || PkceS256(QByteArray::fromStdString(value("code_verifier"))).toStdString() != g.challenge)
             return ScriptedAnswer::text(400, "{\"error\":\"invalid_grant\",\"error_description\":\"PKCE\"}");
     } else if (value("grant_type") == "refresh_token") {
         if (!m_refreshTokens.count(value("refresh_token")))
@@ -457,7 +447,7 @@ ScriptedAnswer GoogleDriveFake::token(const std::map<std::string, std::string>& 
     QJsonObject answer{{"access_token", QString::fromStdString(access)}, {"expires_in", 3599}, {"token_type", "Bearer"}};
     if (refresh.empty())
         answer.insert("refresh_token", QString::fromStdString(m_lastRefresh));
-    return ScriptedAnswer::text(200, json(answer));
+    return ScriptedAnswer::text(200, CompactJson(answer));
 }
 
 } // namespace fakes

@@ -1,8 +1,8 @@
 #include "OneDriveFake.h"
 
+#include "FakeReplies.h"
 #include "PlainLoginPages.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,14 +18,9 @@ namespace {
 
 constexpr std::size_t kSimpleUploadLimit = 4 * 1024 * 1024;
 
-std::string json(const QJsonObject& o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
-}
-
 ScriptedAnswer apiError(int status, const QString& code, const QString& message)
 {
-    return ScriptedAnswer::text(status, json({{"error", QJsonObject{{"code", code}, {"message", message}}}}));
+    return ScriptedAnswer::text(status, CompactJson({{"error", QJsonObject{{"code", code}, {"message", message}}}}));
 }
 
 } // namespace
@@ -42,12 +37,11 @@ OneDriveFake::OneDriveFake()
             m_challenge = QString::fromStdString(req.get_param_value("code_challenge"));
         }
         const std::string redirect = req.get_param_value("redirect_uri");
-        const std::string granted = redirect + "?code=" + validCode.toStdString() + "&state=" + state;
-        const std::string denied = redirect + "?error=access_denied&state=" + state;
+        const ConsentRedirects to = RedirectsFor(redirect, validCode.toStdString(), state);
         switch (consent) {
-        case Consent::Grant: res.set_redirect(granted); break;
-        case Consent::Deny: res.set_redirect(denied); break;
-        case Consent::ForgedState: res.set_redirect(redirect + "?code=" + validCode.toStdString() + "&state=forged"); break;
+        case Consent::Grant: res.set_redirect(to.granted); break;
+        case Consent::Deny: res.set_redirect(to.denied); break;
+        case Consent::ForgedState: res.set_redirect(to.forged); break;
         case Consent::LookAlike:
             res.set_redirect("/oauth20_desktop.srf.evil?code=" + validCode.toStdString() + "&state=" + state);
             break;
@@ -56,7 +50,7 @@ OneDriveFake::OneDriveFake()
             res.set_content(PlainLoginPages::choicePage("Microsoft account",
                                                         "The app " + req.get_param_value("client_id")
                                                             + " would like to access your OneDrive files.",
-                                                        granted, denied),
+                                                        to.granted, to.denied),
                             "text/html");
             break;
         }
@@ -120,6 +114,17 @@ QString OneDriveFake::idOf(const QString& parentId, const QString& name) const
     return {};
 }
 
+QStringList OneDriveFake::childNames(const QString& parentId) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    QStringList names;
+    for (const Item& item : m_items)
+        if (item.parent == parentId)
+            names << item.name;
+    names.sort();
+    return names;
+}
+
 QJsonObject OneDriveFake::metadata(const Item& item) const
 {
     QJsonObject o{{"id", item.id},
@@ -138,17 +143,15 @@ QJsonObject OneDriveFake::metadata(const Item& item) const
 
 ScriptedAnswer OneDriveFake::token(const RecordedRequest& request)
 {
-    const QUrlQuery form(QString::fromStdString(request.body));
-    const auto value = [&form](const char* name) { return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded); };
+    const auto value = [&request](const char* name) { return FormField(request.body, name); };
     const QString grant = value("grant_type");
     if (grant == QStringLiteral("refresh_token") && value("refresh_token") == refreshToken)
-        return ScriptedAnswer::text(200, json({{"access_token", accessToken}, {"token_type", "bearer"}}));
+        return ScriptedAnswer::text(200, CompactJson({{"access_token", accessToken}, {"token_type", "bearer"}}));
     const QString verifier = value("code_verifier");
-    const QString challenge = QString::fromLatin1(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
-                                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const QString challenge = QString::fromLatin1(PkceS256(verifier.toLatin1()));
     if (grant != QStringLiteral("authorization_code") || value("code") != validCode || challenge != m_challenge)
-        return ScriptedAnswer::text(400, json({{"error", "invalid_grant"}}));
-    return ScriptedAnswer::text(200, json({{"access_token", accessToken},
+        return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"}}));
+    return ScriptedAnswer::text(200, CompactJson({{"access_token", accessToken},
                                            {"refresh_token", refreshToken},
                                            {"token_type", "bearer"},
                                            {"expires_in", 3600}}));
@@ -171,7 +174,7 @@ ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
         return apiError(404, QStringLiteral("itemNotFound"), QStringLiteral("Item does not exist"));
     const QString what = parts.value(1);
     if (request.method == "GET" && parts.size() == 1)
-        return ScriptedAnswer::text(200, json(metadata(m_items[id])));
+        return ScriptedAnswer::text(200, CompactJson(metadata(m_items[id])));
     if (request.method == "DELETE" && parts.size() == 1) {
         m_items.remove(id);
         return ScriptedAnswer::text(204, "", "text/plain");
@@ -194,14 +197,14 @@ ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
         if (skip + pageSize < children.size())
             page.insert("@odata.nextLink", QString::fromStdString(server.baseUrl()) + prefix + id
                                                + QStringLiteral("/children?$skiptoken=%1").arg(skip + pageSize));
-        return ScriptedAnswer::text(200, json(page));
+        return ScriptedAnswer::text(200, CompactJson(page));
     }
     if (request.method == "POST" && what == QStringLiteral("children") && parts.size() == 2) {
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
         const QString name = body.value("name").toString();
         if (!idOf(id, name).isEmpty())
             return apiError(409, QStringLiteral("nameAlreadyExists"), QStringLiteral("An item with the same name already exists"));
-        return ScriptedAnswer::text(201, json(metadata(m_items[addFolder(id, name)])));
+        return ScriptedAnswer::text(201, CompactJson(metadata(m_items[addFolder(id, name)])));
     }
     if (request.method == "PUT" && what == QStringLiteral("children") && parts.value(3) == QStringLiteral("content")) {
         if (request.bodySize > kSimpleUploadLimit)
@@ -211,7 +214,7 @@ ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
         if (target.isEmpty())
             target = addFile(id, name, {});
         m_items[target].content = QByteArray::fromStdString(request.body);
-        return ScriptedAnswer::text(201, json(metadata(m_items[target])));
+        return ScriptedAnswer::text(201, CompactJson(metadata(m_items[target])));
     }
     return apiError(400, QStringLiteral("invalidRequest"), QStringLiteral("Unsupported request"));
 }

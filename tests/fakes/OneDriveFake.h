@@ -32,6 +32,7 @@ public:
     QString addFile(const QString& parentId, const QString& name, const QByteArray& content);
     QByteArray content(const QString& id) const;
     QString idOf(const QString& parentId, const QString& name) const;
+    QStringList childNames(const QString& parentId) const; // sorted
 
     int pageSize = 2;
 

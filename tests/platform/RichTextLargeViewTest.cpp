@@ -81,10 +81,13 @@ class RichTextLargeViewControl : public RichTextViewFixture {};
 TEST_F(RichTextLargeViewControl, ClickAndTypeOnALatePage)
 {
     ASSERT_TRUE(model().loadRtf(inchLines(30000), false, nullptr));
-    control->viewPages(); // a long text is counted once its first pages are shown
+    QTextDocument* body = model().document().body();
+    // Reading it in lays out nothing far away (the bars ask for the caret's
+    // page as the text changes); it is counted once its first pages are drawn.
+    EXPECT_EQ(body->lastBlock().layout()->lineCount(), 0);
+    control->viewport()->repaint();
     QApplication::processEvents();
     ASSERT_EQ(control->viewPages(), 3000);
-    QTextDocument* body = model().document().body();
     auto caretInView = [&] {
         return static_cast<QWidget*>(control)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     };

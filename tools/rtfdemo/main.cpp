@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QFile>
@@ -19,6 +20,35 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+// Calls back once, right after the first paint of the widget it watches.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QObject* parent, std::function<void()> done)
+        : QObject(parent)
+        , m_done(std::move(done))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_done) {
+            // Queued: it runs once the paint itself is over.
+            QTimer::singleShot(0, this, [this] {
+                if (m_done)
+                    std::exchange(m_done, nullptr)();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_done;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -79,15 +109,17 @@ int main(int argc, char** argv)
     window.show();
     control->setFocus();
     if (parser.isSet(QStringLiteral("time"))) {
-        // Shown once the first paint is done and the event loop is idle again.
-        QTimer::singleShot(0, &window, [&] {
+        // Timed when the text's first paint is done; the pages are counted after that.
+        auto* firstPaint = new FirstPaint(control->viewport(), [&] {
+            const qint64 shownMs = opening.elapsed();
             const QString shown = QStringLiteral("Testo - prima pagina in %1 ms, %2 pagine")
-                                      .arg(opening.elapsed())
+                                      .arg(shownMs)
                                       .arg(model.currentPages());
             window.setWindowTitle(shown);
             std::printf("%s\n", qPrintable(shown));
             std::fflush(stdout);
         });
+        control->viewport()->installEventFilter(firstPaint);
     }
 
     if (parser.isSet(QStringLiteral("grab"))) {

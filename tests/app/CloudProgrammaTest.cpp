@@ -1,0 +1,318 @@
+// The program's cloud commands through the built library, as the user gives
+// them: the backstage items load libNubelio.so beside the program, its dialog
+// is answered through Qt's widget tree, and each drive is an imitation.
+
+#include "CloudDocumento.h"
+#include "CollegaDocumenti.h"
+#include "ImitazioniCloud.h"
+#include "MainFormFixture.h"
+#include "NuvolaProva.h"
+#include "PraticaForm.h"
+#include "Settaggi.h"
+#include "ui/Backstage.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace apptest;
+
+namespace {
+
+class CloudProgramma : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { nuvola = &NuvolaProva::istanza(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(nuvola->errore.isEmpty()) << nuvola->errore.toStdString();
+        CollegaComandiDocumento();
+        form = &ambiente.mostra();
+        form->timerOpen()->stop();
+    }
+    void TearDown() override { CloudDocumento::ImpostaPercorsoLibreria(QString()); }
+
+    // A document made and saved by the program, closed again; its bytes.
+    QByteArray documentoLocale(const QString& nome)
+    {
+        form->azione(QStringLiteral("ActionNuovo"))->trigger();
+        const QString file = ambiente.cartella(QStringLiteral("dati/") + nome);
+        ambiente.dialoghi.setNextFileName(file);
+        form->azione(QStringLiteral("ActionSalva"))->trigger();
+        form->azione(QStringLiteral("ActionChiudi"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return testsupport::readAll(file);
+    }
+
+    TPraticaForm* praticaAperta() const
+    {
+        const QList<QMdiSubWindow*> finestre = form->finestreDocumento();
+        return finestre.size() == 1 ? qobject_cast<TPraticaForm*>(finestre.first()->widget()) : nullptr;
+    }
+
+    // A change the next save must carry.
+    static void modifica(TPraticaForm& pratica, const QString& titolo)
+    {
+        pratica.TableINDICE.append();
+        pratica.TableINDICE.fieldByName(QStringLiteral("PADRE")).setInteger(1);
+        pratica.TableINDICE.fieldByName(QStringLiteral("TITOLO")).setString(titolo);
+        ASSERT_TRUE(pratica.TableINDICE.post());
+        pratica.ImpostaModificato(true);
+    }
+
+    void apriDalBackstage(int servizio)
+    {
+        form->backstage()->popup();
+        form->galleria(QStringLiteral("bwgcAPRI"))->clickItem(1, servizio - 1);
+    }
+
+    void salvaDalBackstage(int servizio)
+    {
+        form->backstage()->popup();
+        form->backstage()->clickTab(form->backstage()->tabIndex(QStringLiteral("Salva su cloud")));
+        form->galleria(QStringLiteral("bwgcSALVACLOUD"))->clickItem(0, servizio - 1);
+    }
+
+    // The folder of that name in the dialog's tree becomes the current one.
+    static void scegliCartella(QDialog& d, const QString& cartella)
+    {
+        auto* albero = d.findChild<QTreeWidget*>(QStringLiteral("TreeViewSTRUTTURA"));
+        const QList<QTreeWidgetItem*> nodi = albero->findItems(cartella, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(nodi.size(), 1) << cartella.toStdString();
+        albero->setCurrentItem(nodi.first());
+    }
+
+    // The user picks the document in that folder and opens it.
+    static std::function<void(QDialog&)> scegli(const QString& cartella, const QString& documento)
+    {
+        return [cartella, documento](QDialog& d) {
+            scegliCartella(d, cartella);
+            auto* griglia = d.findChild<QTableWidget*>(QStringLiteral("cxGridSTRUTTURA"));
+            for (int r = 0; r < griglia->rowCount(); ++r)
+                if (griglia->item(r, 1)->text() == documento)
+                    griglia->setCurrentCell(r, 1);
+            d.findChild<QPushButton*>(QStringLiteral("cxButtonAPRI"))->click();
+        };
+    }
+
+    // "Salva" rests for five seconds after a Google Drive save only.
+    void salvaRiposaDopo(Servizio servizio)
+    {
+        QAction* salva = form->azione(QStringLiteral("ActionSalva"));
+        EXPECT_EQ(salva->isEnabled(), servizio != GoogleDrive);
+        EXPECT_EQ(form->timerSAVEGD()->isActive(), servizio == GoogleDrive);
+        EXPECT_EQ(form->timerSAVEGD()->interval(), 5000);
+        form->TimerSAVEGDTimer(); // what the timer's timeout runs
+        EXPECT_TRUE(salva->isEnabled());
+        EXPECT_FALSE(form->timerSAVEGD()->isActive());
+    }
+
+    static NuvolaProva* nuvola;
+    AmbienteMainForm ambiente;
+    TMainForm* form = nullptr;
+    RisposteLibreria risposte;
+};
+
+NuvolaProva* CloudProgramma::nuvola = nullptr;
+
+class CloudProgrammaServizio : public CloudProgramma, public ::testing::WithParamInterface<Servizio> {
+protected:
+    void SetUp() override
+    {
+        CloudProgramma::SetUp();
+        QString motivo;
+        ASSERT_TRUE(nuvola->accedi(GetParam(), &motivo)) << motivo.toStdString();
+        drive = ImitazioneDi(*nuvola, GetParam());
+    }
+    // Names of this service's own folders and documents: the imitations serve the whole process.
+    QString proprio(const QString& nome) const { return nome + u' ' + QString::number(GetParam()); }
+    QString erroreSalvataggio() const
+    {
+        return QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + NomeServizio(GetParam()) + u'.';
+    }
+
+    UtenteNuvola utente{*nuvola};
+    Imitazione drive;
+};
+
+// Backstage open from the drive; "Salva" sends the document back over the same
+// file without a dialog; an upload answered 500 leaves it modified under its
+// name and the drive as it was.
+TEST_P(CloudProgrammaServizio, OpensThenSavesBackOverTheSameFile)
+{
+    const Servizio servizio = GetParam();
+    const QString cartella = proprio(QStringLiteral("Lavori"));
+    const QString documento = proprio(QStringLiteral("Perizia")) + QStringLiteral(".qk5");
+    const QByteArray originale = documentoLocale(documento);
+    ASSERT_FALSE(originale.isEmpty());
+    drive.aggiungi(cartella, documento, originale);
+
+    risposte.dialogo = scegli(cartella, documento);
+    apriDalBackstage(servizio);
+    EXPECT_EQ(risposte.dialoghi, 1);
+    TPraticaForm* pratica = praticaAperta();
+    ASSERT_TRUE(pratica) << ambiente.dialoghi.texts().join(u'|').toStdString() << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_FALSE(form->backstage()->isOpen());
+    EXPECT_TRUE(pratica->DaCloud);
+    EXPECT_EQ(pratica->ServizioCloud, servizio);
+    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\") + cartella);
+    EXPECT_EQ(form->finestreDocumento().first()->windowTitle(), QFileInfo(documento).completeBaseName());
+    const QString copia = pratica->FileDocumento();
+    EXPECT_EQ(QFileInfo(copia).absolutePath(), QDir(Settaggi::TempPath).absolutePath());
+    EXPECT_FALSE(QFileInfo::exists(copia)); // the downloaded copy goes once unpacked
+
+    modifica(*pratica, QStringLiteral("AGGIUNTO"));
+    QAction* salva = form->azione(QStringLiteral("ActionSalva"));
+    ASSERT_TRUE(salva->isEnabled());
+    salva->trigger();
+    EXPECT_EQ(risposte.dialoghi, 1);
+    EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_TRUE(form->SalvataggioRiuscito);
+    EXPECT_FALSE(pratica->Modificato());
+    EXPECT_EQ(pratica->ServizioCloud, servizio);
+    EXPECT_EQ(pratica->FileDocumento(), copia);
+    const QByteArray caricato = testsupport::readAll(copia);
+    EXPECT_NE(caricato, originale);
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+    EXPECT_EQ(drive.nomi(cartella), QStringList{documento}); // the same file: no copy, no backup left
+    salvaRiposaDopo(servizio);
+
+    drive.rifiutaCaricamento(cartella, documento);
+    modifica(*pratica, QStringLiteral("NON CARICATO"));
+    salva->trigger();
+    EXPECT_EQ(risposte.messaggi, QStringList{erroreSalvataggio()});
+    EXPECT_FALSE(form->SalvataggioRiuscito);
+    EXPECT_TRUE(pratica->Modificato());
+    EXPECT_EQ(pratica->FileDocumento(), copia);
+    EXPECT_EQ(pratica->ServizioCloud, 0);
+    EXPECT_TRUE(pratica->DaCloud);
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+    EXPECT_EQ(drive.nomi(cartella), QStringList{documento});
+    EXPECT_TRUE(salva->isEnabled());
+    EXPECT_FALSE(form->timerSAVEGD()->isActive());
+
+    // The library logged its requests, and none of the secrets it was handed.
+    const QByteArray registri = nuvola->registri();
+    EXPECT_FALSE(registri.isEmpty());
+    for (const QString& segreto : drive.segreti())
+        EXPECT_FALSE(registri.contains(segreto.toUtf8())) << segreto.toStdString();
+}
+
+// "Salva su cloud" of a local document: the library's dialog chooses the
+// folder and the document then belongs to the drive. Closing it with "Sì"
+// while the drive refuses the upload keeps the window and the changes.
+TEST_P(CloudProgrammaServizio, SavesALocalDocumentThenAFailedUploadKeepsTheWindowOpen)
+{
+    const Servizio servizio = GetParam();
+    const QString cartella = proprio(QStringLiteral("Consegne"));
+    const QString documento = proprio(QStringLiteral("Relazione")) + QStringLiteral(".qk5");
+    drive.aggiungi(cartella, QStringLiteral("Altro.qk5"), "un altro documento");
+    form->azione(QStringLiteral("ActionNuovo"))->trigger();
+    TPraticaForm* pratica = praticaAperta();
+    ASSERT_TRUE(pratica);
+    ambiente.dialoghi.setNextFileName(ambiente.cartella(QStringLiteral("dati/") + documento));
+    form->azione(QStringLiteral("ActionSalva"))->trigger();
+    modifica(*pratica, QStringLiteral("PER IL CLOUD"));
+
+    QString proposto;
+    risposte.dialogo = [&proposto, cartella](QDialog& d) {
+        proposto = d.findChild<QLineEdit*>(QStringLiteral("cxTextEditFILE"))->text();
+        scegliCartella(d, cartella);
+        d.findChild<QPushButton*>(QStringLiteral("cxButtonSALVA"))->click();
+    };
+    salvaDalBackstage(servizio);
+    EXPECT_EQ(proposto, documento);
+    EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_TRUE(form->SalvataggioRiuscito);
+    EXPECT_FALSE(form->backstage()->isOpen());
+    EXPECT_TRUE(pratica->DaCloud);
+    EXPECT_EQ(pratica->ServizioCloud, servizio);
+    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\") + cartella);
+    EXPECT_FALSE(pratica->Modificato());
+    EXPECT_EQ(drive.nomi(cartella), (QStringList{QStringLiteral("Altro.qk5"), documento}));
+    const QByteArray caricato = testsupport::readAll(pratica->FileDocumento());
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+    salvaRiposaDopo(servizio);
+
+    drive.rifiutaCaricamento(cartella, documento);
+    modifica(*pratica, QStringLiteral("ALLA CHIUSURA"));
+    QMdiSubWindow* finestra = form->finestreDocumento().first();
+    ambiente.dialoghi.clear();
+    ambiente.dialoghi.setNextAnswer(ui::Button::Yes);
+    EXPECT_FALSE(finestra->close());
+    EXPECT_EQ(ambiente.dialoghi.texts(),
+              QStringList{QStringLiteral("Salvare le modifiche a ") + QFileInfo(documento).completeBaseName() + u'?'});
+    EXPECT_EQ(risposte.messaggi, QStringList{erroreSalvataggio()});
+    ASSERT_EQ(form->finestreDocumento().size(), 1);
+    EXPECT_TRUE(pratica->Modificato());
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+
+    // "No" lets it go.
+    ambiente.dialoghi.setNextAnswer(ui::Button::No);
+    EXPECT_TRUE(finestra->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->finestreDocumento().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servizi, CloudProgrammaServizio, ::testing::Values(GoogleDrive, OneDrive, Dropbox),
+                         [](const ::testing::TestParamInfo<Servizio>& p) {
+                             return NomeServizio(p.param).remove(u' ').toStdString();
+                         });
+
+TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
+{
+    CloudDocumento::ImpostaPercorsoLibreria(ambiente.cartella(QStringLiteral("bin/libNubelio.so")));
+    form->azione(QStringLiteral("ActionNuovo"))->trigger();
+    TPraticaForm* pratica = praticaAperta();
+    ASSERT_TRUE(pratica);
+    const QString nome = pratica->FileDocumento();
+    modifica(*pratica, QStringLiteral("DA SALVARE"));
+    ambiente.dialoghi.clear();
+
+    apriDalBackstage(GoogleDrive);
+    apriDalBackstage(Dropbox);
+    salvaDalBackstage(OneDrive);
+    EXPECT_EQ(ambiente.dialoghi.texts(), QStringList(3, QStringLiteral("La DLL Nubelio non è stata caricata.")))
+        << ambiente.dialoghi.texts().join(u'|').toStdString();
+    EXPECT_EQ(risposte.dialoghi, 0);
+    EXPECT_EQ(form->finestreDocumento().size(), 1);
+    EXPECT_TRUE(pratica->Modificato());
+    EXPECT_EQ(pratica->FileDocumento(), nome);
+    EXPECT_EQ(pratica->ServizioCloud, 0);
+    EXPECT_FALSE(pratica->DaCloud);
+    EXPECT_FALSE(form->SalvataggioRiuscito);
+}
+
+// Each backstage item of the open page reaches the library with its service:
+// the window the library shows for it names the service.
+TEST_F(CloudProgramma, EachBackstageItemOpensItsOwnService)
+{
+    UtenteNuvola utente(*nuvola);
+    for (Servizio servizio : {GoogleDrive, OneDrive, Dropbox}) {
+        QString motivo;
+        ASSERT_TRUE(nuvola->accedi(servizio, &motivo)) << motivo.toStdString();
+        EXPECT_EQ(form->galleria(QStringLiteral("bwgcAPRI"))->item(1, servizio - 1).caption, NomeServizio(servizio));
+        QString titolo;
+        risposte.dialogo = [&titolo](QDialog& d) { titolo = d.windowTitle(); }; // then cancelled
+        apriDalBackstage(servizio);
+        EXPECT_EQ(risposte.dialoghi, int(servizio));
+        EXPECT_TRUE(titolo.startsWith(QStringLiteral("Apri da ") + NomeServizio(servizio))) << titolo.toStdString();
+        EXPECT_TRUE(titolo.endsWith(QStringLiteral(" - v. 1.02e"))) << titolo.toStdString();
+        EXPECT_EQ(form->ServizioCloudAperto, QString::number(servizio));
+        EXPECT_TRUE(form->finestreDocumento().isEmpty());
+        EXPECT_TRUE(form->backstage()->isOpen());
+        form->backstage()->closeView();
+    }
+}
+
+} // namespace
