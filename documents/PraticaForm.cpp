@@ -7,6 +7,7 @@
 #include "MethodsGenerali.h"
 #include "PaginaDatiEconomici.h"
 #include "RoutineFile.h"
+#include "RoutineTesto.h"
 #include "Settaggi.h"
 
 #include <QApplication>
@@ -60,12 +61,7 @@ TPraticaForm::TPraticaForm(FinestraDocumenti* principale, QWidget* parent)
     TableCATDPR207.setTableName(QStringLiteral("CATDPR207"));
     TableCATDETFIS.setTableName(QStringLiteral("CATDETFIS"));
     CreaControlli();
-    m_tx->setPageHeight(16837);
-    m_tx->setPageWidth(11906);
-    m_tx->setPageMarginL(907);
-    m_tx->setPageMarginR(907);
-    m_tx->setPageMarginT(1134);
-    m_tx->setPageMarginB(1020);
+    ImpostaPaginaA4(*m_tx);
     m_tx->viewMode = 0;
     m_tx->scrollBars = 3;
     CollegaModificato();

@@ -4,6 +4,7 @@
 // page 1 the article tree with the text and notes of the current article.
 
 #include "DocumentoAttivo.h"
+#include "RicercaArticoli.h"
 #include "richtext/TextControlModel.h"
 #include "tables/Table.h"
 
@@ -81,12 +82,6 @@ public:
     void ImpostaStato(int stato); // "Contrassegna voce (stato)"
 
     // --- searches and checks
-    struct OpzioniRicerca {
-        QString testo;
-        bool giu = true;
-        bool maiuscole = false;
-        bool paroleIntere = false;
-    };
     OpzioniRicerca FindDialog1;
     void FindDialog1Find();
     void TrovaDatiMancanti(); // 21
@@ -165,7 +160,6 @@ private:
     void ColoraNodo(QTreeWidgetItem* nodo, int stato);
     void AggiornaImmagini(QTreeWidgetItem* nodo);
     void AggiornaNodoCorrente();
-    bool RigaCorrispondente(const OpzioniRicerca& o);
     bool SalvaDaChiusura(); // runs the save command for this window
     void MostraTitolo(const QString& titolo);
     QTreeWidgetItem* nodoDi(int idUnico) const { return m_nodi.value(idUnico); }

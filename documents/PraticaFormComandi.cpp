@@ -7,6 +7,7 @@
 #include "Messaggi.h"
 #include "PaginaDatiEconomici.h"
 #include "PaginaVariabili.h"
+#include "RicercaArticoli.h"
 #include "RiferimentiArticoli.h"
 #include "RoutineTesto.h"
 #include "SalvaTesto.h"
@@ -15,50 +16,12 @@
 #include "richtext/TextControl.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QPushButton>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
-
-// The find dialog: text, direction, case and whole word.
-bool MostraDialogoRicerca(QWidget* parent, TPraticaForm::OpzioniRicerca& opzioni)
-{
-    QDialog dialogo(parent);
-    dialogo.setObjectName(QStringLiteral("FindDialog1"));
-    dialogo.setWindowTitle(QStringLiteral("Trova"));
-    auto* layout = new QVBoxLayout(&dialogo);
-    auto* testo = new QLineEdit(opzioni.testo, &dialogo);
-    auto* maiuscole = new QCheckBox(QStringLiteral("Maiuscole/minuscole"), &dialogo);
-    auto* intere = new QCheckBox(QStringLiteral("Solo parole intere"), &dialogo);
-    auto* su = new QRadioButton(QStringLiteral("Su"), &dialogo);
-    auto* giu = new QRadioButton(QStringLiteral("Giù"), &dialogo);
-    maiuscole->setChecked(opzioni.maiuscole);
-    intere->setChecked(opzioni.paroleIntere);
-    (opzioni.giu ? giu : su)->setChecked(true);
-    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Trova successivo"));
-    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    for (QWidget* w : std::initializer_list<QWidget*>{testo, maiuscole, intere, su, giu, pulsanti})
-        layout->addWidget(w);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    opzioni.testo = testo->text();
-    opzioni.maiuscole = maiuscole->isChecked();
-    opzioni.paroleIntere = intere->isChecked();
-    opzioni.giu = giu->isChecked();
-    return true;
-}
 
 // The composed document, in the word processor or the associated application.
 void ApriComposto(const QString& uscita, bool conWordProcessor)
@@ -118,7 +81,7 @@ void TPraticaForm::EseguiComando(int codice)
     case 28: ComponiDocumento(true); return;
     case 27: ComponiDocumentoDebug(); return;
     case 17:
-        if (PaginaPrincipale() == 1 && MostraDialogoRicerca(this, FindDialog1)) {
+        if (PaginaPrincipale() == 1 && ChiediRicerca(this, FindDialog1)) {
             m_albero->setFocus();
             FindDialog1Find();
         }

@@ -2,11 +2,10 @@
 // pop-up menu, renaming in place and drag and drop between windows.
 #include "PraticaForm.h"
 
-#include "AlberoArgomenti.h"
+#include "ComandiAlbero.h"
 #include "Messaggi.h"
 #include "ModificaAlbero.h"
 #include "ProprietaForm.h"
-#include "SelectComponentiForm.h"
 #include "TrascinamentoAlbero.h"
 #include "UniformaFontForm.h"
 #include "ui/Dialogs.h"
@@ -194,14 +193,7 @@ void TPraticaForm::AppendiAlbero()
 {
     if (!RigaCorrente())
         return;
-    NuovoArgomento nuovo;
-    if (!ChiediNuovoArgomento(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger(),
-                              TableINDICE.fieldByName(QStringLiteral("PADRE")).asInteger(), nuovo))
-        return;
-    TableINDICE.disableControls();
-    const int id = ModificaAlbero::AppendiArgomento(TableINDICE, nuovo.padre, nuovo.titolo);
-    TableINDICE.enableControls();
-    if (id)
+    if (const int id = ComandiAlbero::Appendi(TableINDICE))
         DopoModifica(id);
 }
 
@@ -209,22 +201,16 @@ void TPraticaForm::InserisciAlbero()
 {
     if (!RigaCorrente())
         return;
-    TableINDICE.disableControls();
-    const int nuovo = ModificaAlbero::InserisciArgomento(TableINDICE);
-    TableINDICE.enableControls();
-    DopoModifica(nuovo);
+    DopoModifica(ComandiAlbero::Inserisci(TableINDICE));
 }
 
 void TPraticaForm::EliminaAlbero()
 {
-    if (!RigaCorrente() || TableINDICE.fieldByName(QStringLiteral("PADRE")).asInteger() < 0)
+    if (!RigaCorrente())
         return;
-    if (!ConfermaOkAnnulla(QStringLiteral("Eliminare l'argomento attualmente selezionato nell'indice?"),
-                           QStringLiteral("CANCEL")))
+    int padre = 0;
+    if (!ComandiAlbero::Elimina(TableINDICE, &padre))
         return;
-    const int id = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
-    const int padre = TableINDICE.fieldByName(QStringLiteral("PADRE")).asInteger();
-    ModificaAlbero::EliminaArgomento(TableINDICE, id);
     m_idCaricato = 0;
     DopoModifica(padre);
 }
@@ -233,11 +219,7 @@ void TPraticaForm::SpostaAlbero(bool su)
 {
     if (!RigaCorrente())
         return;
-    const int id = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
-    TableINDICE.disableControls();
-    const bool spostato = ModificaAlbero::SpostaArgomento(TableINDICE, su);
-    TableINDICE.enableControls();
-    if (spostato)
+    if (const int id = ComandiAlbero::Sposta(TableINDICE, su))
         DopoModifica(id);
 }
 
@@ -258,18 +240,7 @@ void TPraticaForm::InserisciModi1Click(const QString& archivio)
     QTreeWidgetItem* nodo = m_albero->currentItem();
     const bool capitolo = !nodo || !nodo->parent() || !nodo->parent()->parent();
     const int padre = TableINDICE.fieldByName(capitolo ? QStringLiteral("IDUNICO") : QStringLiteral("PADRE")).asInteger();
-    TableINDICE.disableControls();
-    QString elenco = kInsFromPratica;
-    EseguiSelectComponenti(archivio, elenco);
-    int inseriti = 0;
-    if (!elenco.isEmpty() && elenco != kInsFromPratica) {
-        QString errore;
-        inseriti = ModificaAlbero::InserisciDaArchivio(TableINDICE, padre, archivio, elenco, &errore);
-        if (inseriti < 0)
-            MessaggioErrore(QStringLiteral("Impossibile inserire i componenti.\r\n") + errore);
-    }
-    TableINDICE.enableControls();
-    if (inseriti > 0)
+    if (ComandiAlbero::InserisciDaArchivio(TableINDICE, padre, archivio) > 0)
         DopoModifica(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
 }
 

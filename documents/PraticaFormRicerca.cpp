@@ -4,7 +4,6 @@
 
 #include "ContenitoreDocumento.h"
 #include "InterfacceDocumento.h"
-#include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "PaginaDatiEconomici.h"
@@ -15,66 +14,18 @@
 #include "ui/Dialogs.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
-
-namespace {
-
-// A whole word: the text stands between word boundaries.
-bool ContieneParola(const QString& testo, const QString& parola, bool maiuscole)
-{
-    const QRegularExpression re(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(parola)
-                                    + QStringLiteral("(?!\\w)"),
-                                maiuscole ? QRegularExpression::UseUnicodePropertiesOption
-                                          : QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
-    return re.match(testo).hasMatch();
-}
-
-} // namespace
-
-bool TPraticaForm::RigaCorrispondente(const OpzioniRicerca& o)
-{
-    const QString testo = TestoSemplice(TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes());
-    if (o.paroleIntere)
-        return ContieneParola(testo, o.testo, o.maiuscole);
-    return testo.contains(o.testo, o.maiuscole ? Qt::CaseSensitive : Qt::CaseInsensitive);
-}
 
 void TPraticaForm::FindDialog1Find()
 {
     if (FindDialog1.testo.isEmpty() || !TableINDICE.isOpen())
         return;
     TXTextControl1Exit();
-    bool trovato = false;
-    {
-        auto attesa = std::make_unique<CursoreAttesa>();
-        TableINDICE.disableControls();
-        const bool giu = FindDialog1.giu;
-        for (;;) {
-            giu ? TableINDICE.next() : TableINDICE.prior();
-            while (!(giu ? TableINDICE.eof() : TableINDICE.bof())) {
-                if (RigaCorrispondente(FindDialog1)) {
-                    trovato = true;
-                    break;
-                }
-                giu ? TableINDICE.next() : TableINDICE.prior();
-            }
-            if (trovato)
-                break;
-            attesa.reset();
-            if (!ConfermaOkAnnulla(QStringLiteral("Il testo non è stato trovato. Ricominciare la ricerca?"),
-                                   QStringLiteral("CANCEL")))
-                break;
-            attesa = std::make_unique<CursoreAttesa>();
-            // The search steps one row before testing, so that end row is not tested.
-            giu ? TableINDICE.first() : TableINDICE.last();
-        }
-        TableINDICE.enableControls();
-    }
+    // The search steps one row before testing, also after starting again.
+    const bool trovato = TrovaRigaORicomincia(TableINDICE, FindDialog1, false);
     if (TableINDICE.eof() && TableINDICE.recordCount() > 0)
         TableINDICE.last();
     if (TableINDICE.bof() && TableINDICE.recordCount() > 0 && !trovato)

@@ -28,10 +28,13 @@ void TArchivioForm::AggiungiRicerca(QVBoxLayout* colonna)
     colonna->addWidget(Ricerca);
 }
 
-QPushButton* TArchivioForm::AggiungiChiudi(QVBoxLayout* colonna, const QString& nome)
+QPushButton* TArchivioForm::AggiungiChiudi(QVBoxLayout* colonna, const QString& nome,
+                                           std::initializer_list<QPushButton*> prima)
 {
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
+    for (QPushButton* pulsante : prima)
+        pulsanti->addWidget(pulsante);
     QPushButton* chiudi = Pulsante(QStringLiteral("Chiudi"), nome, this);
     pulsanti->addWidget(chiudi);
     colonna->addLayout(pulsanti);
@@ -59,7 +62,8 @@ void TArchivioForm::MostraAlbero(QTreeWidget* albero, tables::Table& tabella, co
 bool EseguiArchivio(TArchivioForm& dialogo, const QString& messaggio)
 {
     if (!dialogo.Pronto()) {
-        MessaggioErrore(messaggio + QStringLiteral("\r\n") + dialogo.Errore());
+        MessaggioErrore(messaggio.isEmpty() ? dialogo.Errore()
+                                            : messaggio + QStringLiteral("\r\n") + dialogo.Errore());
         return false;
     }
     dialogo.exec();

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <initializer_list>
+
 class QPushButton;
 class QTreeWidget;
 class QVBoxLayout;
@@ -35,9 +37,10 @@ protected:
 
     // The search field " Ricerca voce:" as the next row of the column.
     void AggiungiRicerca(QVBoxLayout* colonna);
-    // A right-aligned "Chiudi" as the last row of the column; it closes the
-    // dialog as Esc does.
-    QPushButton* AggiungiChiudi(QVBoxLayout* colonna, const QString& nome);
+    // A right-aligned "Chiudi" as the last row of the column, after the
+    // buttons in prima; it closes the dialog as Esc does.
+    QPushButton* AggiungiChiudi(QVBoxLayout* colonna, const QString& nome,
+                                std::initializer_list<QPushButton*> prima = {});
     // Opens a table of the archives' folder; false with Errore() set.
     bool ApriArchivio(tables::Table& tabella, const QString& nome, const QString& indice = QString());
     // Shows the table in the tree (each node drawn with icona, when given),
@@ -50,5 +53,6 @@ protected:
 };
 
 // Shows the dialog modally when it is ready; otherwise reports `messaggio`
-// with the reason on the next line and shows nothing. True when shown.
-bool EseguiArchivio(TArchivioForm& dialogo, const QString& messaggio);
+// with the reason on the next line (the reason alone without a messaggio)
+// and shows nothing. True when shown.
+bool EseguiArchivio(TArchivioForm& dialogo, const QString& messaggio = QString());

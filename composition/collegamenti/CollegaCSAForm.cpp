@@ -4,6 +4,7 @@
 #include "common/CursoreAttesa.h"
 #include "common/Messaggi.h"
 #include "common/MethodsGenerali.h"
+#include "common/Pulsante.h"
 #include "common/Settaggi.h"
 #include "ui/DbGrid.h"
 #include "ui/Dialogs.h"
@@ -56,12 +57,11 @@ QGroupBox* Gruppo(const QString& titolo, QWidget* contenuto, QWidget* parent)
 } // namespace
 
 TCollegaCSAForm::TCollegaCSAForm(QWidget* parent)
-    : QDialog(parent)
+    : TArchivioForm(QStringLiteral("CollegaCSAForm"), QString(), parent) // titled by FormShow
     , SelezionaLavorazioni([](QString& titoli, QString& ids, QList<QPair<int, QString>>* coppie) {
         EseguiCollegaLavorazioni(titoli, ids, coppie);
     })
 {
-    setObjectName(QStringLiteral("CollegaCSAForm"));
     CreaControlli();
     FormShow();
 }
@@ -124,18 +124,9 @@ void TCollegaCSAForm::CreaControlli()
     layout->addWidget(
         Gruppo(QStringLiteral("Lavorazioni associate alla voce selezionata"), cxGridLAVORAZIONI, this), 2);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    cxButtonIINSERISCI = new QPushButton(QStringLiteral("Inserisci"), this);
-    cxButtonIINSERISCI->setObjectName(QStringLiteral("cxButtonIINSERISCI"));
+    cxButtonIINSERISCI = Pulsante(QStringLiteral("Inserisci"), QStringLiteral("cxButtonIINSERISCI"), this);
     cxButtonIINSERISCI->setEnabled(false);
-    cxButtonIINSERISCI->setAutoDefault(false);
-    cxButtonChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    cxButtonChiudi->setObjectName(QStringLiteral("cxButtonChiudi"));
-    cxButtonChiudi->setAutoDefault(false);
-    pulsanti->addWidget(cxButtonIINSERISCI);
-    pulsanti->addWidget(cxButtonChiudi);
-    layout->addLayout(pulsanti);
+    cxButtonChiudi = AggiungiChiudi(layout, QStringLiteral("cxButtonChiudi"), {cxButtonIINSERISCI}); // Esc as well
 
     connect(cxComboBoxLP, &QComboBox::currentIndexChanged, this,
             &TCollegaCSAForm::cxComboBoxLPPropertiesEditValueChanged);
@@ -143,7 +134,6 @@ void TCollegaCSAForm::CreaControlli()
     connect(cxButtonIINSERISCI, &QPushButton::clicked, this, &TCollegaCSAForm::cxButtonIINSERISCIClick);
     connect(InserisciElementi1, &QAction::triggered, this, &TCollegaCSAForm::cxButtonIINSERISCIClick);
     connect(EliminaElementi1, &QAction::triggered, this, &TCollegaCSAForm::EliminaElementi1Click);
-    connect(cxButtonChiudi, &QPushButton::clicked, this, &TCollegaCSAForm::cxButtonChiudiClick); // Esc as well
     Listino.voci.afterScroll = [this](tables::Table&) { VoceCorrente(); };
     resize(780, 620);
     setFixedSize(size());
@@ -303,9 +293,5 @@ void TCollegaCSAForm::EliminaElementi1Click()
 void EseguiCollegaCSA()
 {
     TCollegaCSAForm dialogo(ui::dialogParent());
-    if (!dialogo.Pronto()) {
-        MessaggioErrore(dialogo.Errore());
-        return;
-    }
-    dialogo.exec();
+    EseguiArchivio(dialogo);
 }

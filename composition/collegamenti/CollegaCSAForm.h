@@ -4,8 +4,8 @@
 // table of SystemPath/COLLEGAMENTI2017 (made on request when missing).
 
 #include "CollegamentiListino.h"
+#include "archivi/ArchivioForm.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPair>
 
@@ -22,15 +22,13 @@ class DbGrid;
 class TableModel;
 }
 
-class TCollegaCSAForm : public QDialog {
+class TCollegaCSAForm : public TArchivioForm {
     Q_OBJECT
 public:
     explicit TCollegaCSAForm(QWidget* parent = nullptr);
     ~TCollegaCSAForm() override; // FormDestroy
 
-    // False when the links folder could not be made; the dialog is then not shown.
-    bool Pronto() const { return m_pronto; }
-    QString Errore() const { return m_errore; }
+    // Pronto() is false when the links folder could not be made.
 
     // The execution-mode choice: titles, ids and the (id, title) pairs of
     // the modes ticked (EseguiCollegaLavorazioni unless replaced).
@@ -65,8 +63,6 @@ private:
     void VoceCorrente();
     bool TabelleAperte() { return Listino.aperto() && DBISAMTableCOLLEGAMENTI.isOpen(); }
 
-    bool m_pronto = false;
-    QString m_errore;
     ui::TableModel* m_modelloVoci = nullptr;
     ui::TableModel* m_modelloCollegamenti = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "ApriTabella.h"
 #include "RoutineTabelle.h"
 #include "Settaggi.h"
-#include "TestoArticolo.h"
 #include "tables/Database.h"
 #include "tables/Table.h"
 
@@ -141,35 +140,6 @@ EsitoIncolla IncollaArgomento(tables::Table& modello, int idDestinazione, int* n
     }
     modello.refresh();
     return esito;
-}
-
-bool TestoCorrisponde(const QByteArray& testo, const OpzioniRicerca& opzioni)
-{
-    if (opzioni.testo.isEmpty() || testo.isEmpty())
-        return false;
-    const QString semplice = TestoSemplice(testo);
-    if (!opzioni.paroleIntere)
-        return semplice.contains(opzioni.testo, opzioni.maiuscole ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    QRegularExpression::PatternOptions o = QRegularExpression::UseUnicodePropertiesOption;
-    if (!opzioni.maiuscole)
-        o |= QRegularExpression::CaseInsensitiveOption;
-    const QRegularExpression parola(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(opzioni.testo)
-                                        + QStringLiteral("(?!\\w)"),
-                                    o);
-    return parola.match(semplice).hasMatch();
-}
-
-bool TrovaRiga(tables::Table& modello, const OpzioniRicerca& opzioni, bool dallaCorrente)
-{
-    if (opzioni.testo.isEmpty() || modello.isEmpty())
-        return false;
-    const auto passo = [&] { opzioni.giu ? modello.next() : modello.prior(); };
-    if (!dallaCorrente)
-        passo();
-    for (; !(opzioni.giu ? modello.eof() : modello.bof()); passo())
-        if (TestoCorrisponde(modello.fieldByName(QStringLiteral("TESTO")).asBytes(), opzioni))
-            return true;
-    return false;
 }
 
 QString TitoloBarra(const QString& titolo)

@@ -44,23 +44,6 @@ enum class EsitoIncolla {
 EsitoIncolla IncollaArgomento(tables::Table& modello, int idDestinazione, int* nuovo = nullptr,
                               QString* errore = nullptr);
 
-struct OpzioniRicerca {
-    QString testo;
-    bool giu = true;
-    bool maiuscole = false;
-    bool paroleIntere = false;
-};
-
-// True when the article text (RTF) matches: its plain text holds the search
-// text, as a whole word between word boundaries when asked.
-bool TestoCorrisponde(const QByteArray& testo, const OpzioniRicerca& opzioni);
-
-// Moves the cursor row by row from the current one (down or up, in primary
-// order) until a row's text matches; the current row itself is tested only
-// when dallaCorrente. False, with the cursor past the end or before the
-// start, when none does.
-bool TrovaRiga(tables::Table& modello, const OpzioniRicerca& opzioni, bool dallaCorrente = false);
-
 // The title bar's text: titles of 73 characters or more are cut to 72 and "...".
 QString TitoloBarra(const QString& titolo);
 

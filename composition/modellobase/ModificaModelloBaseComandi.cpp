@@ -3,57 +3,21 @@
 
 #include "AlberoArgomenti.h"
 #include "AlberoModello.h"
+#include "ComandiAlbero.h"
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "ModificaAlbero.h"
-#include "SelectComponentiForm.h"
+#include "RicercaArticoli.h"
 #include "richtext/TextControl.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
 const QString kPADRE = QStringLiteral("PADRE");
 const QString kIDUNICO = QStringLiteral("IDUNICO");
-
-// The standard find dialog: text, whole word, match case, direction.
-bool ChiediRicerca(QWidget* parent, ModelloBase::OpzioniRicerca& opzioni)
-{
-    QDialog dialogo(parent);
-    dialogo.setObjectName(QStringLiteral("FindDialog1"));
-    dialogo.setWindowTitle(QStringLiteral("Trova"));
-    auto* forma = new QFormLayout(&dialogo);
-    auto* testo = new QLineEdit(opzioni.testo, &dialogo);
-    auto* intere = new QCheckBox(QStringLiteral("Solo parole intere"), &dialogo);
-    auto* maiuscole = new QCheckBox(QStringLiteral("Maiuscole/minuscole"), &dialogo);
-    auto* giu = new QRadioButton(QStringLiteral("Giù"), &dialogo);
-    auto* su = new QRadioButton(QStringLiteral("Su"), &dialogo);
-    intere->setChecked(opzioni.paroleIntere);
-    maiuscole->setChecked(opzioni.maiuscole);
-    (opzioni.giu ? giu : su)->setChecked(true);
-    forma->addRow(QStringLiteral("Trova:"), testo);
-    forma->addRow(intere);
-    forma->addRow(maiuscole);
-    forma->addRow(QStringLiteral("Direzione:"), giu);
-    forma->addRow(QString(), su);
-    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Trova successivo"));
-    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    forma->addRow(pulsanti);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    opzioni = {testo->text(), giu->isChecked(), maiuscole->isChecked(), intere->isChecked()};
-    return true;
-}
 
 } // namespace
 
@@ -116,14 +80,7 @@ void TModificaModelloBaseForm::MenuItemAPPENDIClick()
 {
     if (!RigaCorrente())
         return;
-    NuovoArgomento nuovo;
-    if (!ChiediNuovoArgomento(TableINDICE.fieldByName(kIDUNICO).asInteger(), TableINDICE.fieldByName(kPADRE).asInteger(),
-                              nuovo))
-        return;
-    TableINDICE.disableControls();
-    const int id = ModificaAlbero::AppendiArgomento(TableINDICE, nuovo.padre, nuovo.titolo);
-    TableINDICE.enableControls();
-    if (id)
+    if (const int id = ComandiAlbero::Appendi(TableINDICE))
         RiempiAlbero(id);
 }
 
@@ -131,23 +88,18 @@ void TModificaModelloBaseForm::MenuItemINSERISCIClick()
 {
     if (!RigaCorrente())
         return;
-    TableINDICE.disableControls();
-    const int nuovo = ModificaAlbero::InserisciArgomento(TableINDICE);
-    TableINDICE.enableControls();
+    const int nuovo = ComandiAlbero::Inserisci(TableINDICE);
     RiempiAlbero(nuovo ? nuovo : IdCorrente());
 }
 
 void TModificaModelloBaseForm::MenuItemELIMINAClick()
 {
-    if (!RigaCorrente() || TableINDICE.fieldByName(kPADRE).asInteger() < 0)
+    if (!RigaCorrente())
         return;
-    if (!ConfermaOkAnnulla(QStringLiteral("Eliminare l'argomento attualmente selezionato nell'indice?"),
-                           QStringLiteral("CANCEL")))
+    int padre = 0;
+    if (!ComandiAlbero::Elimina(TableINDICE, &padre))
         return;
-    const int id = TableINDICE.fieldByName(kIDUNICO).asInteger();
-    const int padre = TableINDICE.fieldByName(kPADRE).asInteger();
-    m_idCaricato = 0; // its text goes with it
-    ModificaAlbero::EliminaArgomento(TableINDICE, id);
+    m_idCaricato = 0; // its text went with it
     RiempiAlbero(padre);
 }
 
@@ -187,11 +139,7 @@ void TModificaModelloBaseForm::MenuItemSPOSTASUClick(bool su)
 {
     if (!RigaCorrente())
         return;
-    const int id = TableINDICE.fieldByName(kIDUNICO).asInteger();
-    TableINDICE.disableControls();
-    const bool spostato = ModificaAlbero::SpostaArgomento(TableINDICE, su);
-    TableINDICE.enableControls();
-    if (spostato)
+    if (const int id = ComandiAlbero::Sposta(TableINDICE, su))
         RiempiAlbero(id);
 }
 
@@ -202,17 +150,8 @@ void TModificaModelloBaseForm::MenuItemMODALITAClick(const QString& archivio)
     const QTreeWidgetItem* nodo = cxDBTreeListINDICE->currentItem();
     const bool capitolo = !nodo->parent() || !nodo->parent()->parent(); // level 0 or 1
     const int padre = TableINDICE.fieldByName(capitolo ? kIDUNICO : kPADRE).asInteger();
-    QString elenco = kInsFromPratica;
-    EseguiSelectComponenti(archivio, elenco);
-    if (elenco.isEmpty() || elenco == kInsFromPratica)
-        return;
-    QString errore;
-    TableINDICE.disableControls();
-    const int inseriti = ModificaAlbero::InserisciDaArchivio(TableINDICE, padre, archivio, elenco, &errore);
-    TableINDICE.enableControls();
-    if (inseriti < 0)
-        MessaggioErrore(QStringLiteral("Impossibile inserire i componenti.\r\n") + errore);
-    RiempiAlbero(IdCorrente());
+    if (ComandiAlbero::InserisciDaArchivio(TableINDICE, padre, archivio) != 0)
+        RiempiAlbero(IdCorrente());
 }
 
 void TModificaModelloBaseForm::MenuItemTROVAClick()
@@ -231,23 +170,7 @@ void TModificaModelloBaseForm::FindDialog1Find()
 {
     if (FindDialog1.testo.isEmpty() || !RigaCorrente())
         return;
-    bool trovato = false;
-    {
-        auto attesa = std::make_unique<CursoreAttesa>();
-        TableINDICE.disableControls();
-        trovato = ModelloBase::TrovaRiga(TableINDICE, FindDialog1);
-        while (!trovato) {
-            attesa.reset();
-            if (!ConfermaOkAnnulla(QStringLiteral("Il testo non è stato trovato. Ricominciare la ricerca?"),
-                                   QStringLiteral("CANCEL")))
-                break;
-            attesa = std::make_unique<CursoreAttesa>();
-            FindDialog1.giu ? TableINDICE.first() : TableINDICE.last();
-            trovato = ModelloBase::TrovaRiga(TableINDICE, FindDialog1, true);
-        }
-        TableINDICE.enableControls();
-    }
-    if (!trovato)
+    if (!TrovaRigaORicomincia(TableINDICE, FindDialog1, true))
         return;
     VaiNodo(TableINDICE.fieldByName(kIDUNICO).asInteger());
     int opzioni = 0;

@@ -9,6 +9,7 @@
 // default-templates window opens the user template of its selected row.
 
 #include "ModelloBase.h"
+#include "RicercaArticoli.h"
 #include "tables/Table.h"
 
 #include <QByteArray>
@@ -48,7 +49,7 @@ public:
     QPushButton* cxButtonCHIUDI = nullptr;
     QMenu* PopupMenuAlbero = nullptr;
     QMenu* PopupMenuTesto = nullptr;
-    ModelloBase::OpzioniRicerca FindDialog1;
+    OpzioniRicerca FindDialog1;
 
     // The focused node's row, -1 when there is none.
     int IdCorrente() const;

@@ -188,11 +188,13 @@ TEST_F(CollegaCSAFormTest, ShowsThePriceListsOfTheDataFolderAndMakesTheLinksFold
 TEST_F(CollegaCSAFormTest, ALinksFolderThatCannotBeMadeIsReportedAndNoDialogShown)
 {
     QFile(Percorso("system/COLLEGAMENTI2017")).open(QIODevice::WriteOnly); // a file in the way
-    EXPECT_FALSE(Form()->Pronto());
+    const auto form = Form();
+    EXPECT_FALSE(form->Pronto());
     EseguiCollegaCSA();
     ASSERT_EQ(dialoghi.messages().size(), 1);
     EXPECT_EQ(dialoghi.messages()[0].icon, ui::Icon::Error);
     EXPECT_TRUE(dialoghi.lastText().contains(QStringLiteral("COLLEGAMENTI2017")));
+    EXPECT_EQ(dialoghi.lastText(), form->Errore()); // the reason alone, on one line
 }
 
 TEST_F(CollegaCSAFormTest, TheLinksTableIsTheExactOneElseTheLastThatContainsOrIsContained)
