@@ -2,7 +2,7 @@
 // each with a product folder to browse, for trying the program's cloud
 // commands by hand.
 //
-//   build/bin/finticloud [--accedi] [--nega] [--porta N] [--prova-apertura 2|3]
+//   build/bin/finticloud [--documento file.qk5] [--accedi] [--nega] [--porta N] [--prova-apertura 2|3]
 //
 // It writes a test settings file for the cloud library and prints the
 // variable to export before starting the program (./run.sh). Each service's
@@ -18,6 +18,7 @@
 #include "DropBoxFake.h"
 #include "OneDriveFake.h"
 #include "exports/Nubelio.h"
+#include "../DocumentoDiProva.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,12 +67,12 @@ int main(int argc, char** argv)
     const QString prodotto = QStringLiteral("/Documenti Orvilo Tarvesi");
     dropbox.addFolder(prodotto + QStringLiteral("/Lavori"));
     dropbox.addFolder(prodotto + QStringLiteral("/Archivio"));
-    dropbox.addFile(prodotto + QStringLiteral("/Lavori/Capitolato di prova.QK5"), "documento di prova");
+    const DocumentoDiProva documento = LeggiDocumentoDiProva(args);
+    dropbox.addFile(prodotto + QStringLiteral("/Lavori/") + documento.nome, documento.contenuto);
     dropbox.addFile(prodotto + QStringLiteral("/Relazione.QK5"), QByteArray(123456, 'r'));
     dropbox.addFile(prodotto + QStringLiteral("/Foto.jpg"), "non elencata");
     const QString cartellaOd = onedrive.addFolder(QStringLiteral("root"), prodotto.mid(1));
-    onedrive.addFile(onedrive.addFolder(cartellaOd, QStringLiteral("Lavori")), QStringLiteral("Capitolato di prova.QK5"),
-                     "documento di prova");
+    onedrive.addFile(onedrive.addFolder(cartellaOd, QStringLiteral("Lavori")), documento.nome, documento.contenuto);
     onedrive.addFile(cartellaOd, QStringLiteral("Relazione.QK5"), QByteArray(123456, 'r'));
 
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/finticloud");

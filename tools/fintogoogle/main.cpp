@@ -13,6 +13,7 @@
 #include "CloudSettings.h"
 #include "GoogleDriveFake.h"
 #include "exports/Nubelio.h"
+#include "../DocumentoDiProva.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,17 +38,8 @@ int main(int argc, char** argv)
     const std::string product = fake.addFolder("Documenti Orvilo Tarvesi");
     const std::string lavori = fake.addFolder("Lavori", product);
     fake.addFolder("Archivio", product);
-    const int doc = int(args.indexOf(QStringLiteral("--documento")));
-    QByteArray documento = "documento di prova";
-    QString nome = QStringLiteral("Capitolato di prova.QK5");
-    if (doc >= 0 && doc + 1 < args.size()) {
-        QFile f(args.at(doc + 1));
-        if (f.open(QIODevice::ReadOnly)) {
-            documento = f.readAll();
-            nome = QFileInfo(f).fileName();
-        }
-    }
-    fake.addFile(nome.toStdString(), lavori, documento.toStdString());
+    const DocumentoDiProva documento = LeggiDocumentoDiProva(args);
+    fake.addFile(documento.nome.toStdString(), lavori, documento.contenuto.toStdString());
     fake.addFile("Relazione.QK5", product, std::string(123456, 'r'));
     fake.addFile("Foto.jpg", product, "non elencata");
 
