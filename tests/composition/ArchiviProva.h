@@ -21,6 +21,24 @@ inline QString Rtf(const QString& testo)
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 %1\\par }").arg(testo);
 }
 
+// The default templates' table: title, template name and preselected
+// execution modes ("3; 7"), hidden and private-works flags.
+inline tables::TableDef DefinizioneDefaultModelli()
+{
+    using tables::FieldType;
+    tables::TableDef def;
+    def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
+               << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
+               << tables::makeField(QStringLiteral("TITOLO"), FieldType::String, 100)
+               << tables::makeField(QStringLiteral("NOMEMODELLO"), FieldType::String, 100)
+               << tables::makeField(QStringLiteral("MODALITAESECUZIONE"), FieldType::Memo)
+               << tables::makeField(QStringLiteral("NASCOSTO"), FieldType::Boolean)
+               << tables::makeField(QStringLiteral("OPEREPRIVATE"), FieldType::Boolean);
+    def.indexes << tables::makeIndex(QString(), QStringLiteral("IDUNICO"), tables::IndexPrimary | tables::IndexUnique)
+                << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
+    return def;
+}
+
 class Archivi : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,17 +95,7 @@ protected:
     // DEFAULTMODELLI with one row per (title, template name, preselection), ids from 2.
     void creaDefaultModelli(const QList<QStringList>& righe)
     {
-        using tables::FieldType;
-        tables::TableDef def;
-        def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
-                   << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
-                   << tables::makeField(QStringLiteral("TITOLO"), FieldType::String, 100)
-                   << tables::makeField(QStringLiteral("NOMEMODELLO"), FieldType::String, 100)
-                   << tables::makeField(QStringLiteral("MODALITAESECUZIONE"), FieldType::Memo)
-                   << tables::makeField(QStringLiteral("NASCOSTO"), FieldType::Boolean)
-                   << tables::makeField(QStringLiteral("OPEREPRIVATE"), FieldType::Boolean);
-        def.indexes << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
-        ASSERT_TRUE(tables::createTable(cartella(), QStringLiteral("DEFAULTMODELLI"), def));
+        ASSERT_TRUE(tables::createTable(cartella(), QStringLiteral("DEFAULTMODELLI"), DefinizioneDefaultModelli()));
         tables::Table t;
         apri(t, QStringLiteral("DEFAULTMODELLI"));
         int id = 2;

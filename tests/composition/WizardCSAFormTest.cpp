@@ -2,6 +2,7 @@
 #include "wizard/WizardCSAForm.h"
 #include "computo/SelectCMLPForm.h"
 
+#include "ArchiviProva.h"
 #include "DialogoModale.h"
 #include "PaginaDatiEconomici.h"
 #include "Settaggi.h"
@@ -20,22 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-tables::TableDef DefinizioneDefault()
-{
-    using tables::FieldType;
-    tables::TableDef def;
-    def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
-               << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
-               << tables::makeField(QStringLiteral("TITOLO"), FieldType::String, 100)
-               << tables::makeField(QStringLiteral("NOMEMODELLO"), FieldType::String, 100)
-               << tables::makeField(QStringLiteral("MODALITAESECUZIONE"), FieldType::Memo)
-               << tables::makeField(QStringLiteral("NASCOSTO"), FieldType::Boolean)
-               << tables::makeField(QStringLiteral("OPEREPRIVATE"), FieldType::Boolean);
-    def.indexes << tables::makeIndex(QString(), QStringLiteral("IDUNICO"), tables::IndexPrimary | tables::IndexUnique)
-                << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
-    return def;
-}
 
 tables::TableDef DefinizioneModalita()
 {
@@ -62,7 +47,7 @@ protected:
         Settaggi::ModelliPath = dir.path();
         const QString archivi = QDir(dir.path()).filePath(QStringLiteral("2018"));
         QDir().mkpath(archivi);
-        ASSERT_TRUE(tables::createTable(archivi, QStringLiteral("DEFAULTMODELLI"), DefinizioneDefault()));
+        ASSERT_TRUE(tables::createTable(archivi, QStringLiteral("DEFAULTMODELLI"), archiviprova::DefinizioneDefaultModelli()));
         ASSERT_TRUE(tables::createTable(archivi, QStringLiteral("MODALITAESECUZIONE"), DefinizioneModalita()));
         tables::Table t;
         t.setDatabaseName(archivi);

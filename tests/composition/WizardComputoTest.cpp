@@ -8,6 +8,7 @@
 #include "ComposizioneDocumento.h"
 #include "ComputoProva.h"
 #include "DialogoModale.h"
+#include "InstallazioneSistema.h"
 #include "PaginaDatiEconomici.h"
 #include "Settaggi.h"
 #include "TestSupport.h"
@@ -20,7 +21,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -39,22 +39,9 @@ using fixtures::VoceComputo;
 
 namespace {
 
-bool CopiaCartella(const QString& da, const QString& a)
-{
-    QDirIterator it(da, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString copia = QDir(a).filePath(QDir(da).relativeFilePath(file));
-        if (!QDir().mkpath(QFileInfo(copia).absolutePath()) || !QFile::copy(file, copia))
-            return false;
-    }
-    return true;
-}
-
 QString Leggi(const QString& file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+    return QString::fromLocal8Bit(testsupport::readAll(file));
 }
 
 VoceComputo Voce(int tipo, const QString& descrizione, qint64 totale, int categoria = 0, const QString& fiscale = {},
@@ -81,8 +68,9 @@ protected:
         if (!QFileInfo::exists(costruiti + QStringLiteral("/system/2018/MODELLO/INDICEMISURA.DAT")))
             GTEST_SKIP() << "the system data are not built";
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(CopiaCartella(costruiti + QStringLiteral("/system"), percorso("system")));
-        ASSERT_TRUE(CopiaCartella(costruiti + QStringLiteral("/modelli"), percorso("modelli")));
+        // Installed as ./run.sh installs the shipped data.
+        ASSERT_TRUE(InstallaDatiSistema(costruiti + QStringLiteral("/system"), percorso("system")));
+        ASSERT_TRUE(InstallaDatiSistema(costruiti + QStringLiteral("/modelli"), percorso("modelli")));
         QDir().mkpath(percorso("temp"));
         Settaggi::SystemPath = percorso("system");
         Settaggi::ModelliPath = percorso("modelli");
