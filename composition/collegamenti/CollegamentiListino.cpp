@@ -3,7 +3,7 @@
 #include "common/Esito.h"
 #include "common/RoutineFile.h"
 #include "common/Settaggi.h"
-#include "documents/ContenitoreDocumento.h"
+#include "documents/contenitore/ContenitoreDocumento.h"
 #include "tables/Database.h"
 
 #include <QDir>

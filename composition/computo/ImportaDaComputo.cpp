@@ -6,7 +6,7 @@
 #include "common/RoutineFile.h"
 #include "common/RoutineTabelle.h"
 #include "common/Settaggi.h"
-#include "documents/ContenitoreDocumento.h"
+#include "documents/contenitore/ContenitoreDocumento.h"
 
 #include <QDir>
 #include <QFileInfo>
