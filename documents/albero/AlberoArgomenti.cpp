@@ -3,13 +3,32 @@
 #include "ThreeBtnDlg.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyle>
 #include <QTreeWidgetItem>
 
+namespace {
+
+// The style's four node pictures, made once: the style reads each from its
+// image files at every call, which a tree of thousands of nodes pays for.
+const QIcon& IconaNodo(int n)
+{
+    static const QStyle* stile = nullptr;
+    static QIcon icone[4];
+    if (stile != QApplication::style()) {
+        stile = QApplication::style();
+        const QStyle::StandardPixmap immagini[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon,
+                                                   QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon};
+        for (int i = 0; i < 4; ++i)
+            icone[i] = stile->standardIcon(immagini[i]);
+    }
+    return icone[n];
+}
+
+} // namespace
+
 void ImpostaImmagineNodo(QTreeWidgetItem* nodo)
 {
-    static const QStyle::StandardPixmap icone[] = {QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon,
-                                                   QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon};
     int n;
     if (!nodo->parent())
         n = 0;
@@ -17,7 +36,7 @@ void ImpostaImmagineNodo(QTreeWidgetItem* nodo)
         n = 3;
     else
         n = nodo->isExpanded() ? 2 : 1;
-    nodo->setIcon(0, QApplication::style()->standardIcon(icone[n]));
+    nodo->setIcon(0, IconaNodo(n));
 }
 
 bool ChiediNuovoArgomento(int corrente, int padreCorrente, NuovoArgomento& nuovo)
