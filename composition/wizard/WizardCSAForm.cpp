@@ -7,6 +7,7 @@
 
 #include "Ambiente.h"
 #include "CursoreAttesa.h"
+#include "Esito.h"
 #include "InterfacceDocumento.h"
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
@@ -169,8 +170,11 @@ bool TWizardCSAForm::CreaTabelleMemoria(QString* errore)
         if (!t->open(errore))
             return false;
     }
-    TableDATI.append();
-    // The economic page shows the categories of the kind of works.
+    // DATI is made with its one record; the economic page shows the
+    // categories of the kind of works.
+    TableDATI.first();
+    if (!TableDATI.edit())
+        return Fallito(errore, TableDATI.lastError());
     TableDATI.fieldByName(QStringLiteral("SUPERBONUS")).setBoolean(OperePrivate);
     if (!TableDATI.post(errore))
         return false;

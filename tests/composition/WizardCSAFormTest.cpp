@@ -7,6 +7,8 @@
 #include "PaginaDatiEconomici.h"
 #include "Settaggi.h"
 #include "WizardProva.h"
+#include "ui/DbEdit.h"
+#include "ui/DbGrid.h"
 #include "ui/ScriptedDialogs.h"
 
 #include "tables/Database.h"
@@ -226,6 +228,36 @@ TEST_F(ProvaWizard, EconomicQuestionAtAvantiOnTheEconomicPage)
     form->dxWizardControl1->press(ui::WizardButton::Next);
     EXPECT_EQ(form->dxWizardControl1->activePage(), form->dxWizardControlPageSEZ2);
     EXPECT_EQ(dialoghi.texts().size(), 2);
+}
+
+// The pages edit DATI's one record, the one the building copies.
+TEST_F(ProvaWizard, AmountsTypedThenACategoryTotalSurviveAvanti)
+{
+    apri(1);
+    form->dxWizardControl1->setActivePage(form->dxWizardControlPageSEZ1_3);
+    PaginaDatiEconomici* pagina = form->paginaDatiEconomici;
+    for (const auto& [campo, testo] : {std::pair{"IMPORTO-LAVORI-MISURA", "250.000,00"},
+                                       std::pair{"SOMMA-AMMINISTRAZIONE", "30.000,00"}}) {
+        ui::DbEdit* editor = pagina->editor(QString::fromLatin1(campo));
+        ASSERT_TRUE(editor) << campo;
+        editor->setFocus();
+        editor->setText(QString::fromLatin1(testo));
+        ASSERT_TRUE(editor->commit()) << campo;
+    }
+    QAbstractItemModel* righe = pagina->griglia()->model();
+    const QString totale = QStringLiteral("Totale, €");
+    int colonna = 0;
+    while (colonna < righe->columnCount() && righe->headerData(colonna, Qt::Horizontal).toString() != totale)
+        ++colonna;
+    ASSERT_LT(colonna, righe->columnCount());
+    ASSERT_TRUE(righe->setData(righe->index(0, colonna), QStringLiteral("50000"), Qt::EditRole));
+    dialoghi.setNextAnswer(ui::Button::No);
+    form->dxWizardControl1->press(ui::WizardButton::Next);
+    EXPECT_EQ(dialoghi.texts(), QStringList{}) << "the amounts are there";
+    EXPECT_EQ(form->TableDATI.recordCount(), 1);
+    form->TableDATI.first();
+    EXPECT_EQ(form->TableDATI.fieldByName(QStringLiteral("IMPORTO-LAVORI-MISURA")).asAmount(), qint64(25000000));
+    EXPECT_EQ(form->TableDATI.fieldByName(QStringLiteral("IMPORTO-LORDO-LAVORI")).asAmount(), qint64(28000000));
 }
 
 TEST_F(ProvaWizard, DefaultTemplatePreselectsItsModesAndNamesTheCaption)
