@@ -239,7 +239,7 @@ TEST_F(WizardComputo, FromBillModeImportsThroughTheBillPanelAndBuildsTheDocument
     const QString testo = wizardprova::TestoPdf(file);
     ASSERT_FALSE(testo.isEmpty());
     EXPECT_FALSE(testo.contains(QStringLiteral("|ERRORE.")));
-    for (const char* atteso : {"Scavi e demolizioni", "Strutture in elevazione", "250.000,00",
+    for (const char* atteso : {"COMUNE DI Roccafonda", "Scavi e demolizioni", "Strutture in elevazione", "250.000,00",
                                "SCAVI A SEZIONE OBBLIGATA", "ACCIAIO PER CEMENTO ARMATO",
                                "OPERE IN CALCESTRUZZO ARMATO IN ELEVAZIONE"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso;
