@@ -221,7 +221,7 @@ TEST_F(CloudFormServiziTest, OneDriveLoginInTheWindowThenSavesAndOpensInTheProdu
 
     // The direct save puts the document into the product folder; a second save replaces its content.
     form->cParentFolderPath = u'\\' + QString::fromLatin1(kProdotto);
-    for (const QByteArray contenuto : {QByteArray("primo"), QByteArray("secondo")}) {
+    for (const QByteArray& contenuto : {QByteArray("primo"), QByteArray("secondo")}) {
         form->cFileName = local(QStringLiteral("Perizia.QK5"), contenuto);
         EXPECT_TRUE(form->SalvaDiretto(false));
         EXPECT_EQ(onedrive.content(onedrive.idOf(prodotto, QStringLiteral("Perizia.QK5"))), contenuto);

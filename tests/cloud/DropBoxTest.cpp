@@ -70,9 +70,10 @@ TEST_F(DropBoxTest, ListingKeepsTheDocumentsFolderOfAnyCaseAndAdmittedFilesAcros
                                    "TAVRIN/doc3.qk5", "TAVRIN/doc4.qk5", "TAVRIN/doc5.qk5"}));
     const TCloudItems* top = client->DDrive()->Items(0)->Folder();
     for (int i = 0; i < top->Count(); ++i)
-        if (top->Items(i)->FileName == QStringLiteral("Sotto"))
+        if (top->Items(i)->FileName == QStringLiteral("Sotto")) {
             EXPECT_EQ(static_cast<TDropBoxItem*>(top->Items(i)->Folder()->Items(0))->FullPath(),
                       QStringLiteral("TAVRIN/Sotto/a.QK5"));
+        }
     int continuations = 0;
     for (const auto& r : fake.server.journal())
         continuations += r.path == "/2/files/list_folder/continue";

@@ -114,8 +114,9 @@ TEST_F(TabellaDomande, RenumberingAcceptsOnlyAFreePositiveWholeNumber)
         EXPECT_EQ(f.DBISAMTableDOMANDE.fieldByName(QStringLiteral("IDUNICO")).asInteger(), c.numero);
         EXPECT_EQ(dialoghi.messages().size(), c.avviso ? 1 : 0);
         EXPECT_EQ(f.DBISAMTableDOMANDE.recordCount(), 2);
-        if (!c.avviso)
+        if (!c.avviso) {
             EXPECT_EQ(etichette(), QStringList({"DOMANDA.012 Domanda 12?", "DOMANDA.040 Domanda 3?"}));
+        }
     }
 }
 

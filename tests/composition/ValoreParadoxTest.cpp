@@ -23,8 +23,9 @@ TEST(ValoreParadox, GliImportiSiArrotondanoAlCentesimoLontanoDaZero)
         SCOPED_TRACE(c.testo);
         qint64 centesimi = 0;
         ASSERT_EQ(CentesimiDaTesto(QByteArray(c.testo), centesimi), c.valido);
-        if (c.valido)
+        if (c.valido) {
             EXPECT_EQ(centesimi, c.centesimi);
+        }
     }
     qint64 c = 0;
     ASSERT_TRUE(CentesimiDaReale(1.005, c));

@@ -58,8 +58,9 @@ TEST(RichTextLargeView, PiecesPlaceEveryLineOnItsPageAndFindItBack)
         const QRectF caret = pieces.caretRect(pos);
         const double top = (pageOfLine(line) - 1) * height + ((line - 1) % kLinesPerPage) * 1440.0;
         EXPECT_NEAR(caret.top() - firstTop, top, 1) << line;
-        if (line < 20000) // where the document's own layout still holds, the same place
+        if (line < 20000) { // where the document's own layout still holds, the same place
             EXPECT_EQ(caret, caretRectAt(doc.body(), pos)) << line;
+        }
         EXPECT_EQ(pieces.pageOfPosition(pos), pageOfLine(line)) << line;
         EXPECT_EQ(pieces.positionAt(caret.center()), pos) << line;
         // The selection of the line's number lies on the same line.
