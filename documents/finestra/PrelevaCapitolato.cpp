@@ -6,6 +6,7 @@
 #include "MethodsGenerali.h"
 #include "RoutineFile.h"
 #include "RoutineTabelle.h"
+#include "Settaggi.h"
 #include "tables/Table.h"
 #include "ui/Dialogs.h"
 
@@ -15,6 +16,7 @@ bool PrelevaDaAltroCapitolato(tables::Table& TableDATI, tables::Table& TableQUAD
 {
     ui::FileRequest richiesta;
     richiesta.caption = QStringLiteral("Apri");
+    richiesta.folder = Settaggi::DataPath; // where the main window's open dialog starts
     richiesta.filter = QStringLiteral("Orvilo Tarvesi (*.qk5 *.QK5 *.Qk5 *.qK5)");
     const QString file = ui::dialogs().openFileName(richiesta);
     if (file.isEmpty() || !QFileInfo(file).isFile()

@@ -308,6 +308,7 @@ TEST_F(Pratica, PrelevaIDatiDaUnAltroCapitolato)
     dialoghi->setNextFileName(dati(QStringLiteral("Fonte.qk5")));
     dialoghi->setNextAnswer(ui::Button::Ok);
     p->PrelevaDaAltroCapitolato();
+    EXPECT_EQ(dialoghi->fileRequests().last().folder, Settaggi::DataPath) << "where documents are opened";
     EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Prelevare i dati generali dalla pratica selezionata?"));
     p->TableDATI.first();
     EXPECT_EQ(p->TableDATI.fieldByName(QStringLiteral("COMUNE")).asString(), QStringLiteral("Trento"));
