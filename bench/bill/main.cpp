@@ -30,21 +30,14 @@ bool Prepara(const QString& cartella, int voci, const QString& qkm)
     if (!bill.crea() || !bill.importo(QStringLiteral("TOTALEMISURA"), 1000000000))
         return false;
     // Ids: root 1, top groups 2.., middle groups, low groups, then items.
-    const auto gruppo = [](const QString& titolo, qint64 totale) {
-        fixtures::VoceComputo v;
-        v.tipo = 1;
-        v.descrizione = titolo;
-        v.totale = totale;
-        return v;
-    };
-    const int alti = bill.voci(kAlti, [](int) { return 1; }, [&](int i) {
-        return gruppo(QStringLiteral("Gruppo %1").arg(i), 5000000);
+    const int alti = bill.voci(kAlti, [](int) { return 1; }, [](int i) {
+        return fixtures::VoceComputo{1, QStringLiteral("Gruppo %1").arg(i), 5000000};
     });
-    const int medi = bill.voci(kMedi, [alti](int i) { return alti + i % kAlti; }, [&](int i) {
-        return gruppo(QStringLiteral("Sottogruppo %1").arg(i), 500000);
+    const int medi = bill.voci(kMedi, [alti](int i) { return alti + i % kAlti; }, [](int i) {
+        return fixtures::VoceComputo{1, QStringLiteral("Sottogruppo %1").arg(i), 500000};
     });
-    const int bassi = bill.voci(kBassi, [medi](int i) { return medi + i % kMedi; }, [&](int i) {
-        return gruppo(QStringLiteral("Capitolo %1").arg(i), 50000);
+    const int bassi = bill.voci(kBassi, [medi](int i) { return medi + i % kMedi; }, [](int i) {
+        return fixtures::VoceComputo{1, QStringLiteral("Capitolo %1").arg(i), 50000};
     });
     const int foglie = voci - kAlti - kMedi - kBassi;
     return bassi && bill.voci(foglie, [bassi](int i) { return bassi + i % kBassi; }, [](int i) {

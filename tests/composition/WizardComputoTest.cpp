@@ -44,19 +44,6 @@ QString Leggi(const QString& file)
     return QString::fromLocal8Bit(testsupport::readAll(file));
 }
 
-VoceComputo Voce(int tipo, const QString& descrizione, qint64 totale, int categoria = 0, const QString& fiscale = {},
-                 const QString& codice = {})
-{
-    VoceComputo v;
-    v.tipo = tipo;
-    v.descrizione = descrizione;
-    v.totale = totale;
-    v.categoria = categoria;
-    v.categoriaFiscale = fiscale;
-    v.codice = codice;
-    return v;
-}
-
 const QString kMessaggioComputo = QStringLiteral("Per proseguire con la creazione del Capitolato Speciale d'Appalto è "
                                                  "necessario indicare il computo metrico da analizzare.");
 
@@ -101,12 +88,12 @@ protected:
     QString computoScuola()
     {
         return computo("Scuola", 25000000, [](fixtures::ComputoProva& b) {
-            const int scavi = b.voce(1, Voce(1, QStringLiteral("Scavi e demolizioni"), 15000000));
+            const int scavi = b.voce(1, VoceComputo{1, QStringLiteral("Scavi e demolizioni"), 15000000});
             const QString scavo = QStringLiteral("A.01.001"), fuoriListino = QStringLiteral("Z.99.999");
-            b.voce(scavi, Voce(3, QStringLiteral("Scavo a sezione obbligata"), 10000000, 1, {}, scavo));
-            b.voce(scavi, Voce(3, QStringLiteral("Demolizione di tramezzi"), 5000000, 1, {}, fuoriListino));
-            const int strutture = b.voce(1, Voce(1, QStringLiteral("Strutture in elevazione"), 10000000));
-            b.voce(strutture, Voce(3, QStringLiteral("Pilastri"), 10000000, 1, {}, QStringLiteral("B.01.001")));
+            b.voce(scavi, VoceComputo{3, QStringLiteral("Scavo a sezione obbligata"), 10000000, 1, {}, scavo});
+            b.voce(scavi, VoceComputo{3, QStringLiteral("Demolizione di tramezzi"), 5000000, 1, {}, fuoriListino});
+            const int strutture = b.voce(1, VoceComputo{1, QStringLiteral("Strutture in elevazione"), 10000000});
+            b.voce(strutture, VoceComputo{3, QStringLiteral("Pilastri"), 10000000, 1, {}, QStringLiteral("B.01.001")});
         });
     }
 
@@ -289,10 +276,10 @@ TEST_F(WizardComputo, PrivateWorksBillAnswersTheEnergyPairs)
     ASSERT_TRUE(tipi.post());
     tipi.close();
     const QString bill = computo("Villa", 9000000, [](fixtures::ComputoProva& b) {
-        const int g = b.voce(1, Voce(1, QStringLiteral("Involucro"), 9000000));
-        b.voce(g, Voce(3, QStringLiteral("Cappotto"), 6000000, 0, QStringLiteral("4")));
-        b.voce(g, Voce(3, QStringLiteral("Colonnina di ricarica"), 2000000, 0, QStringLiteral("21")));
-        b.voce(g, Voce(3, QStringLiteral("Spese tecniche"), 1000000, 0, QStringLiteral("15")));
+        const int g = b.voce(1, VoceComputo{1, QStringLiteral("Involucro"), 9000000});
+        b.voce(g, VoceComputo{3, QStringLiteral("Cappotto"), 6000000, 0, QStringLiteral("4")});
+        b.voce(g, VoceComputo{3, QStringLiteral("Colonnina di ricarica"), 2000000, 0, QStringLiteral("21")});
+        b.voce(g, VoceComputo{3, QStringLiteral("Spese tecniche"), 1000000, 0, QStringLiteral("15")});
     });
     ASSERT_FALSE(bill.isEmpty());
     apri(1, true, false);
