@@ -190,12 +190,8 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
     FineApertura fine(principale);
     CursoreAttesa attesa;
     QString cartella, errore;
-    if (!ApriDocumentoZip(file, false, cartella, &errore)) {
-        if (!cartella.isEmpty())
-            EliminaCartella(cartella);
-        MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + file + QStringLiteral("\r\n") + errore);
+    if (!ApriDocumentoScelto(file, cartella))
         return false;
-    }
     if (ENuovo(mittente) && !RiempiNuovoDocumento(principale, mittente, cartella)) {
         EliminaCartella(cartella);
         cartella.clear();
@@ -229,7 +225,7 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
         // are uncovered before the box shows.
         delete sub;
         principale.NascondiPanel(false);
-        MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + file + QStringLiteral("\r\n") + errore);
+        SegnalaAperturaFallita(file, errore);
         return false;
     }
     sub->showMaximized();

@@ -4,6 +4,7 @@
 #include "RoutineFile.h"
 
 #include "CursoreAttesa.h"
+#include "Messaggi.h"
 #include "Settaggi.h"
 #include "tables/FileLock.h"
 #include "zip/Zip.h"
@@ -111,6 +112,22 @@ bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QStri
     }
     RipristinaCartellaProgramma();
     return ok;
+}
+
+void SegnalaAperturaFallita(const QString& fileDocumento, const QString& motivo)
+{
+    MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + fileDocumento + QStringLiteral("\r\n") + motivo);
+}
+
+bool ApriDocumentoScelto(const QString& fileDocumento, QString& cartella)
+{
+    QString motivo;
+    if (ApriDocumentoZip(fileDocumento, false, cartella, &motivo))
+        return true;
+    if (!cartella.isEmpty())
+        EliminaCartella(cartella);
+    SegnalaAperturaFallita(fileDocumento, motivo);
+    return false;
 }
 
 bool SalvaDocumentoZip(const QString& cartella, const QString& fileDocumento, QString* messaggio)

@@ -15,6 +15,13 @@
 bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QString& cartella,
                       QString* errore = nullptr);
 
+// The box "Impossibile aprire il documento <file>" with the reason below it.
+void SegnalaAperturaFallita(const QString& fileDocumento, const QString& motivo);
+
+// ApriDocumentoZip for a document the user chose: on a failure the working
+// folder is deleted and the failure shown with SegnalaAperturaFallita.
+bool ApriDocumentoScelto(const QString& fileDocumento, QString& cartella);
+
 // Packs the working folder into `fileDocumento` (through a symbolic link, into
 // its target): the new archive is written to one hidden temporary file beside
 // it while every table file is held alone, the previous file becomes backup 1

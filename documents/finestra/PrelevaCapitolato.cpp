@@ -25,12 +25,8 @@ bool PrelevaDaAltroCapitolato(tables::Table& TableDATI, tables::Table& TableQUAD
         return false;
     CursoreAttesa attesa;
     QString cartella, errore;
-    if (!ApriDocumentoZip(file, false, cartella, &errore)) {
-        if (!cartella.isEmpty())
-            EliminaCartella(cartella);
-        MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + file + QStringLiteral("\r\n") + errore);
+    if (!ApriDocumentoScelto(file, cartella))
         return false;
-    }
     {
         tables::Table dati, quadro;
         dati.setDatabaseName(cartella);
