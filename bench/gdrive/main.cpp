@@ -5,22 +5,13 @@
 //   (dlopen), against curl doing the same GET and PUT (goal: within 1.5x).
 
 #include "CloudGDrive.h"
-#include "CloudSettings.h"
 #include "GoogleDriveFake.h"
 #include "Impostazioni.h"
 #include "TrasferimentiCloud.h"
-#include "exports/Nubelio.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <cstdio>
-#include <dlfcn.h>
 
 using benchcloud::confronta;
 using benchcloud::curl;
@@ -28,99 +19,56 @@ using benchcloud::secondi;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    benchcloud::Ambiente ambiente; // before the application: it picks the platform
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     fakes::GoogleDriveFake fake;
     if (!fake.start())
         return 1;
+    if (!ambiente.impostazioni(fake.server(),
+                               {QStringLiteral("https://www.googleapis.com"), QStringLiteral("https://accounts.google.com")},
+                               QStringLiteral("[GoogleDrive]\nClientId4=bench\nClientSecret4=bench\n")))
+        return 1;
     const QString base = QString::fromStdString(fake.baseUrl());
-    const QString ca = QString::fromStdString(fake.server().caFile());
-    const QString settings = home.filePath(QStringLiteral("test.ini"));
-    QFile out(settings);
-    out.open(QIODevice::WriteOnly);
-    out.write(QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://www.googleapis.com=%2\nhttps://accounts.google.com=%2\n"
-                             "[GoogleDrive]\nClientId4=bench\nClientSecret4=bench\n")
-                  .arg(ca, base)
-                  .toUtf8());
-    out.close();
-    qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
-    CloudSettings::reload();
 
     const std::string product = fake.addFolder("Documenti Orvilo Tarvesi");
     cCartellaDocumenti = QStringLiteral("Documenti Orvilo Tarvesi");
     cEstensioniFile = QStringLiteral("QK5");
 
     // 1. 50 MB through the entry points, picked from a short listing so
-    //    that the transfer is what is measured.
-    const std::size_t size = 50u * 1024 * 1024;
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = fakes::ScriptedAnswer::generatedByte(i);
-    const std::string id = fake.addFile("Grande.QK5", product, bytes);
-    const QString token = QString::fromStdString(fake.issueAccessToken());
-    {
-        TAdvGDrive store;
-        TPersistTokens tokens;
-        tokens.Section = QStringLiteral("TOKENS");
-        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("GDTOKENS.INI"));
-        store.SetPersistTokens(tokens);
-        store.FToken_Access = token;
-        store.SaveTokens();
-    }
-    void* handle = dlopen(QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/libNubelio.so")).constData(),
-                          RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    auto apri = handle ? reinterpret_cast<OpenFromCloudFunc>(dlsym(handle, "OpenFromCloud")) : nullptr;
-    auto salva = handle ? reinterpret_cast<SaveToCloudFunc>(dlsym(handle, "SaveToCloud")) : nullptr;
-    if (!apri || !salva)
-        return 1;
-    const QString temp = home.filePath(QStringLiteral("temp"));
-    QDir().mkpath(temp);
-    // The user picks the large document in the product folder, once per dialog.
-    const benchcloud::SceltaDocumento scelta(QStringLiteral("Grande.QK5"));
-    const QByteArray tempPath = QFile::encodeName(temp);
-    // Each transfer is the best of three runs, on both sides.
+    //    that the transfer is what is measured. Each transfer is the best of
+    //    three runs, on both sides.
     constexpr int volte = 3;
-    QString opened;
-    const double open = secondi(
-        [&] {
-            const char* folder = "NONE";
-            opened = QString::fromUtf8(apri(4, 1, tempPath.constData(), tempPath.constData(), &folder));
-        },
-        volte);
-    const bool openOk = QFileInfo(opened).size() == qint64(size);
-    const QByteArray file = QFile::encodeName(opened);
-    bool saveOk = true;
-    const double save = secondi(
-        [&] {
-            const char* folder = "\\Documenti Orvilo Tarvesi";
-            saveOk = saveOk && QString::fromUtf8(salva(4, file.constData(), 1, "", "", &folder, 0, 6)) == opened;
-        },
-        volte);
-    saveOk = saveOk && fake.file(id).content.size() == size;
+    const QByteArray bytes = benchcloud::generati(50 * 1024 * 1024);
+    const std::string id = fake.addFile("Grande.QK5", product, bytes.toStdString());
+    const QString token = QString::fromStdString(fake.issueAccessToken());
+    TAdvGDrive store;
+    benchcloud::AttraversoLibreria libreria;
+    if (!benchcloud::SalvaToken(store, QStringLiteral("GDTOKENS.INI"), token)
+        || !benchcloud::AttraversaLibreria(1, ambiente.percorso(QStringLiteral("temp")), QStringLiteral("Grande.QK5"),
+                                           QString(), volte, &libreria))
+        return 1;
+    const bool openOk = benchcloud::uguale(libreria.aperto, bytes);
+    const bool saveOk = libreria.salvato && fake.file(id).content == bytes.toStdString();
 
-    const QString auth = QStringLiteral("Authorization: Bearer ") + token;
-    const QString theirs = home.filePath(QStringLiteral("curl.QK5"));
+    const QStringList comuni = benchcloud::argomentiCurl(fake.server(), token);
+    const QString theirs = ambiente.percorso(QStringLiteral("curl.QK5"));
+    const QString fileId = QString::fromStdString(id);
+    const QString scarica = base + QStringLiteral("/drive/v2/files/") + fileId + QStringLiteral("?alt=media");
+    const QString carica = base + QStringLiteral("/upload/drive/v2/files/") + fileId + QStringLiteral("?uploadType=media");
     bool getOk = true;
     const double curlGet = secondi(
-        [&] {
-            getOk = getOk && curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), theirs,
-                                   base + QStringLiteral("/drive/v2/files/") + QString::fromStdString(id) + QStringLiteral("?alt=media")});
-        },
-        volte);
+        [&] { getOk = curl(comuni + QStringList{QStringLiteral("-o"), theirs, scarica}) && getOk; }, volte);
+    getOk = getOk && benchcloud::uguale(theirs, bytes);
     bool putOk = true;
     const double curlPut = secondi(
         [&] {
-            putOk = putOk && curl({QStringLiteral("--cacert"), ca, QStringLiteral("-H"), auth, QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                   QStringLiteral("-T"), theirs, base + QStringLiteral("/upload/drive/v2/files/")
-                                       + QString::fromStdString(id) + QStringLiteral("?uploadType=media")});
+            putOk = curl(comuni + QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-T"), theirs, carica})
+                && putOk;
         },
         volte);
     std::printf("50 MB document, best of %d runs each\n", volte);
-    confronta("50 MB open through OpenFromCloud", open, openOk, curlGet, getOk);
-    confronta("50 MB save through SaveToCloud", save, saveOk, curlPut, putOk);
+    confronta("50 MB open through OpenFromCloud", libreria.apertura, openOk, curlGet, getOk);
+    confronta("50 MB save through SaveToCloud", libreria.salvataggio, saveOk, curlPut, putOk);
     const bool curlOk = getOk && putOk;
 
     // 2. The listing, the large document among the folders.
