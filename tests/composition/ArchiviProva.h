@@ -3,7 +3,7 @@
 // MODALITAESECUZIONE (ORDINE, links), NORMEMISURAZIONE, QUALITAMATERIALI,
 // DEFAULTMODELLI. Items are "<PREFIX> n" with ids from 2.
 
-#include "Settaggi.h"
+#include "SettaggiSalvati.h"
 #include "TestSupport.h"
 #include "tables/Database.h"
 #include "tables/Table.h"
@@ -43,11 +43,9 @@ class Archivi : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sistema = Settaggi::SystemPath;
         Settaggi::SystemPath = dir.path();
         ASSERT_TRUE(QDir().mkpath(cartella()));
     }
-    void TearDown() override { Settaggi::SystemPath = m_sistema; }
 
     QString cartella() const { return QDir(dir.path()).filePath(QStringLiteral("2018")); }
 
@@ -123,7 +121,7 @@ protected:
     ui::ScriptedDialogs dialoghi;
 
 private:
-    QString m_sistema;
+    SettaggiSalvati salvati;
 };
 
 } // namespace archiviprova

@@ -4,7 +4,7 @@
 #include "ComputoProva.h"
 #include "DialogoModale.h"
 #include "ListinoProva.h"
-#include "Settaggi.h"
+#include "SettaggiSalvati.h"
 #include "TestSupport.h"
 #include "archivi/CollegaLavorazioniForm.h"
 #include "collegamenti/CollegaCSAForm.h"
@@ -55,15 +55,11 @@ class CollegaCSAFormTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
-    QString salvaSystem, salvaTemp, salvaListini, salvaVersione;
+    SettaggiSalvati salvati;
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        salvaSystem = Settaggi::SystemPath;
-        salvaTemp = Settaggi::TempPath;
-        salvaListini = Settaggi::ListiniDataPath;
-        salvaVersione = Settaggi::ListiniVersione;
         for (const char* c : {"system", "temp", "listini"})
             QDir(dir.path()).mkpath(QLatin1String(c));
         Settaggi::SystemPath = Percorso("system");
@@ -71,14 +67,6 @@ protected:
         Settaggi::ListiniDataPath = Percorso("listini");
         Settaggi::ListiniVersione = QStringLiteral("2011");
     }
-    void TearDown() override
-    {
-        Settaggi::SystemPath = salvaSystem;
-        Settaggi::TempPath = salvaTemp;
-        Settaggi::ListiniDataPath = salvaListini;
-        Settaggi::ListiniVersione = salvaVersione;
-    }
-
     QString Percorso(const char* nome) const { return QDir(dir.path()).filePath(QLatin1String(nome)); }
     static QString Links(const QString& nome)
     {

@@ -2,7 +2,7 @@
 
 #include "ComputoProva.h"
 #include "DocumentoProva.h"
-#include "Settaggi.h"
+#include "SettaggiSalvati.h"
 #include "computo/ImportaDaComputo.h"
 #include "tables/Table.h"
 #include "ui/ScriptedDialogs.h"
@@ -43,7 +43,7 @@ protected:
     std::unique_ptr<fixtures::DocumentoProva> doc;
     std::unique_ptr<fixtures::ComputoProva> bill;
     tables::Table dati, variabili, quadro;
-    QString salvaSystem, salvaTemp;
+    SettaggiSalvati salvati;
 
     QString Percorso(const QString& nome) const { return QDir(dir.path()).filePath(nome); }
     QString Qkm() const { return Percorso(QStringLiteral("Lavori.qkm")); }
@@ -52,8 +52,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        salvaSystem = Settaggi::SystemPath;
-        salvaTemp = Settaggi::TempPath;
         for (const char* c : {"doc", "bill", "system", "temp"})
             QDir(dir.path()).mkpath(QLatin1String(c));
         Settaggi::SystemPath = System();
@@ -69,8 +67,6 @@ protected:
         dati.close();
         variabili.close();
         quadro.close();
-        Settaggi::SystemPath = salvaSystem;
-        Settaggi::TempPath = salvaTemp;
     }
 
     void Apri()
@@ -404,12 +400,11 @@ TEST_F(CollegamentiComputoTest, AReportThatCannotBeWrittenIsReportedAndTheImport
 TEST(SalvaLavorazioniComputo, WithoutTemplate9NothingIsWritten)
 {
     QTemporaryDir dir;
-    const QString salva = Settaggi::SystemPath;
+    const SettaggiSalvati salvati;
     Settaggi::SystemPath = dir.path();
     ASSERT_TRUE(fixtures::CreaSistemaComputo(dir.path(), {}, false));
     EXPECT_TRUE(SalvaLavorazioniComputo({"4", "", "5"}));
     EXPECT_EQ(fixtures::ModalitaModello9(dir.path()), QStringLiteral("<manca>"));
-    Settaggi::SystemPath = salva;
 }
 
 } // namespace

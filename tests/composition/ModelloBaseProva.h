@@ -3,7 +3,7 @@
 // ModelliPath, for the template editor's tests.
 
 #include "DocumentoProva.h"
-#include "Settaggi.h"
+#include "SettaggiSalvati.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -33,8 +33,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        m_sistema = Settaggi::SystemPath;
-        m_modelli = Settaggi::ModelliPath;
         Settaggi::SystemPath = QDir(dir.path()).filePath(QStringLiteral("sistema"));
         Settaggi::ModelliPath = QDir(dir.path()).filePath(QStringLiteral("modelli"));
         ASSERT_TRUE(QDir().mkpath(cartellaModelli()));
@@ -46,8 +44,6 @@ protected:
     {
         dialoghi.reset();
         Settaggi::ClipboardArgomenti.clear();
-        Settaggi::SystemPath = m_sistema;
-        Settaggi::ModelliPath = m_modelli;
     }
 
     static QString cartellaModelli() { return QDir(Settaggi::SystemPath).filePath(QStringLiteral("2018/MODELLO")); }
@@ -70,6 +66,5 @@ protected:
     std::unique_ptr<ui::ScriptedDialogs> dialoghi;
 
 private:
-    QString m_sistema;
-    QString m_modelli;
+    SettaggiSalvati salvati;
 };

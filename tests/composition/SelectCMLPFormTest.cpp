@@ -1,7 +1,7 @@
 // "Creazione da computo metrico": the choice of the bill and of the link table.
 
 #include "ComputoProva.h"
-#include "Settaggi.h"
+#include "SettaggiSalvati.h"
 #include "computo/SelectCMLPForm.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -18,15 +18,13 @@ class SelectCMLPFormTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
-    QString salva;
+    SettaggiSalvati salvati;
     void SetUp() override
     {
-        salva = Settaggi::SystemPath;
         Settaggi::SystemPath = dir.path();
         for (const char* nome : {"prezzi2020.DAT", "LISTINO A.DAT", "ALTRO.TXT"})
             ASSERT_TRUE(fixtures::CreaCollegamenti(Links(QLatin1String(nome)), {}));
     }
-    void TearDown() override { Settaggi::SystemPath = salva; }
     QString Links(const QString& nome) const { return QDir(dir.path()).filePath("COLLEGAMENTI2017/" + nome); }
     static QStringList Voci(const QComboBox& c)
     {

@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(form->TableDATI.post());
     }
 
-    wizardprova::SettaggiSalvati salvati;
+    SettaggiSalvati salvati;
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
     std::unique_ptr<TWizardCSAForm> form;

@@ -150,7 +150,7 @@ protected:
     bool si(int n) const { return form->PulsanteGiu(QStringLiteral("cxButtonSI%1").arg(n)); }
     bool no(int n) const { return form->PulsanteGiu(QStringLiteral("cxButtonNO%1").arg(n)); }
 
-    wizardprova::SettaggiSalvati salvati;
+    SettaggiSalvati salvati;
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
     std::unique_ptr<TWizardCSAForm> form;

@@ -42,7 +42,7 @@ protected:
         if (!QFileInfo::exists(Settaggi::SystemPath + QStringLiteral("/2018/MODELLO/INDICEMISURA.DAT")))
             GTEST_SKIP() << "the system data are not built";
     }
-    wizardprova::SettaggiSalvati salvati;
+    SettaggiSalvati salvati;
     QTemporaryDir dir;
     ui::ScriptedDialogs dialoghi;
 };
