@@ -239,9 +239,14 @@ bool ComponiDaModello(StatoCostruzione& s, QString* errore)
         return Fallito(errore, indice.lastError());
     // A marker that survived the expansion is a question the user still has
     // to answer: the document's question check must run.
-    if (restano && !s.nonRisposte) {
-        s.nonRisposte = true;
-        return CopiaDati(s, errore);
-    }
-    return true;
+    if (!restano || s.nonRisposte)
+        return true;
+    s.nonRisposte = true;
+    tables::Table datiDocumento;
+    if (!Apri(datiDocumento, s.cartella, QStringLiteral("DATI"), QString(), errore))
+        return false;
+    datiDocumento.first();
+    datiDocumento.edit();
+    datiDocumento.fieldByName(QStringLiteral("CHECKDOMANDE")).setBoolean(true);
+    return datiDocumento.post(errore);
 }
