@@ -14,40 +14,13 @@
 
 #include "CloudCustomSkyDrive.h"
 #include "CloudDropBox.h"
-#include "CloudSettings.h"
 #include "DropBoxFake.h"
 #include "OneDriveFake.h"
-#include "exports/Nubelio.h"
-#include "../DocumentoDiProva.h"
+#include "../ImitazioniCloud.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 
 #include <cstdio>
-#include <dlfcn.h>
-
-namespace {
-
-QString argomento(const QStringList& args, const QString& nome, const QString& predefinito)
-{
-    const qsizetype i = args.indexOf(nome);
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : predefinito;
-}
-
-void salvaToken(TCloudBase& client, const QString& file, const QString& access, const QString& refresh)
-{
-    TPersistTokens tokens;
-    tokens.Section = QStringLiteral("TOKENS");
-    tokens.Key = CloudSettings::tokenFilePath(file);
-    client.SetPersistTokens(tokens);
-    client.FToken_Access = access;
-    client.FToken_Refresh = refresh;
-    client.SaveTokens();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -75,36 +48,28 @@ int main(int argc, char** argv)
     onedrive.addFile(onedrive.addFolder(cartellaOd, QStringLiteral("Lavori")), documento.nome, documento.contenuto);
     onedrive.addFile(cartellaOd, QStringLiteral("Relazione.QK5"), QByteArray(123456, 'r'));
 
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/finticloud");
-    QDir().mkpath(folder);
-    const QString settings = folder + QStringLiteral("/nubelio-test.ini");
-    QFile out(settings);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "finticloud: cannot write %s\n", qPrintable(settings));
-        return 1;
-    }
     const QString db = QString::fromStdString(dropbox.server.baseUrl());
     const QString od = QString::fromStdString(onedrive.server.baseUrl());
-    out.write(QStringLiteral("[Test]\nCaFile=%1\nAllowLoopbackHttp=true\n[Addresses]\n"
-                             "https://api.dropboxapi.com=%2\nhttps://content.dropboxapi.com=%2\nhttps://www.dropbox.com=%3\n"
-                             "https://api.onedrive.com=%4\nhttps://login.live.com/oauth20_token.srf=%4/oauth20_token.srf\n"
-                             "https://login.live.com/oauth20_authorize.srf=%5/oauth20_authorize.srf\n"
-                             "https://login.live.com/oauth20_desktop.srf=%5/oauth20_desktop.srf\n"
-                             "https://login.live.com/oauth20_logout.srf=%5/oauth20_logout.srf\n"
-                             "[Dropbox]\nCallbackPort=%6\nClientId4=finticloud4dbx\nClientSecret4=finticloud\n"
-                             "[OneDrive]\nClientId4=00000000F1C7C10D\nClientSecret4=finticloud\n")
-                  .arg(QString::fromStdString(dropbox.server.caFile()), db, dropbox.webBase(), od, onedrive.loginBase(),
-                       argomento(args, QStringLiteral("--porta"), QStringLiteral("8888")))
-                  .toUtf8());
-    out.close();
-    qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
-    CloudSettings::reload();
+    const QString settings = ScriviImpostazioni(
+        "finticloud",
+        QStringLiteral("[Test]\nCaFile=%1\nAllowLoopbackHttp=true\n[Addresses]\n"
+                       "https://api.dropboxapi.com=%2\nhttps://content.dropboxapi.com=%2\nhttps://www.dropbox.com=%3\n"
+                       "https://api.onedrive.com=%4\nhttps://login.live.com/oauth20_token.srf=%4/oauth20_token.srf\n"
+                       "https://login.live.com/oauth20_authorize.srf=%5/oauth20_authorize.srf\n"
+                       "https://login.live.com/oauth20_desktop.srf=%5/oauth20_desktop.srf\n"
+                       "https://login.live.com/oauth20_logout.srf=%5/oauth20_logout.srf\n"
+                       "[Dropbox]\nCallbackPort=%6\nClientId4=finticloud4dbx\nClientSecret4=finticloud\n"
+                       "[OneDrive]\nClientId4=00000000F1C7C10D\nClientSecret4=finticloud\n")
+            .arg(QString::fromStdString(dropbox.server.caFile()), db, dropbox.webBase(), od, onedrive.loginBase(),
+                 Argomento(args, QStringLiteral("--porta"), QStringLiteral("8888"))));
+    if (settings.isEmpty())
+        return 1;
 
     if (args.contains(QStringLiteral("--accedi"))) {
         TAdvDropBox clientDb;
-        salvaToken(clientDb, QStringLiteral("DBTOKENS.INI"), dropbox.accessToken, QString());
+        SalvaToken(clientDb, QStringLiteral("DBTOKENS.INI"), dropbox.accessToken);
         TAdvOneDrive clientOd;
-        salvaToken(clientOd, QStringLiteral("ODTOKENS.INI"), onedrive.accessToken, onedrive.refreshToken);
+        SalvaToken(clientOd, QStringLiteral("ODTOKENS.INI"), onedrive.accessToken, onedrive.refreshToken);
     }
     std::printf("Dropbox imitation on %s (login pages %s)\nOneDrive imitation on %s (login pages %s)\n"
                 "export NUBELIO_TEST_SETTINGS=%s\n",
@@ -112,20 +77,8 @@ int main(int argc, char** argv)
                 qPrintable(settings));
     std::fflush(stdout);
 
-    const int servizio = argomento(args, QStringLiteral("--prova-apertura"), QStringLiteral("0")).toInt();
-    if (servizio != 0) {
-        const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/libNubelio.so");
-        void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        auto apri = handle ? reinterpret_cast<OpenFromCloudFunc>(dlsym(handle, "OpenFromCloud")) : nullptr;
-        if (!apri) {
-            std::fprintf(stderr, "finticloud: %s\n", dlerror());
-            return 1;
-        }
-        const QByteArray temp = QFile::encodeName(folder);
-        const char* cartella = "NONE";
-        const char* risultato = apri(4, servizio, temp.constData(), temp.constData(), &cartella);
-        std::printf("result: %s\nfolder: %s\n", risultato, cartella);
-        return 0;
-    }
+    const int servizio = Argomento(args, QStringLiteral("--prova-apertura"), QStringLiteral("0")).toInt();
+    if (servizio != 0)
+        return ProvaApertura("finticloud", servizio);
     return app.exec();
 }

@@ -10,19 +10,12 @@
 // --prova-apertura calls the library's OpenFromCloud itself and prints the result.
 
 #include "CloudGDrive.h"
-#include "CloudSettings.h"
 #include "GoogleDriveFake.h"
-#include "exports/Nubelio.h"
-#include "../DocumentoDiProva.h"
+#include "../ImitazioniCloud.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-#include <QTimer>
 
 #include <cstdio>
-#include <dlfcn.h>
 
 int main(int argc, char** argv)
 {
@@ -43,46 +36,24 @@ int main(int argc, char** argv)
     fake.addFile("Relazione.QK5", product, std::string(123456, 'r'));
     fake.addFile("Foto.jpg", product, "non elencata");
 
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/fintogoogle");
-    QDir().mkpath(folder);
-    const QString settings = folder + QStringLiteral("/nubelio-test.ini");
-    QFile out(settings);
-    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     const QString base = QString::fromStdString(fake.baseUrl());
-    out.write(QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://www.googleapis.com=%2\nhttps://accounts.google.com=%2\n"
-                             "[GoogleDrive]\nClientId4=fintogoogle-4\nClientSecret4=fintogoogle\n")
-                  .arg(QString::fromStdString(fake.server().caFile()), base)
-                  .toUtf8());
-    out.close();
-    qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
-    CloudSettings::reload();
+    const QString settings = ScriviImpostazioni(
+        "fintogoogle",
+        QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://www.googleapis.com=%2\nhttps://accounts.google.com=%2\n"
+                       "[GoogleDrive]\nClientId4=fintogoogle-4\nClientSecret4=fintogoogle\n")
+            .arg(QString::fromStdString(fake.server().caFile()), base));
+    if (settings.isEmpty())
+        return 1;
 
     if (args.contains(QStringLiteral("--accedi"))) {
         TAdvGDrive client;
-        TPersistTokens tokens;
-        tokens.Section = QStringLiteral("TOKENS");
-        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("GDTOKENS.INI"));
-        client.SetPersistTokens(tokens);
-        client.FToken_Access = QString::fromStdString(fake.issueAccessToken());
-        client.SaveTokens();
+        SalvaToken(client, QStringLiteral("GDTOKENS.INI"), QString::fromStdString(fake.issueAccessToken()));
     }
     std::printf("Google Drive imitation on %s\nexport NUBELIO_TEST_SETTINGS=%s\n", fake.baseUrl().c_str(),
                 qPrintable(settings));
     std::fflush(stdout);
 
-    if (args.contains(QStringLiteral("--prova-apertura"))) {
-        const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/libNubelio.so");
-        void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        auto apri = handle ? reinterpret_cast<OpenFromCloudFunc>(dlsym(handle, "OpenFromCloud")) : nullptr;
-        if (!apri) {
-            std::fprintf(stderr, "fintogoogle: %s\n", dlerror());
-            return 1;
-        }
-        const QByteArray temp = QFile::encodeName(folder);
-        const char* cartella = "NONE";
-        const char* risultato = apri(4, 1, temp.constData(), temp.constData(), &cartella);
-        std::printf("result: %s\nfolder: %s\n", risultato, cartella);
-        return 0;
-    }
+    if (args.contains(QStringLiteral("--prova-apertura")))
+        return ProvaApertura("fintogoogle", 1);
     return app.exec();
 }
