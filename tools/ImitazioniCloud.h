@@ -74,10 +74,7 @@ inline QString ScriviImpostazioni(const char* strumento, const QString& testo)
 // Stores working tokens in the token file the library's dialog reads.
 inline void SalvaToken(TCloudBase& client, const QString& file, const QString& access, const QString& refresh = {})
 {
-    TPersistTokens tokens;
-    tokens.Section = QStringLiteral("TOKENS");
-    tokens.Key = CloudSettings::tokenFilePath(file);
-    client.SetPersistTokens(tokens);
+    client.SetPersistTokens(TokenUtente(file));
     client.FToken_Access = access;
     client.FToken_Refresh = refresh;
     client.SaveTokens();

@@ -115,10 +115,7 @@ bool AttraversaLibreria(int servizio, const QString& temp, const QString& docume
 
 bool SalvaToken(TCloudBase& client, const QString& fileName, const QString& token)
 {
-    TPersistTokens tokens;
-    tokens.Section = QStringLiteral("TOKENS");
-    tokens.Key = CloudSettings::tokenFilePath(fileName);
-    client.SetPersistTokens(tokens);
+    client.SetPersistTokens(TokenUtente(fileName));
     client.FToken_Access = token;
     return client.SaveTokens();
 }

@@ -1,4 +1,5 @@
 #include "CloudApp.h"
+#include "CloudSettings.h"
 
 void TCloudApp::Assign(const TCloudApp& other)
 {
@@ -7,4 +8,13 @@ void TCloudApp::Assign(const TCloudApp& other)
     Name = other.Name;
     CallBackURL = other.CallBackURL;
     CallBackPort = other.CallBackPort;
+}
+
+TPersistTokens TokenUtente(const QString& fileToken)
+{
+    TPersistTokens tokens;
+    tokens.Location = TPersistLocation::plIniFile;
+    tokens.Section = QStringLiteral("TOKENS");
+    tokens.Key = CloudSettings::tokenFilePath(fileToken);
+    return tokens;
 }

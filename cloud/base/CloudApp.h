@@ -37,6 +37,10 @@ public:
     void Assign(const TPersistTokens& other) { *this = other; }
 };
 
+// Where the cloud dialog keeps a service's tokens: section "TOKENS" of the
+// INI file of that name in the user's own configuration folder.
+TPersistTokens TokenUtente(const QString& fileToken);
+
 class TAuthFormSettings {
 public:
     int Width = 900;

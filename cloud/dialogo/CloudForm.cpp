@@ -237,12 +237,8 @@ bool TCloudForm::ConnettiCloud()
     default:
         return false;
     }
-    TPersistTokens tokens;
-    tokens.Location = TPersistLocation::plIniFile;
-    tokens.Section = QStringLiteral("TOKENS");
     // The tokens live in the user's own configuration folder, not in the system folder.
-    tokens.Key = CloudSettings::tokenFilePath(fileToken);
-    Storage->SetPersistTokens(tokens);
+    Storage->SetPersistTokens(TokenUtente(fileToken));
     const CloudSettings& settings = CloudSettings::current();
     const bool prodotto = nCallingSoftware >= 1 && nCallingSoftware <= 5;
     Storage->App().SetKey(prodotto ? settings.value(sezione, QStringLiteral("ClientId%1").arg(nCallingSoftware)).toString()

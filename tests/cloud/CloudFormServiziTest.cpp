@@ -78,10 +78,7 @@ protected:
     void giaCollegato()
     {
         TAdvDropBox client;
-        TPersistTokens tokens;
-        tokens.Section = QStringLiteral("TOKENS");
-        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("DBTOKENS.INI"));
-        client.SetPersistTokens(tokens);
+        client.SetPersistTokens(TokenUtente(QStringLiteral("DBTOKENS.INI")));
         client.FToken_Access = dropbox.accessToken;
         ASSERT_TRUE(client.SaveTokens());
     }

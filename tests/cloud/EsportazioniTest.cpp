@@ -116,20 +116,15 @@ protected:
 
         // A user already logged in to each service: the token files hold working tokens.
         TAdvGDrive client;
-        TPersistTokens tokens;
-        tokens.Section = QStringLiteral("TOKENS");
-        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("GDTOKENS.INI"));
-        client.SetPersistTokens(tokens);
+        client.SetPersistTokens(TokenUtente(QStringLiteral("GDTOKENS.INI")));
         client.FToken_Access = QString::fromStdString(fake->issueAccessToken());
         ASSERT_TRUE(client.SaveTokens());
         TAdvDropBox clientDb;
-        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("DBTOKENS.INI"));
-        clientDb.SetPersistTokens(tokens);
+        clientDb.SetPersistTokens(TokenUtente(QStringLiteral("DBTOKENS.INI")));
         clientDb.FToken_Access = dropbox->accessToken;
         ASSERT_TRUE(clientDb.SaveTokens());
         TAdvOneDrive clientOd;
-        tokens.Key = CloudSettings::tokenFilePath(QStringLiteral("ODTOKENS.INI"));
-        clientOd.SetPersistTokens(tokens);
+        clientOd.SetPersistTokens(TokenUtente(QStringLiteral("ODTOKENS.INI")));
         clientOd.FToken_Access = onedrive->accessToken;
         clientOd.FToken_Refresh = onedrive->refreshToken;
         ASSERT_TRUE(clientOd.SaveTokens());
