@@ -4,7 +4,11 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
 QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* parent);
+
+// The row that closes a dialog: "OK" (its default button) and "Annulla" on the right.
+QHBoxLayout* RigaOkAnnulla(QWidget* finestra, QPushButton*& ok, QPushButton*& annulla);

@@ -3,6 +3,7 @@
 #include "ApriFileAssociato.h"
 #include "ImpostazioniAssistenza.h"
 #include "Messaggi.h"
+#include "Pulsante.h"
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -65,14 +66,8 @@ TConsensoTicketForm::TConsensoTicketForm(bool assistenzaRemota, QWidget* parent)
         layout->addLayout(riga);
     }
     ButtonCondizioni = new QPushButton(QStringLiteral("Visualizza condizioni"), this);
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setDefault(true);
-    ButtonAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(ButtonCondizioni);
-    pulsanti->addStretch();
-    pulsanti->addWidget(ButtonOK);
-    pulsanti->addWidget(ButtonAnnulla);
+    QHBoxLayout* pulsanti = RigaOkAnnulla(this, ButtonOK, ButtonAnnulla);
+    pulsanti->insertWidget(0, ButtonCondizioni);
     layout->addLayout(pulsanti);
     connect(ButtonOK, &QPushButton::clicked, this, &TConsensoTicketForm::Conferma);
     connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);

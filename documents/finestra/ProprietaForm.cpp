@@ -1,6 +1,7 @@
 #include "ProprietaForm.h"
 
 #include "MethodsGenerali.h"
+#include "Pulsante.h"
 #include "RoutineTabelle.h"
 #include "tables/Table.h"
 #include "ui/Dialogs.h"
@@ -28,14 +29,7 @@ TProprietaForm::TProprietaForm(tables::Table& tabella, QWidget* parent)
     CheckBoxSALTOPAGINA = new QCheckBox(QStringLiteral("Effettuare un salto pagina prima di questo argomento"), this);
     CheckBoxSALTOPAGINA->setChecked(tabella.fieldByName(QStringLiteral("SALTOPAGINA")).asBoolean());
     colonna->addWidget(CheckBoxSALTOPAGINA);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    ButtonOK->setDefault(true);
-    pulsanti->addWidget(ButtonOK);
-    pulsanti->addWidget(ButtonAnnulla);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaOkAnnulla(this, ButtonOK, ButtonAnnulla));
     // The title is held as an edit until "OK"; the page break posts at once.
     connect(MemoTITOLO, &QPlainTextEdit::textChanged, this, [this] {
         if (m_tabella.state() == tables::DataSetState::Browse)

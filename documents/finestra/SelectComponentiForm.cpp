@@ -3,6 +3,7 @@
 #include "Messaggi.h"
 #include "MethodsGenerali.h"
 #include "ModificaAlbero.h"
+#include "Pulsante.h"
 #include "RoutineTabelle.h"
 #include "Settaggi.h"
 #include "tables/Database.h"
@@ -119,14 +120,7 @@ TSelectComponentiForm::TSelectComponentiForm(const QString& archivio, const QStr
     Albero->setColumnCount(1);
     Albero->viewport()->installEventFilter(new RotellaAlbero(Albero));
     colonna->addWidget(Albero, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    ButtonOK->setDefault(true);
-    pulsanti->addWidget(ButtonOK);
-    pulsanti->addWidget(ButtonAnnulla);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaOkAnnulla(this, ButtonOK, ButtonAnnulla));
     connect(ButtonOK, &QPushButton::clicked, this, &TSelectComponentiForm::OK);
     connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
 
