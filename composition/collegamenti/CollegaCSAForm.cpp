@@ -46,6 +46,12 @@ ui::DbGrid* GrigliaSenzaIntestazione(ui::TableModel* modello, const char* nome, 
     return griglia;
 }
 
+// The price list of that name in the sibling product's data folder.
+QString FileListino(const QString& nome)
+{
+    return QDir(Settaggi::ListiniDataPath).filePath(nome + QStringLiteral(".QNP"));
+}
+
 QGroupBox* Gruppo(const QString& titolo, QWidget* contenuto, QWidget* parent)
 {
     auto* gruppo = new QGroupBox(titolo, parent);
@@ -178,8 +184,8 @@ void TCollegaCSAForm::cxComboBoxLPPropertiesEditValueChanged()
 bool TCollegaCSAForm::ApriListino(const QString& nome, const QString& tabella)
 {
     QString errore;
-    const QString file = QDir(Settaggi::ListiniDataPath).filePath(nome + QStringLiteral(".QNP"));
-    bool ok = Listino.apri(file, &errore);
+    // Opened already when its links table was just made for it.
+    bool ok = Listino.aperto() || Listino.apri(FileListino(nome), &errore);
     if (ok) {
         DBISAMTableCOLLEGAMENTI.setDatabaseName(CartellaCollegamentiListini());
         DBISAMTableCOLLEGAMENTI.setTableName(tabella);
@@ -206,8 +212,7 @@ bool TCollegaCSAForm::CreaEApriListino(const QString& nome)
                             .arg(nome));
         return false;
     }
-    const QString file = QDir(Settaggi::ListiniDataPath).filePath(nome + QStringLiteral(".QNP"));
-    if (!Listino.apri(file, &errore)) {
+    if (!Listino.apri(FileListino(nome), &errore)) {
         MessaggioErrore(errore);
         return false;
     }
