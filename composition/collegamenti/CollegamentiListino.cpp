@@ -50,6 +50,11 @@ QStringList ElencaListini(const QString& cartella)
     return NomiSenzaEstensione(cartella, QStringLiteral("*.QNP"));
 }
 
+QStringList ElencaTabelleCollegamenti(const QString& cartella)
+{
+    return NomiSenzaEstensione(cartella, QStringLiteral("*.DAT"));
+}
+
 bool NomeListinoValido(const QString& nome)
 {
     return tables::validName(nome) && !nome.trimmed().isEmpty() && !nome.contains(u'/') && !nome.contains(u'\\')
@@ -60,7 +65,7 @@ QString TrovaTabellaCollegamenti(const QString& cartella, const QString& listino
 {
     if (listino.isEmpty())
         return {};
-    const QStringList tabelle = NomiSenzaEstensione(cartella, QStringLiteral("*.DAT"));
+    const QStringList tabelle = ElencaTabelleCollegamenti(cartella);
     for (const QString& t : tabelle)
         if (t.compare(listino, Qt::CaseInsensitive) == 0)
             return t;

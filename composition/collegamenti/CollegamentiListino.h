@@ -22,6 +22,9 @@ QString TitoloCollegaCSA(const QString& versione);
 // The names of the "*.QNP" files directly in the folder, less their
 // four-character extension, sorted.
 QStringList ElencaListini(const QString& cartella);
+// The names of the links tables ("*.DAT") directly in the folder, less their
+// extension, sorted.
+QStringList ElencaTabelleCollegamenti(const QString& cartella);
 
 // A price-list or links-table name that can only mean a file directly in
 // its folder and that the table engine accepts.

@@ -1,8 +1,8 @@
 #include "SelectCMLPForm.h"
 
 #include "ImportaDaComputo.h"
+#include "collegamenti/CollegamentiListino.h"
 #include "common/MethodsGenerali.h"
-#include "common/RoutineFile.h"
 #include "common/Settaggi.h"
 
 #include <QAction>
@@ -20,8 +20,6 @@ namespace {
 
 const QString kNessuno =
     QStringLiteral("Nessuno (Verranno importati solamente i dati generali e i dati economici)");
-
-QString CartellaCollegamenti() { return QDir(Settaggi::SystemPath).filePath(QStringLiteral("COLLEGAMENTI2017")); }
 
 } // namespace
 
@@ -66,12 +64,7 @@ TSelectCMLPForm::TSelectCMLPForm(const QString& computo, const QString& collegam
 void TSelectCMLPForm::RiempiListini(const QString& collegamenti)
 {
     cxComboBoxLP->addItem(kNessuno);
-    QStringList file;
-    ElencaFile(CartellaCollegamenti(), QStringLiteral("*.DAT"), file, false);
-    for (const QString& f : file) {
-        const QString nome = QFileInfo(f).fileName();
-        cxComboBoxLP->addItem(nome.left(nome.size() - 4));
-    }
+    cxComboBoxLP->addItems(ElencaTabelleCollegamenti(CartellaCollegamentiListini()));
     int indice = 0;
     if (!collegamenti.isEmpty()) {
         const QString nome = QFileInfo(collegamenti).fileName();
@@ -91,7 +84,7 @@ void TSelectCMLPForm::cxButtonOKClick()
 {
     m_collegamenti = cxComboBoxLP->currentIndex() <= 0
                          ? QString()
-                         : QDir(CartellaCollegamenti()).filePath(cxComboBoxLP->currentText() + QStringLiteral(".DAT"));
+                         : QDir(CartellaCollegamentiListini()).filePath(cxComboBoxLP->currentText() + QStringLiteral(".DAT"));
     accept();
 }
 
