@@ -452,7 +452,7 @@ void TCloudForm::cxButtonSALVAClick()
     });
 
     TCloudItem* cartella = itemDelNodo(node);
-    TCloudItem* caricato = nullptr;
+    bool caricato = false;
     {
         Clessidra clessidra;
         cParentFolderPath = PercorsoCartella(cartella) + u'\\' + cartella->FileName;
@@ -473,21 +473,8 @@ void TCloudForm::cxButtonSALVAClick()
         if (pronto) {
             lUploadInCorso = true;
             cxProgressBar1->show();
-            if (Storage == AdvGDrive1) {
-                const QString id = AdvGDrive1->GetFileID(nome, cParentFolderPath);
-                if (!id.isEmpty()) {
-                    std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
-                    if (esistente && AdvGDrive1->Update(esistente.get(), locale))
-                        caricato = esistente.get();
-                } else {
-                    caricato = AdvGDrive1->Upload(cartella, locale);
-                }
-            } else if (Storage == AdvDropBox1 && sostituisce) {
-                // A replacement the user confirmed: the service would keep both files.
-                caricato = caricaSuDropBox(cartella, locale);
-            } else {
-                caricato = Storage->Upload(cartella, locale);
-            }
+            // A replacement the user confirmed: Dropbox itself would keep both files.
+            caricato = carica(cartella, locale, sostituisce);
             lUploadInCorso = false;
         }
     }
@@ -635,27 +622,27 @@ bool TCloudForm::SalvaDiretto(bool lCreaCartelle)
     lUploadInCorso = true;
     if (ProgressBarForm)
         ProgressBarForm->cxProgressBar1->setTextVisible(true);
-    TCloudItem* caricato = nullptr;
-    std::unique_ptr<TGDriveItem> esistente;
-    if (Storage == AdvGDrive1) {
-        const QString id = AdvGDrive1->GetFileID(QFileInfo(cFileName).fileName(), cParentFolderPath);
-        if (!id.isEmpty()) {
-            esistente = AdvGDrive1->GetFileInfo(id);
-            if (esistente)
-                caricato = AdvGDrive1->Update(esistente.get(), cFileName);
-        } else {
-            caricato = AdvGDrive1->Upload(cartella, cFileName);
-        }
-    } else if (Storage == AdvDropBox1) {
-        caricato = caricaSuDropBox(cartella, cFileName);
-    } else {
-        caricato = Storage->Upload(cartella, cFileName);
-    }
+    // A direct save replaces a document of the same name on every service.
+    const bool caricato = carica(cartella, cFileName, true);
     lUploadInCorso = false;
     if (!caricato)
         return false;
     cResult = cFileName;
     return true;
+}
+
+bool TCloudForm::carica(TCloudItem* cartella, const QString& locale, bool sostituisce)
+{
+    if (Storage == AdvGDrive1) {
+        const QString id = AdvGDrive1->GetFileID(QFileInfo(locale).fileName(), cParentFolderPath);
+        if (id.isEmpty())
+            return AdvGDrive1->Upload(cartella, locale) != nullptr;
+        const std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
+        return esistente && AdvGDrive1->Update(esistente.get(), locale) != nullptr;
+    }
+    if (Storage == AdvDropBox1 && sostituisce)
+        return caricaSuDropBox(cartella, locale) != nullptr;
+    return Storage->Upload(cartella, locale) != nullptr;
 }
 
 TCloudItem* TCloudForm::caricaSuDropBox(TCloudItem* cartella, const QString& locale)

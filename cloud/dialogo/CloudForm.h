@@ -105,6 +105,11 @@ protected:
 private:
     void build();
     void impostaComponente(TCloudStorageWin* componente);
+    // Stores the local file in the folder as a save is done on each service:
+    // Google Drive updates the document of that name in place; Dropbox, when
+    // `sostituisce`, sets the old one aside until the new one is stored; the
+    // others upload. True when the service stored it.
+    bool carica(TCloudItem* cartella, const QString& locale, bool sostituisce);
     // The upload of a Dropbox save: an existing file of the same name is set
     // aside under a dated name while the new one goes up, then deleted, or put
     // back when the upload fails. The new item, or none.
