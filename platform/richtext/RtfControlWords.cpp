@@ -11,6 +11,12 @@ namespace {
 constexpr ControlWord kWords[] = {
     {"ansicpg", Kind::Value, Kw::AnsiCpg, 0},
     {"cpg", Kind::Value, Kw::Cpg, 0},
+    // Styles of characters, sections and tables: known words with nothing to
+    // do, as the text repeats their formats. Word writes a character style as
+    // \*\cs7 within the text, which goes on.
+    {"cs", Kind::Value, Kw::None, 0},
+    {"ds", Kind::Value, Kw::None, 0},
+    {"ts", Kind::Value, Kw::None, 0},
     {"fcharset", Kind::Value, Kw::FCharset, 0},
     {"mac", Kind::Flag, Kw::Mac, 0},
     {"pc", Kind::Flag, Kw::Pc, 0},

@@ -2,6 +2,8 @@
 // was; the inputs the fuzzer found are read without a crash.
 #include "richtext/Rtf.h"
 
+#include "RtfTestText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,28 +105,11 @@ TEST(RtfMalformed, OddButReadableInputs)
     }
 }
 
-// tests/fuzz/rtf/regressions.txt: one input per line, with \xHH, \\, \n and \r escapes.
 TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
 {
-    QFile file(QStringLiteral(TAVRIN_FUZZ_FINDINGS));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    int count = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().chopped(0).trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        QByteArray input;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] != '\\' || i + 1 >= line.size()) {
-                input += line[i];
-            } else if (line[i + 1] == 'x' && i + 3 < line.size()) {
-                input += char(line.mid(i + 2, 2).toInt(nullptr, 16));
-                i += 3;
-            } else {
-                const char c = line[++i];
-                input += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-            }
-        }
+    const QList<QByteArray> seeds = richtexttest::fuzzSeeds();
+    for (QByteArray input : seeds) {
+        const std::string line = input.toStdString();
         // As the fuzzer does: bytes that are no RTF get the header.
         if (!input.startsWith("{\\rtf"))
             input.prepend("{\\rtf1 ");
@@ -133,12 +118,11 @@ TEST(RtfMalformed, FuzzerFindingsAreReadWithoutCrash)
         if (readRtf(input, doc, &error)) {
             const QByteArray once = writeRtf(doc);
             RichDocument again;
-            EXPECT_TRUE(readRtf(once, again)) << line.constData();
-            EXPECT_EQ(writeRtf(again).toStdString(), once.toStdString()) << line.constData();
+            EXPECT_TRUE(readRtf(once, again)) << line;
+            EXPECT_EQ(writeRtf(again).toStdString(), once.toStdString()) << line;
         } else {
             EXPECT_NE(error, RtfError::Ok);
         }
-        ++count;
     }
-    EXPECT_GT(count, 0);
+    EXPECT_FALSE(seeds.isEmpty());
 }

@@ -1,0 +1,88 @@
+// Small texts in the shapes other programs write, each of which once lost or
+// hid words here. Every one is read, drawn to PDF by our page renderer and
+// written back; its words must be there each time. Each fixture also seeds
+// the RTF reader's fuzzer (tests/fuzz/rtf/regressions.txt).
+#include "richtext/RichFormat.h"
+#include "richtext/RichSave.h"
+#include "richtext/Rtf.h"
+
+#include "RichTextPdfTools.h"
+#include "RtfTestText.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+struct Fixture {
+    const char* name;
+    QByteArray rtf;
+    // Words that must be shown: read, in the PDF and after writing back.
+    QStringList words;
+    // Pages of the PDF; 0 leaves them unchecked.
+    int pages = 0;
+};
+
+std::vector<Fixture> fixtures()
+{
+    return {
+        {"style mark after an ignorable star",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Prima {\\i\\*\\cs7 parola corsiva} e {\\*\\cs8\\b nero}.\\par}",
+         {QStringLiteral("Prima parola corsiva e nero.")}},
+    };
+}
+
+// What a reader sees of the document: the text of every part, one line each.
+QString shownText(const RichDocument& doc)
+{
+    return visiblePlainText(doc.body()) + QLatin1Char('\n') + visiblePlainText(doc.footer());
+}
+
+void expectWords(const Fixture& f, const QString& text, const char* where)
+{
+    const QString flat = text.simplified();
+    for (const QString& word : f.words)
+        EXPECT_TRUE(flat.contains(word)) << where << ": \"" << word.toStdString() << "\" missing from\n"
+                                         << text.toStdString();
+}
+
+} // namespace
+
+TEST(RtfWordsKept, ReadDrawnAndWrittenBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Fixture& f : fixtures()) {
+        SCOPED_TRACE(f.name);
+        RichDocument doc;
+        RtfError error = RtfError::Ok;
+        ASSERT_TRUE(readRtf(f.rtf, doc, &error)) << rtfErrorText(error).toStdString();
+        expectWords(f, shownText(doc), "read");
+
+        if (richtexttest::havePoppler()) {
+            const QString pdf = dir.filePath(QStringLiteral("fixture.pdf"));
+            QString saveError;
+            ASSERT_TRUE(savePdf(doc, pdf, {}, &saveError)) << saveError.toStdString();
+            expectWords(f, richtexttest::pdfText(pdf), "PDF");
+            if (f.pages > 0)
+                EXPECT_EQ(richtexttest::pdfPages(pdf), f.pages);
+        }
+
+        const QByteArray written = writeRtf(doc);
+        RichDocument again;
+        ASSERT_TRUE(readRtf(written, again)) << written.toStdString();
+        expectWords(f, shownText(again), "written back");
+        EXPECT_EQ(writeRtf(again).toStdString(), written.toStdString());
+    }
+}
+
+TEST(RtfWordsKept, EveryFixtureSeedsTheFuzzer)
+{
+    const QList<QByteArray> seeds = richtexttest::fuzzSeeds();
+    for (const Fixture& f : fixtures())
+        EXPECT_TRUE(seeds.contains(f.rtf)) << f.name << ": add this line to tests/fuzz/rtf/regressions.txt:\n"
+                                           << f.rtf.toStdString();
+}
