@@ -17,16 +17,39 @@ namespace {
 
 QString Ora() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
-// The table a "*.DAT" file holds, when it is one of the engine's tables: an
-// upper-case name whose definitions can be read.
-bool TabellaDelFile(const QString& cartella, const QString& file, QString& nome)
+// The table a "*.DAT" file would hold: an upper-case name.
+bool NomeTabella(const QString& file, QString& nome)
 {
     const QFileInfo info(file);
     nome = info.completeBaseName();
-    if (info.fileName() != nome.toUpper() + QStringLiteral(".DAT") || info.suffix() != QStringLiteral("DAT"))
+    return info.fileName() == nome.toUpper() + QStringLiteral(".DAT") && info.suffix() == QStringLiteral("DAT");
+}
+
+// Repairs the table and logs how it went; false when it could not be repaired.
+bool Ripara(const QString& cartella, const QString& nome, const QString& prefisso, QStringList& log)
+{
+    tables::RepairReport esito;
+    if (!tables::repairTable(cartella, nome, nullptr, &esito)) {
+        log << prefisso + QStringLiteral("Riparazione dati fallita");
         return false;
-    tables::TableDef def;
-    return tables::readTableDef(cartella, nome, &def);
+    }
+    log << prefisso + QStringLiteral("Riparazione dati in corso ...");
+    // Success only when every row the table listed is still there.
+    if (esito.complete()) {
+        log << prefisso + QStringLiteral("Riparazione dati effettuata con successo");
+    } else {
+        log << prefisso + QStringLiteral("Riparazione dati incompleta");
+        if (esito.unreadable)
+            log << prefisso + QStringLiteral("Una parte della tabella non è leggibile: possono mancare altri record");
+    }
+    log << prefisso
+               + QStringLiteral("Record presenti: %1, recuperati: %2, persi: %3")
+                     .arg(esito.listed)
+                     .arg(esito.recovered)
+                     .arg(esito.lost());
+    if (!esito.complete())
+        log << prefisso + QStringLiteral("Il documento com'era resta nella prima copia di sicurezza");
+    return true;
 }
 
 void Barra(QProgressBar* barra, int valore, int massimo)
@@ -70,24 +93,31 @@ void TCompattaDocumentoForm::CompattaCartella(const QString& cartella)
         if (Avanzamento)
             Avanzamento(i + 1, int(file.size()));
         const QString prefisso = QLatin1Char('[') + QFileInfo(file[i]).fileName() + QStringLiteral("]: ");
+        const QString impossibile = prefisso + QStringLiteral("Versione tabella non corretta. Compattazione impossibile.");
         QString nome;
-        if (!TabellaDelFile(cartella, file[i], nome)) {
-            MemoLOG << prefisso + QStringLiteral("Versione tabella non corretta. Compattazione impossibile.");
+        if (!NomeTabella(file[i], nome)) {
+            MemoLOG << impossibile;
             continue;
         }
-        if (tables::verifyTable(cartella, nome)) {
+        // Definitions that cannot be read may only want their index rebuilt:
+        // a file is taken for a foreign one only when it holds no definitions at all.
+        tables::TableDef def;
+        const bool leggibile = tables::readTableDef(cartella, nome, &def);
+        if (!leggibile && !tables::isTableFile(cartella, nome)) {
+            MemoLOG << impossibile;
+            continue;
+        }
+        if (leggibile && tables::verifyTable(cartella, nome)) {
             MemoLOG << prefisso + QStringLiteral("Verifica dati effettuata con successo");
         } else {
             MemoLOG << prefisso + QStringLiteral("Verifica dati fallita");
-            if (tables::repairTable(cartella, nome)) {
-                MemoLOG << prefisso + QStringLiteral("Riparazione dati in corso ...")
-                        << prefisso + QStringLiteral("Riparazione dati effettuata con successo");
-            } else {
-                MemoLOG << prefisso + QStringLiteral("Riparazione dati fallita");
+            if (!Ripara(cartella, nome, prefisso, MemoLOG) && !leggibile) {
+                MemoLOG << impossibile;
+                continue;
             }
         }
         if (!tables::optimizeTable(cartella, nome))
-            MemoLOG << prefisso + QStringLiteral("Versione tabella non corretta. Compattazione impossibile.");
+            MemoLOG << impossibile;
     }
     MemoLOG << QStringLiteral("Fine compattazione e verifica documento. Ore ") + Ora();
 }

@@ -16,8 +16,10 @@ public:
     std::function<void(int posizione, int totale)> Avanzamento;
 
     // Verifies, repairs when needed and compacts each "*.DAT" directly in
-    // the folder, logging each step between the start and end lines. A file
-    // that is not one of the engine's tables is logged and left as it is.
+    // the folder, logging each step between the start and end lines. A
+    // repair logs how many rows the table listed, kept and lost, and is
+    // called a success only when none was lost. A file that is not one of
+    // the engine's tables is logged and left as it is.
     void CompattaCartella(const QString& cartella);
 };
 

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "Salvage.h"
 #include "Store.h"
 #include "TableData.h"
 
@@ -91,85 +92,40 @@ QString integrityProblems(sqlite3* db)
     return lines.join(QLatin1Char('\n'));
 }
 
-// Copies what can be read of a damaged file into a new one beside it,
-// then puts the copy in its place.
-bool salvage(const QString& path, QString* error)
+// What is wrong with the table: its file, its columns or an index named in
+// its definitions that is missing. Empty when it is sound.
+QString problemsOf(sqlite3* db, const QString& rows, bool memory)
 {
+    const QString problems = memory ? QString() : integrityProblems(db);
+    if (!problems.isEmpty())
+        return problems;
     TableDef def;
     QString why;
-    {
-        auto store = Store::openFile(path, &why);
-        if (!store || !readDefinition(store->db(), kMain, kRowsTable, &def, &why))
-            return fail(error, why);
+    if (!readDefinition(db, kMain, rows, &def, &why) || !checkColumns(db, kMain, rows, def, &why))
+        return why;
+    for (const IndexDef& ix : def.indexes) {
+        Statement st(db, QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE type='index' AND name = ?"));
+        if (!st.ok() || !st.bind({Value::text(sqliteIndexName(rows, ix))}) || st.step() != SQLITE_ROW
+            || sqlite3_column_int(st.get(), 0) != 1)
+            return QStringLiteral("manca l'indice %1").arg(ix.name);
     }
-    const QString temp = path + QStringLiteral(".repair");
-    QFile::remove(temp);
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-              == SQLITE_OK;
-    ok = ok && execSql(db, QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN"), &why)
-         && createCatalogue(db, kMain, &why) && execSql(db, createRowsSql(kMain, kRowsTable, def), &why)
-         && writeDefinition(db, kMain, kRowsTable, def, &why);
-    if (ok) {
-        Statement attach(db, QStringLiteral("ATTACH ? AS old"));
-        ok = attach.ok() && attach.bind({Value::text(path)}) && attach.step() == SQLITE_DONE;
-        if (!ok)
-            why = attach.error();
+    return {};
+}
+
+// The definitions are read through the catalogue's own indexes: each is
+// built anew from its table, and kept only when that works.
+void reindexCatalogue(Store& store)
+{
+    for (const char* catalogue : {"_fields", "_indexes", "_info"}) {
+        const QString sql = QStringLiteral("REINDEX %1.%2").arg(quoted(kMain), quoted(QString::fromLatin1(catalogue)));
+        transaction(store, [&](QString* e) { return execSql(store.db(), sql, e); }, nullptr);
     }
-    if (ok) {
-        std::vector<qint64> rowids;
-        {
-            Statement ids(db, QStringLiteral("SELECT rowid FROM old.%1 ORDER BY rowid").arg(quoted(kRowsTable)));
-            while (ids.ok() && ids.step() == SQLITE_ROW)
-                rowids.push_back(sqlite3_column_int64(ids.get(), 0));
-        }
-        QStringList cols;
-        for (const FieldDef& f : def.fields)
-            cols << quoted(f.name);
-        const QString list = cols.join(QLatin1Char(','));
-        Statement copy(db, QStringLiteral("INSERT INTO main.%1(rowid,%2) SELECT rowid,%2 FROM old.%1 WHERE rowid = ?")
-                               .arg(quoted(kRowsTable), list));
-        for (qint64 id : rowids) {
-            if (!copy.ok())
-                break;
-            copy.bind({Value::integer(id)});
-            copy.step(); // unreadable or duplicate rows are left behind
-            sqlite3_reset(copy.get());
-        }
-        const qint64 next = readInfo(db, QStringLiteral("old"), kRowsTable, kInfoAutoInc);
-        ok = writeInfo(db, kMain, kRowsTable, kInfoAutoInc, qMax<qint64>(next, 1), &why)
-             && execSql(db, QStringLiteral("COMMIT"), &why);
-        if (ok) {
-            // Auto-increment values must stay unique even if the counter was lost.
-            for (const FieldDef& f : def.fields) {
-                if (f.type != FieldType::AutoInc)
-                    continue;
-                Statement top(db, QStringLiteral("SELECT coalesce(max(%1), 0) FROM main.%2").arg(quoted(f.name), quoted(kRowsTable)));
-                if (top.ok() && top.step() == SQLITE_ROW) {
-                    const qint64 m = sqlite3_column_int64(top.get(), 0) + 1;
-                    if (m > next)
-                        ok = writeInfo(db, kMain, kRowsTable, kInfoAutoInc, m, &why);
-                }
-            }
-        }
-        ok = ok && createIndexes(db, kMain, kRowsTable, def, &why);
-        execSql(db, QStringLiteral("DETACH old"), nullptr);
-    }
-    if (!ok && why.isEmpty())
-        why = engineMessage(db);
-    sqlite3_close_v2(db);
-    if (ok) {
-        QFile::remove(path + QStringLiteral("-journal"));
-        ok = QFile::remove(path) && QFile::rename(temp, path);
-        if (!ok)
-            why = QStringLiteral("impossibile sostituire il file %1").arg(QDir::toNativeSeparators(path));
-    }
-    if (!ok) {
-        QFile::remove(temp);
-        return fail(error, why);
-    }
-    return true;
+}
+
+qint64 rowCount(sqlite3* db, const QString& rows)
+{
+    Statement st(db, QStringLiteral("SELECT count(*) FROM %1.%2").arg(quoted(kMain), quoted(rows)));
+    return st.ok() && st.step() == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : 0;
 }
 
 } // namespace
@@ -247,54 +203,74 @@ bool verifyTable(const QString& database, const QString& name, QString* error)
     TableLocation loc = exclusive(database, name, error);
     if (!loc.store)
         return false;
-    sqlite3* db = loc.store->db();
-    const QString problems = isMemoryDatabase(database) ? QString() : integrityProblems(db);
+    const QString problems = problemsOf(loc.store->db(), loc.rows, isMemoryDatabase(database));
     if (!problems.isEmpty())
         return fail(error, QStringLiteral("La tabella %1 è danneggiata: %2").arg(name, problems));
-    TableDef def;
-    QString why;
-    if (!readDefinition(db, kMain, loc.rows, &def, &why) || !checkColumns(db, kMain, loc.rows, def, &why))
-        return fail(error, QStringLiteral("La tabella %1 è danneggiata: %2").arg(name, why));
-    // Every index named in the definitions exists.
-    for (const IndexDef& ix : def.indexes) {
-        Statement st(db, QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE type='index' AND name = ?"));
-        if (!st.ok() || !st.bind({Value::text(sqliteIndexName(loc.rows, ix))}) || st.step() != SQLITE_ROW
-            || sqlite3_column_int(st.get(), 0) != 1)
-            return fail(error, QStringLiteral("La tabella %1 è danneggiata: manca l'indice %2").arg(name, ix.name));
-    }
     return true;
 }
 
-bool repairTable(const QString& database, const QString& name, QString* error)
+bool repairTable(const QString& database, const QString& name, QString* error, RepairReport* report)
 {
+    const auto failed = [&](const QString& why) {
+        return fail(error, QStringLiteral("Impossibile riparare la tabella %1: %2").arg(name, why));
+    };
     QString why;
+    TableDef def;
+    RepairReport found;
     {
         TableLocation loc = exclusive(database, name, error);
         if (!loc.store)
             return false;
-        TableDef def;
-        if (readDefinition(loc.store->db(), kMain, loc.rows, &def, &why)) {
-            loc.store->finalizeCached();
-            // Indexes named in the definitions are built anew.
-            transaction(
-                *loc.store,
-                [&](QString* e) {
-                    for (const IndexDef& ix : def.indexes)
-                        if (!execSql(loc.store->db(),
-                                     QStringLiteral("DROP INDEX IF EXISTS main.%1").arg(quoted(sqliteIndexName(loc.rows, ix))), e))
-                            return false;
-                    return createIndexes(loc.store->db(), kMain, loc.rows, def, e);
-                },
-                &why);
+        Store& store = *loc.store;
+        sqlite3* db = store.db();
+        store.finalizeCached();
+        reindexCatalogue(store);
+        if (!readDefinition(db, kMain, loc.rows, &def, &why))
+            return failed(why);
+        // The indexes of the definitions built anew; kept only when the
+        // table is sound with them, else the rows are copied while the old
+        // indexes still tell which rows the table holds.
+        const bool sound = transaction(
+            store,
+            [&](QString* e) {
+                for (const IndexDef& ix : def.indexes)
+                    if (!execSql(db, QStringLiteral("DROP INDEX IF EXISTS main.%1").arg(quoted(sqliteIndexName(loc.rows, ix))), e))
+                        return false;
+                if (!createIndexes(db, kMain, loc.rows, def, e))
+                    return false;
+                *e = problemsOf(db, loc.rows, isMemoryDatabase(database));
+                return e->isEmpty();
+            },
+            &why);
+        if (sound) {
+            found.listed = found.recovered = int(rowCount(db, loc.rows));
+            if (report)
+                *report = found;
+            return true;
         }
+        if (isMemoryDatabase(database))
+            return failed(why);
     }
-    if (verifyTable(database, name, &why))
-        return true;
-    if (isMemoryDatabase(database))
-        return fail(error, why);
-    if (!salvage(tableFilePath(database, name), &why) || !verifyTable(database, name, &why))
-        return fail(error, QStringLiteral("Impossibile riparare la tabella %1: %2").arg(name, why));
+    if (!salvageTableFile(tableFilePath(database, name), def, &found, &why) || !verifyTable(database, name, &why))
+        return failed(why);
+    if (report)
+        *report = found;
     return true;
+}
+
+bool isTableFile(const QString& database, const QString& name)
+{
+    if (isMemoryDatabase(database))
+        return tableExists(database, name);
+    if (!validName(name) || !tableExists(database, name))
+        return false;
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open_v2(QFile::encodeName(tableFilePath(database, name)).constData(), &db,
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+                        == SQLITE_OK
+                    && hasCatalogue(db, kMain);
+    sqlite3_close_v2(db);
+    return ok;
 }
 
 bool optimizeTable(const QString& database, const QString& name, QString* error)

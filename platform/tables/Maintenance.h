@@ -21,9 +21,26 @@ bool tableVersion(const QString& database, const QString& name, int* major, int*
 // True when the file and its definitions are sound; else false with the
 // engine's findings.
 bool verifyTable(const QString& database, const QString& name, QString* error = nullptr);
-// Rebuilds the indexes; when the file is still damaged, copies every
-// readable row into a new file that takes the old one's place.
-bool repairTable(const QString& database, const QString& name, QString* error = nullptr);
+// What a repair found: the rows the table lists (in its indexes or among
+// its rows) and the rows the repaired table holds.
+struct RepairReport {
+    int listed = 0;
+    int recovered = 0;
+    // Part of the rows could not be read and no index told what it held.
+    bool unreadable = false;
+    int lost() const { return listed > recovered ? listed - recovered : 0; }
+    bool complete() const { return lost() == 0 && !unreadable; }
+};
+
+// Rebuilds the indexes of the definitions, then those of the rows; when the
+// file is still damaged, copies every row that can be read into a new file
+// that takes the old one's place. True when the table is sound afterwards;
+// *report says whether every row it listed is still there.
+bool repairTable(const QString& database, const QString& name, QString* error = nullptr,
+                 RepairReport* report = nullptr);
+// The file is one of the engine's tables (it holds the catalogue of the
+// definitions), whether or not they can be read.
+bool isTableFile(const QString& database, const QString& name);
 // Compacts the file.
 bool optimizeTable(const QString& database, const QString& name, QString* error = nullptr);
 

@@ -4,6 +4,7 @@
 #include "ContenitoreDocumento.h"
 #include "DocumentoProva.h"
 #include "Messaggi.h"
+#include "TableDamage.h"
 #include "conversione/CompattaDocumento.h"
 #include "tables/Table.h"
 
@@ -19,33 +20,18 @@ struct Log {
     QString caption;
     QStringList righe;
     int volte = 0;
-};
 
-// Overwrites the end of the first page of an index of the table file, where its cells are.
-bool GuastaIndice(const QString& fileTabella)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(fileTabella).constData(), &db) != SQLITE_OK)
-        return false;
-    sqlite3_stmt* st = nullptr;
-    int pagina = 0;
-    int dimensione = 0;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type='index' AND sql IS NOT NULL LIMIT 1", -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        pagina = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        dimensione = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (pagina <= 0 || dimensione <= 0)
-        return false;
-    QFile f(fileTabella);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(pagina - 1) * dimensione + dimensione * 3 / 4))
-        return false;
-    return f.write(QByteArray(dimensione / 4, '\x5a')) == dimensione / 4;
-}
+    // What a table's lines say after "Verifica dati fallita", without their prefix.
+    QStringList DopoLaVerifica(const QString& file) const
+    {
+        const QString prefisso = QLatin1Char('[') + file + QStringLiteral("]: ");
+        QStringList dopo;
+        for (qsizetype i = righe.indexOf(prefisso + QStringLiteral("Verifica dati fallita")) + 1;
+             i > 0 && i < righe.size() && righe[i].startsWith(prefisso); ++i)
+            dopo << righe[i].mid(prefisso.size());
+        return dopo;
+    }
+};
 
 } // namespace
 
@@ -108,14 +94,14 @@ TEST_F(ProvaCompattazione, UnDocumentoSanoRegistraUnSuccessoPerTabellaEHaIlBacku
 TEST_F(ProvaCompattazione, UnaTabellaGuastaVieneRiparataSenzaPerdereRighe)
 {
     const QString file = creaDocumento(QStringLiteral("Guasto"), 400, [](const QString& cartella) {
-        ASSERT_TRUE(GuastaIndice(QDir(cartella).filePath(QStringLiteral("INDICE.DAT"))));
+        ASSERT_TRUE(testsupport::damageTreePage(QDir(cartella).filePath(QStringLiteral("INDICE.DAT")), QStringLiteral("records$PRIMARY")));
     });
     const Log log = compatta(file);
+    EXPECT_EQ(log.DopoLaVerifica(QStringLiteral("INDICE.DAT")),
+              (QStringList{"Riparazione dati in corso ...", "Riparazione dati effettuata con successo",
+                           "Record presenti: 401, recuperati: 401, persi: 0"}))
+        << log.righe.join(QLatin1Char('\n')).toStdString();
     const QString p = QStringLiteral("[INDICE.DAT]: ");
-    const qsizetype i = log.righe.indexOf(p + QStringLiteral("Verifica dati fallita"));
-    ASSERT_GE(i, 0) << log.righe.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(log.righe.mid(i + 1, 2), (QStringList{p + QStringLiteral("Riparazione dati in corso ..."),
-                                                    p + QStringLiteral("Riparazione dati effettuata con successo")}));
     EXPECT_TRUE(log.righe.contains(QStringLiteral("[DATI.DAT]: Verifica dati effettuata con successo")));
 
     // The document is sound now and holds every article.
@@ -128,6 +114,79 @@ TEST_F(ProvaCompattazione, UnaTabellaGuastaVieneRiparataSenzaPerdereRighe)
     indice.close();
     const Log ancora = compatta(file);
     EXPECT_TRUE(ancora.righe.contains(p + QStringLiteral("Verifica dati effettuata con successo")));
+}
+
+namespace {
+
+// Titles of the rows of a table file as sqlite3 reads them, in rowid order;
+// "integrity" is the engine's own check of the file.
+QStringList TitoliLetti(const QString& file, QString* integrita = nullptr)
+{
+    QStringList titoli;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT TITOLO FROM records ORDER BY rowid", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        titoli << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (integrita) {
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            *integrita = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return titoli;
+}
+
+} // namespace
+
+TEST_F(ProvaCompattazione, UnIndiceDelleDefinizioniGuastoVieneRicostruitoConTutteLeRighe)
+{
+    QStringList prima;
+    const QString file = creaDocumento(QStringLiteral("Definizioni"), 20, [&prima](const QString& cartella) {
+        const QString indice = QDir(cartella).filePath(QStringLiteral("INDICE.DAT"));
+        prima = TitoliLetti(indice);
+        ASSERT_TRUE(testsupport::damageTreePage(indice, QStringLiteral("sqlite_autoindex__fields_1")));
+    });
+    const Log log = compatta(file);
+    // Nothing but the repair: the table is not taken for a foreign file.
+    EXPECT_EQ(log.DopoLaVerifica(QStringLiteral("INDICE.DAT")),
+              (QStringList{"Riparazione dati in corso ...", "Riparazione dati effettuata con successo",
+                           "Record presenti: 21, recuperati: 21, persi: 0"}))
+        << log.righe.join(QLatin1Char('\n')).toStdString();
+
+    QString integrita;
+    EXPECT_EQ(TitoliLetti(QDir(estrai(file)).filePath(QStringLiteral("INDICE.DAT")), &integrita), prima);
+    EXPECT_EQ(integrita, QStringLiteral("ok"));
+}
+
+TEST_F(ProvaCompattazione, UnaRiparazioneChePerdeRigheLoDiceENonSiDiceRiuscita)
+{
+    QStringList prima;
+    const QString file = creaDocumento(QStringLiteral("Persa"), 5, [&prima](const QString& cartella) {
+        const QString indice = QDir(cartella).filePath(QStringLiteral("INDICE.DAT"));
+        prima = TitoliLetti(indice);
+        // The third row's cell pointer leads to the fifth row's cell.
+        ASSERT_TRUE(testsupport::damageCellPointer(indice, QStringLiteral("records"), 2,
+                                                   [](const QList<int>& p) { return p[4]; }));
+    });
+    const QByteArray guasto = testsupport::readAll(file);
+    const Log log = compatta(file);
+    EXPECT_EQ(log.DopoLaVerifica(QStringLiteral("INDICE.DAT")),
+              (QStringList{"Riparazione dati in corso ...", "Riparazione dati incompleta",
+                           "Record presenti: 6, recuperati: 5, persi: 1",
+                           "Il documento com'era resta nella prima copia di sicurezza"}))
+        << log.righe.join(QLatin1Char('\n')).toStdString();
+
+    // The rows that could be read are there, and no other; the damaged file is the backup.
+    QString integrita;
+    QStringList attese = prima;
+    attese.removeAt(2);
+    EXPECT_EQ(TitoliLetti(QDir(estrai(file)).filePath(QStringLiteral("INDICE.DAT")), &integrita), attese);
+    EXPECT_EQ(integrita, QStringLiteral("ok"));
+    EXPECT_EQ(testsupport::readAll(NomeBackup(file, 1)), guasto);
 }
 
 TEST_F(ProvaCompattazione, UnFileCheNonEUnaTabellaRestaComEra)

@@ -1,9 +1,14 @@
+#include "TableDamage.h"
 #include "TablesTestSupport.h"
 
 #include "tables/Store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <tuple>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -33,6 +38,46 @@ bool runSqlite(const QString& path, const char* sql)
     const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+// Rows as sqlite3 reads them: rowid, PADRE, ORDINE, IDUNICO, TITOLO.
+using Riga = std::tuple<qint64, qint64, qint64, qint64, QString>;
+
+Riga riga(sqlite3_stmt* st)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+    return {sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
+            sqlite3_column_int64(st, 3), text ? QString::fromUtf8(text) : QStringLiteral("<NULL>")};
+}
+
+// The rows of the file in rowid order. With oneByOne, every row a scan can
+// read: each cell of the rows' tree on its own, all its fields, so that one
+// that cannot be read whole is passed over.
+std::vector<Riga> readRows(const QString& path, bool oneByOne)
+{
+    std::vector<Riga> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int runs = 1;
+    const char* sql = "SELECT rowid, PADRE, ORDINE, IDUNICO, TITOLO FROM records ORDER BY rowid LIMIT -1 OFFSET ?";
+    if (oneByOne) {
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM (SELECT rowid FROM records NOT INDEXED)", -1, &st, nullptr);
+        runs = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        sql = "SELECT rowid, PADRE, ORDINE, IDUNICO, TITOLO, TESTO, FLAG, IMPORTO, DATA, FOTO "
+              "FROM records NOT INDEXED LIMIT 1 OFFSET ?";
+    }
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (int i = 0; i < runs; ++i) {
+        sqlite3_bind_int(st, 1, i);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back(riga(st));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
 }
 
 } // namespace
@@ -182,12 +227,17 @@ TEST(TablesMaintenance, RepairRebuildsIndexesAndSalvagesRows)
     QString error;
     EXPECT_FALSE(verifyTable(dir.path(), QStringLiteral("ELENCO"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("CodIndex")));
-    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+    RepairReport report;
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report)) << error.toStdString();
     EXPECT_TRUE(verifyTable(dir.path(), QStringLiteral("ELENCO")));
+    EXPECT_EQ(report.listed, 20);
+    EXPECT_EQ(report.recovered, 20);
+    EXPECT_TRUE(report.complete());
     // Index pages out of step with the rows: the rows are copied anew.
     ASSERT_TRUE(runSqlite(path, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, '\"TITOLO\" COLLATE NOCASE', '\"ORDINE\"') WHERE name = 'records$TITOLOINDEX';"));
     EXPECT_FALSE(verifyTable(dir.path(), QStringLiteral("ELENCO")));
-    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report)) << error.toStdString();
+    EXPECT_TRUE(report.complete());
     Table t;
     t.setDatabaseName(dir.path());
     t.setTableName(QStringLiteral("ELENCO"));
@@ -247,4 +297,61 @@ TEST(TablesMaintenance, RestructureKeepsAmountsWhenDecimalsChange)
     EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 123456);
     EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).decimals(), 4);
     EXPECT_EQ(t.fieldByName(QStringLiteral("ORDINE")).asAmount(), 700);
+}
+
+TEST(TablesMaintenance, RepairOfADamagedCellPointerKeepsEveryRowAScanReadsAndAddsNone)
+{
+    struct Caso {
+        const char* nome;
+        int cella;
+        std::function<int(const QList<int>&)> puntatore;
+        QList<qint64> persi; // rowids of the rows no longer in the file
+    };
+    const Caso casi[] = {
+        // A seek for rows 6 to 8 is sent the wrong way by row 9's cell in row 5's place.
+        {"pointer to a later row's cell", 4, [](const QList<int>& p) { return p[8]; }, {5}},
+        {"first row's pointer into its cell", 0, [](const QList<int>& p) { return p[0] + 3; }, {1}},
+        {"pointer one byte early", 5, [](const QList<int>& p) { return p[5] - 1; }, {6}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+        fill(dir.path(), 10);
+        const QString path = dir.filePath(QStringLiteral("ELENCO.DAT"));
+        const std::vector<Riga> originali = readRows(path, false);
+        ASSERT_EQ(originali.size(), 10u);
+        ASSERT_TRUE(testsupport::damageCellPointer(path, QStringLiteral("records"), c.cella, c.puntatore));
+        const std::vector<Riga> letti = readRows(path, true);
+        QString error;
+        ASSERT_FALSE(verifyTable(dir.path(), QStringLiteral("ELENCO")));
+        RepairReport report;
+        ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report)) << error.toStdString();
+        EXPECT_TRUE(verifyTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+
+        const std::vector<Riga> riparati = readRows(path, false);
+        // Every row the scan read whole is kept...
+        for (const Riga& r : letti)
+            if (std::find(originali.begin(), originali.end(), r) != originali.end())
+                EXPECT_NE(std::find(riparati.begin(), riparati.end(), r), riparati.end()) << std::get<0>(r);
+        // ...and nothing is there that the table did not hold.
+        QList<qint64> persi;
+        for (const Riga& r : originali)
+            if (std::find(riparati.begin(), riparati.end(), r) == riparati.end())
+                persi << std::get<0>(r);
+        for (const Riga& r : riparati)
+            EXPECT_NE(std::find(originali.begin(), originali.end(), r), originali.end()) << std::get<0>(r);
+        EXPECT_EQ(persi, c.persi);
+        EXPECT_EQ(report.listed, 10);
+        EXPECT_EQ(report.recovered, int(riparati.size()));
+        EXPECT_EQ(report.lost(), int(c.persi.size()));
+        EXPECT_FALSE(report.complete());
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".repair")));
+        // The next row still gets a key of its own.
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.setTableName(QStringLiteral("ELENCO"));
+        ASSERT_TRUE(t.open());
+        EXPECT_EQ(addRow(t, 3, 1, QStringLiteral("dopo")), 11);
+    }
 }
