@@ -2,6 +2,7 @@
 
 #include "AppuntiArgomenti.h"
 #include "ApriTabella.h"
+#include "ModificaAlbero.h"
 #include "RoutineTabelle.h"
 #include "Settaggi.h"
 #include "tables/Database.h"
@@ -23,8 +24,9 @@ const QString kCodIndex = QStringLiteral("CodIndex");
 int Intero(tables::Table& t, const QString& campo) { return t.fieldByName(campo).asInteger(); }
 
 // Copies the source's current row after the target's rows; the new row keeps
-// the copied fields, takes padre and, once it has its key, ORDINE := key.
-int CopiaRiga(tables::Table& sorgente, tables::Table& destinazione, int padre)
+// the copied fields and takes padre. Once it has its key, the top copy is put
+// after the target's children, and a row below it takes ORDINE := key.
+int CopiaRiga(tables::Table& sorgente, tables::Table& destinazione, int padre, bool inCima)
 {
     if (!CopiaRecord(sorgente, destinazione, true, false))
         return 0;
@@ -33,6 +35,8 @@ int CopiaRiga(tables::Table& sorgente, tables::Table& destinazione, int padre)
         return 0;
     }
     const int nuovo = Intero(destinazione, kIDUNICO);
+    if (inCima)
+        return ModificaAlbero::MettiInCoda(destinazione) ? nuovo : 0;
     if (!destinazione.edit() || !destinazione.fieldByName(kORDINE).setInteger(nuovo) || !destinazione.post())
         return 0;
     return nuovo;
@@ -119,7 +123,7 @@ EsitoIncolla IncollaArgomento(tables::Table& modello, int idDestinazione, int* n
             if (nuovi.contains(vecchio) || !sorgente.findKey({vecchio}))
                 continue;
             const int nuovoPadre = primo == 0 ? padre : nuovi.value(Intero(sorgente, kPADRE), padre);
-            const int copia = CopiaRiga(sorgente, destinazione, nuovoPadre);
+            const int copia = CopiaRiga(sorgente, destinazione, nuovoPadre, primo == 0);
             if (copia == 0) {
                 if (errore)
                     *errore = destinazione.lastError();

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace ModificaAlbero {
 
 namespace {
@@ -49,6 +51,18 @@ bool OrdinePerChiave(tables::Table& t)
     return t.post();
 }
 
+// The largest ORDINE among the children of padre other than row id; none: -1.
+int UltimoOrdine(tables::Table& indice, int padre, int id)
+{
+    tables::Table fratelli;
+    if (!ApriCome(fratelli, indice, QString()) || !fratelli.setRange({padre}, {padre}))
+        return -1;
+    for (fratelli.last(); !fratelli.bof(); fratelli.prior())
+        if (Intero(fratelli, kIDUNICO) != id)
+            return Intero(fratelli, kORDINE);
+    return -1;
+}
+
 // The root row (PADRE below 0), -1 when there is none.
 int Radice(tables::Table& codice)
 {
@@ -67,6 +81,18 @@ void PostaSeInModifica(tables::Table& t)
 }
 
 } // namespace
+
+bool MettiInCoda(tables::Table& indice)
+{
+    const int id = Intero(indice, kIDUNICO);
+    const int ordine = std::max(id, UltimoOrdine(indice, Intero(indice, kPADRE), id) + 1);
+    if (Intero(indice, kORDINE) == ordine && !indice.fieldByName(kORDINE).isNull())
+        return true;
+    if (!indice.edit())
+        return false;
+    indice.fieldByName(kORDINE).setInteger(ordine);
+    return indice.post();
+}
 
 bool ArchivioValido(const QString& archivio)
 {
@@ -122,10 +148,12 @@ int IncollaArgomento(tables::Table& indice, int idDestinazione)
             }
             const int nuovo = Intero(destinazione, kIDUNICO);
             nuovi.insert(vecchio, nuovo);
+            // The top copy comes after the target's children; the rows
+            // below it follow one another by their new keys.
+            if (!(ok = primo == 0 ? MettiInCoda(destinazione) : OrdinePerChiave(destinazione)))
+                break;
             if (primo == 0)
                 primo = nuovo;
-            if (!(ok = OrdinePerChiave(destinazione)))
-                break;
         }
         if (transazione && !destinazione.commit())
             primo = 0;
@@ -169,7 +197,7 @@ int NuovaRiga(tables::Table& indice, int padre, const QString& titolo, const QBy
     }
     const int id = Intero(indice, kIDUNICO);
     if (ordine < 0)
-        OrdinePerChiave(indice);
+        MettiInCoda(indice);
     return id;
 }
 
@@ -320,7 +348,9 @@ bool SpostaSotto(tables::Table& indice, int id, int nuovoPadre)
         if (!ApriCome(t, indice, kCodIndex) || !t.findKey({nuovoPadre}) || !t.findKey({id})
             || t.fieldByName(kPADRE).isNull() || Intero(t, kPADRE) < 0)
             return false;
-        ok = t.edit() && t.fieldByName(kPADRE).setInteger(nuovoPadre) && t.post();
+        // Under its new parent the row takes the place after the children
+        // already there, never an ORDINE one of them has.
+        ok = t.edit() && t.fieldByName(kPADRE).setInteger(nuovoPadre) && t.post() && MettiInCoda(t);
     }
     indice.refresh();
     return ok;

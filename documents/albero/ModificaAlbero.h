@@ -4,10 +4,12 @@
 // IDUNICO. Every routine works on the given open cursor (the window's own)
 // and on second cursors of the same table; none of them touches a window.
 //
-// ORDINE: a new row takes its own IDUNICO (so it follows its siblings),
-// except an inserted row, which takes the current row's place after the
-// siblings from there on were shifted by one; a move swaps two neighbours'
-// values. Values are never renumbered.
+// ORDINE: a row put after its siblings (appended, pasted, dropped under a
+// new parent) takes its own IDUNICO, or the siblings' largest ORDINE + 1
+// when that is larger, so that no two siblings share a value; an inserted
+// row takes the current row's place after the siblings from there on were
+// shifted by one; a move swaps two neighbours' values. Values are never
+// renumbered.
 
 #include <QString>
 
@@ -59,9 +61,13 @@ bool SpostaArgomento(tables::Table& indice, bool su);
 int InserisciDaArchivio(tables::Table& indice, int padre, const QString& archivio, const QString& elenco,
                         QString* errore = nullptr);
 
-// Moves row id under nuovoPadre, keeping its ORDINE. Refused (false)
+// Moves row id under nuovoPadre, after the children it has. Refused (false)
 // for the root, for a drop onto the row itself or onto one of its descendants.
 bool SpostaSotto(tables::Table& indice, int id, int nuovoPadre);
+
+// Gives the current row, already posted, the ORDINE that puts it after its
+// siblings (see above).
+bool MettiInCoda(tables::Table& indice);
 
 // True when row id is nuovoPadre or one of its ancestors.
 bool EAntenato(tables::Table& indice, int id, int discendente);

@@ -425,6 +425,25 @@ TEST_F(ModificaModelloBase, DropsMoveOrCopyButNeverOntoTheNodeOrBelowIt)
     EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Acciaio],C2[Calcestruzzi[Getti],Acciaio],C3,C4,C5]"));
 }
 
+TEST_F(ModificaModelloBase, ADroppedNodeGoesLastAndTheMovesMoveIt)
+{
+    // Getti has ORDINE 1 under Calcestruzzi, as Calcestruzzi has under C1.
+    auto form = apri(kMISURA);
+    ASSERT_TRUE(form);
+    form->Trascina(9, 2, false);
+    EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Calcestruzzi,Acciaio,Getti],C2,C3,C4,C5]"));
+    EXPECT_EQ(form->IdCorrente(), 9);
+    form->VaiNodo(8);
+    form->MenuItemSPOSTASUClick(false); // "Sposta giù" on Acciaio
+    EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Calcestruzzi,Getti,Acciaio],C2,C3,C4,C5]"));
+    form->VaiNodo(9);
+    form->MenuItemSPOSTASUClick(true);
+    EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Getti,Calcestruzzi,Acciaio],C2,C3,C4,C5]"));
+    // A copy dropped with Ctrl goes last as well.
+    form->Trascina(4, 2, true);
+    EXPECT_EQ(struttura(kMISURA), QStringLiteral("CAPITOLATO[C1[Getti,Calcestruzzi,Acciaio,C3],C2,C3,C4,C5]"));
+}
+
 TEST_F(ModificaModelloBase, MovesSwapNeighboursAmongSiblingsOnly)
 {
     auto form = apri(kMISURA);

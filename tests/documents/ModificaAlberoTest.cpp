@@ -196,6 +196,30 @@ TEST_F(Albero, SiblingsWithEqualOrderSwapToNoChange)
     EXPECT_EQ(Campo(t, 5, QStringLiteral("ORDINE")), 4);
 }
 
+TEST_F(Albero, ADroppedRowTakesTheLastPlaceAndTheMovesMoveIt)
+{
+    // A3 shares B1's ORDINE (as after an insertion shifted A's children).
+    const int a3 = Aggiungi(t, 2, 6, QStringLiteral("A3"));
+    ASSERT_TRUE(MA::SpostaSotto(t, a3, 3));
+    EXPECT_EQ(Struttura(t), "CAPITOLATO[A[A1,A2],B[B1,A3]]");
+    EXPECT_GT(Campo(t, a3, QStringLiteral("ORDINE")), Campo(t, 6, QStringLiteral("ORDINE")));
+    Vai(t, 6);
+    EXPECT_TRUE(MA::SpostaArgomento(t, false)); // "Sposta giù" on B1 moves it past the dropped row
+    EXPECT_EQ(Struttura(t), "CAPITOLATO[A[A1,A2],B[A3,B1]]");
+    Vai(t, a3);
+    EXPECT_TRUE(MA::SpostaArgomento(t, false));
+    EXPECT_EQ(Struttura(t), "CAPITOLATO[A[A1,A2],B[B1,A3]]");
+    // A row appended afterwards comes after it, and moves too.
+    const int b2 = MA::AppendiArgomento(t, 3, QStringLiteral("B2"));
+    EXPECT_EQ(Struttura(t), "CAPITOLATO[A[A1,A2],B[B1,A3,B2]]");
+    Vai(t, b2);
+    EXPECT_TRUE(MA::SpostaArgomento(t, true));
+    EXPECT_EQ(Struttura(t), "CAPITOLATO[A[A1,A2],B[B1,B2,A3]]");
+    // A row dropped on a chapter whose children all came later goes last too.
+    ASSERT_TRUE(MA::SpostaSotto(t, 4, 3));
+    EXPECT_EQ(Struttura(t), "CAPITOLATO[A[A2],B[B1,B2,A3,A1]]");
+}
+
 TEST_F(Albero, PastedRowsKeepEverythingButKeysParentsAndOrder)
 {
     Vai(t, 4);
