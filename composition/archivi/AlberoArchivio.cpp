@@ -60,7 +60,11 @@ void AlberoArchivio::AggiornaTesto()
 
 void AlberoArchivio::Seleziona(int id)
 {
-    if (m_tabella.fieldByName(kIDUNICO).asInteger() != id && m_tabella.locate({kIDUNICO}, {id}) && spostata)
-        spostata();
+    if (m_tabella.fieldByName(kIDUNICO).asInteger() != id) {
+        if (primaDelCambio)
+            primaDelCambio();
+        if (m_tabella.locate({kIDUNICO}, {id}) && spostata)
+            spostata();
+    }
     Segui();
 }

@@ -37,6 +37,9 @@ public:
     // The picture every node is drawn with (none by default).
     void ImpostaIcona(const QIcon& icona) { m_icona = icona; }
 
+    // Run before a click, a key or the wheel makes another row current: the
+    // dialog writes what was typed into the row that is current until then.
+    std::function<void()> primaDelCambio;
     // Run after a click made another row current.
     std::function<void()> spostata;
 

@@ -7,6 +7,8 @@
 #include "RicercaVoce.h"
 #include "Settaggi.h"
 #include "tables/Table.h"
+#include "ui/DbEdit.h"
+#include "ui/DbMemo.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -50,13 +52,38 @@ bool TArchivioForm::ApriArchivio(tables::Table& tabella, const QString& nome, co
 void TArchivioForm::MostraAlbero(QTreeWidget* albero, tables::Table& tabella, const QIcon& icona,
                                  const QString& campoTesto)
 {
+    m_tabella = &tabella;
     Albero = new AlberoArchivio(albero, tabella, campoTesto);
     Albero->ImpostaIcona(icona);
     Albero->Riempi();
+    Albero->primaDelCambio = [this] { RegistraModifiche(); };
     if (Ricerca) {
         Ricerca->setTabella(&tabella);
+        Ricerca->primaDelCambio = [this] { RegistraModifiche(); };
         Ricerca->spostata = [this] { Albero->Segui(); };
     }
+}
+
+void TArchivioForm::RegistraModifiche()
+{
+    if (!m_pronto)
+        return;
+    QWidget* attivo = focusWidget();
+    if (auto* e = qobject_cast<ui::DbEdit*>(attivo))
+        e->commit();
+    else if (auto* m = qobject_cast<ui::DbMemo*>(attivo))
+        m->commit();
+}
+
+void TArchivioForm::CampiSecondoRiga()
+{
+    const bool senzaRiga = !m_tabella || !m_tabella->isOpen() || m_tabella->isEmpty();
+    for (auto* e : findChildren<ui::DbEdit*>())
+        if (e->table() == m_tabella)
+            e->setReadOnly(senzaRiga);
+    for (auto* m : findChildren<ui::DbMemo*>())
+        if (m->table() == m_tabella)
+            m->setReadOnly(senzaRiga);
 }
 
 bool EseguiArchivio(TArchivioForm& dialogo, const QString& messaggio)

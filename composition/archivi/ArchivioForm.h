@@ -1,7 +1,9 @@
 #pragma once
 // What the archive dialogs share: the archives' folder, the search field
-// over the tree, the "Chiudi" row, the tree kept in step with its table, and
-// how a dialog whose archive did not open is reported instead of shown.
+// over the tree, the "Chiudi" row, the tree kept in step with its table,
+// what was typed written into its own row before another row becomes
+// current, and how a dialog whose archive did not open is reported instead
+// of shown.
 
 #include <QDialog>
 #include <QIcon>
@@ -32,6 +34,13 @@ public:
     TRicercaVoce* Ricerca = nullptr;  // null in dialogs without the search field
     AlberoArchivio* Albero = nullptr; // null in dialogs that fill their tree otherwise
 
+    // Writes what was typed into the current row of the shown table: run
+    // before the tree, a key, the wheel, the search or a command makes
+    // another row current, and at closing. Here the data-aware field being
+    // typed in (the others wrote theirs when they lost the focus); a dialog
+    // adds what it shows besides.
+    virtual void RegistraModifiche();
+
 protected:
     TArchivioForm(const QString& nome, const QString& titolo, QWidget* parent);
 
@@ -47,9 +56,15 @@ protected:
     // keeps them in step and lets the search, when there is one, move both.
     void MostraAlbero(QTreeWidget* albero, tables::Table& tabella, const QIcon& icona = QIcon(),
                       const QString& campoTesto = QStringLiteral("TITOLO"));
+    // The data-aware fields of the shown table take input only while it has
+    // a current row: with none, what was typed would have nowhere to go.
+    void CampiSecondoRiga();
 
     bool m_pronto = false;
     QString m_errore;
+
+private:
+    tables::Table* m_tabella = nullptr; // the table shown in the tree
 };
 
 // Shows the dialog modally when it is ready; otherwise reports `messaggio`

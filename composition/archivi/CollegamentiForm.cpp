@@ -90,6 +90,7 @@ TCollegamentiForm::TCollegamentiForm(QWidget* parent)
     DBISAMTableMODALITAESECUZIONE.afterScroll = [this](tables::Table&) { DBISAMTableMODALITAESECUZIONEAfterScroll(); };
     DBISAMTableMODALITAESECUZIONE.afterPost = [this](tables::Table&) { Albero->AggiornaTesto(); };
     DBISAMTableMODALITAESECUZIONEAfterScroll();
+    CampiSecondoRiga();
     CollegaEventiControlli(this);
 }
 
@@ -97,8 +98,7 @@ TCollegamentiForm::~TCollegamentiForm()
 {
     DBISAMTableMODALITAESECUZIONE.afterScroll = nullptr;
     DBISAMTableMODALITAESECUZIONE.afterPost = nullptr;
-    if (m_pronto && cxDBTextEditTITOLO->hasFocus())
-        cxDBTextEditTITOLO->commit();
+    RegistraModifiche();
     PostaTabelle({&DBISAMTableMODALITAESECUZIONE, &DBISAMTableNORMEMISURAZIONE, &DBISAMTableQUALITAMATERIALI}, true);
 }
 

@@ -9,6 +9,7 @@
 #include "RicercaVoce.h"
 #include "RoutineTabelle.h"
 #include "RoutineTesto.h"
+#include "TestoRiga.h"
 #include "richtext/Ruler.h"
 #include "richtext/Rtf.h"
 #include "richtext/TextControl.h"
@@ -110,10 +111,7 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
     ImpostaPaginaA4(TXTextControlCOMPONENTI->model());
     TXTextControlCOMPONENTI->setViewMode(0);
     TXTextControlCOMPONENTI->setScrollBars(3);
-    connect(TXTextControlCOMPONENTI, &richtext::TTXTextControl::OnChange, this, [this] {
-        if (!m_caricando)
-            m_testoCambiato = true;
-    });
+    m_testo = std::make_unique<TestoRiga>(TXTextControlCOMPONENTI->model(), kDESCRIZIONE);
     connect(TXTextControlCOMPONENTI, &richtext::TTXTextControl::OnExit, this,
             &TComponentiForm::TXTextControlCOMPONENTIExit);
 
@@ -130,8 +128,6 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
         CreaMenuTesto();
         MenuItemSPOSTASU->setVisible(ordine);
         MenuItemSPOSTAGIU->setVisible(ordine);
-    } else {
-        TXTextControlCOMPONENTI->setEditMode(2);
     }
 
     DBISAMTableCOMPONENTIAfterScroll();
@@ -145,6 +141,7 @@ TComponentiForm::TComponentiForm(const QString& tabella, const QString& caption,
         DBISAMTableCOMPONENTI.afterScroll = [this](tables::Table&) { DBISAMTableCOMPONENTIAfterScroll(); };
         DBISAMTableCOMPONENTIAfterScroll();
     };
+    CampiSecondoRiga();
     // Enter stays a paragraph break in the text.
     CollegaEventiControlli(this, {TXTextControlCOMPONENTI});
 }
@@ -153,12 +150,15 @@ TComponentiForm::~TComponentiForm()
 {
     DBISAMTableCOMPONENTI.afterScroll = nullptr;
     DBISAMTableCOMPONENTI.afterPost = nullptr;
-    if (m_pronto && cxDBTextEditTITOLO->hasFocus())
-        cxDBTextEditTITOLO->commit();
-    // Closing while the text still has the focus keeps its change.
-    if (m_pronto)
-        TXTextControlCOMPONENTIExit();
+    // Closing while the title or the text still has the focus keeps its change.
+    RegistraModifiche();
     PostaTabelle({&DBISAMTableCOMPONENTI}, true);
+}
+
+void TComponentiForm::RegistraModifiche()
+{
+    TArchivioForm::RegistraModifiche();
+    TXTextControlCOMPONENTIExit();
 }
 
 void TComponentiForm::CreaMenuAlbero()
@@ -229,39 +229,39 @@ void TComponentiForm::DBISAMTableCOMPONENTIAfterScroll()
     // A text that is not RTF is shown as plain text, one the reader refuses
     // empty: the control never keeps the previous item's text.
     richtext::TextControlModel& tx = TXTextControlCOMPONENTI->model();
-    const QByteArray testo = DBISAMTableCOMPONENTI.fieldByName(kDESCRIZIONE).asBytes();
-    m_caricando = true;
+    const bool senzaRiga = !DBISAMTableCOMPONENTI.isOpen() || DBISAMTableCOMPONENTI.isEmpty();
+    const QByteArray testo = senzaRiga ? QByteArray() : DBISAMTableCOMPONENTI.fieldByName(kDESCRIZIONE).asBytes();
     QString errore;
+    bool leggibile = true;
     if (testo.isEmpty()) {
         tx.setText(QString());
     } else if (!IsRTF(testo)) {
         tx.setText(QString::fromUtf8(testo));
     } else if (!tx.loadRtf(testo, false, &errore)) {
         tx.setText(QString());
+        leggibile = false;
         MessaggioErrore(QStringLiteral("Il testo di \"%1\" non si può leggere: %2")
                             .arg(DBISAMTableCOMPONENTI.fieldByName(kTITOLO).asString(), errore));
     }
-    m_caricando = false;
-    m_testoCambiato = false;
+    // The text takes input only in maintainer mode, on an item whose stored
+    // text could be shown: what is typed always has its own item to go to.
+    const bool modificabile = m_manutenzione && !senzaRiga && leggibile;
+    TXTextControlCOMPONENTI->setEditMode(modificabile ? 0 : 2);
+    if (modificabile)
+        m_testo->Caricato(DBISAMTableCOMPONENTI);
+    else
+        m_testo->Dimentica();
     TXTextControlCOMPONENTI->refresh();
 }
 
 void TComponentiForm::TXTextControlCOMPONENTIExit()
 {
-    // Written back only when the user changed it, and only where it may change.
-    if (!m_manutenzione || !m_testoCambiato || !DBISAMTableCOMPONENTI.isOpen() || DBISAMTableCOMPONENTI.isEmpty())
-        return;
-    DBISAMTableCOMPONENTI.edit();
-    DBISAMTableCOMPONENTI.fieldByName(kDESCRIZIONE).setBytes(LeggiRTF(TXTextControlCOMPONENTI->model()));
-    if (DBISAMTableCOMPONENTI.post())
-        m_testoCambiato = false;
-    else
-        DBISAMTableCOMPONENTI.cancel();
+    m_testo->Registra(DBISAMTableCOMPONENTI);
 }
 
 void TComponentiForm::Operazione(const std::function<void()>& passo)
 {
-    TXTextControlCOMPONENTIExit();
+    RegistraModifiche();
     DBISAMTableCOMPONENTI.afterScroll = nullptr;
     cxDBTreeListCOMPONENTI->setUpdatesEnabled(false);
     passo();
@@ -269,6 +269,7 @@ void TComponentiForm::Operazione(const std::function<void()>& passo)
     Albero->Riempi();
     cxDBTreeListCOMPONENTI->setUpdatesEnabled(true);
     cxDBTextEditTITOLO->refresh();
+    CampiSecondoRiga();
     DBISAMTableCOMPONENTIAfterScroll();
 }
 
@@ -318,7 +319,6 @@ void TComponentiForm::InserisciVariabile(const QString& chiave)
     if (TXTextControlCOMPONENTI->readOnly())
         return;
     TXTextControlCOMPONENTI->model().setSelText(chiave);
-    m_testoCambiato = true;
     TXTextControlCOMPONENTI->refresh();
 }
 
@@ -331,8 +331,8 @@ void TComponentiForm::VisualizzaEditor1Click()
     QByteArray risultato;
     EseguiEditorEsteso(DBISAMTableCOMPONENTI.fieldByName(kTITOLO).asString(), tx.rtfSelText(), QString(), false,
                        risultato);
-    if (risultato != NonSalvare && ScriviRTF(tx, risultato, false))
-        m_testoCambiato = true;
+    if (risultato != NonSalvare)
+        ScriviRTF(tx, risultato, false);
     TXTextControlCOMPONENTI->refresh();
     TXTextControlCOMPONENTIExit();
 }

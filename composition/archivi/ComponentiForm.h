@@ -7,7 +7,10 @@
 #include "ArchivioForm.h"
 #include "tables/Table.h"
 
+#include <memory>
+
 class QAction;
+class TestoRiga;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
@@ -43,7 +46,9 @@ public:
     void Duplica1Click();
     void MenuItemSPOSTASUClick(bool su);
     void DBISAMTableCOMPONENTIAfterScroll(); // loads the current item's text
-    void TXTextControlCOMPONENTIExit();      // writes a changed text back
+    void TXTextControlCOMPONENTIExit();      // writes a changed text back into its item
+    // The title being typed and the changed text, into the item they belong to.
+    void RegistraModifiche() override;
     void VisualizzaEditor1Click();           // "Editor Esteso"
     void Grassetto1Click(int comando);       // 0 bold, 1 italic, 2 underline, 10-13 alignments
     void InserisciVariabile(const QString& chiave);
@@ -55,8 +60,7 @@ private:
     void Operazione(const std::function<void()>& passo);
 
     bool m_manutenzione = false;
-    bool m_testoCambiato = false;
-    bool m_caricando = false;
+    std::unique_ptr<TestoRiga> m_testo; // the item whose text the control shows
 };
 
 // Shows the archive editor modally; an archive that cannot be opened is

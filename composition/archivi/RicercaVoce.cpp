@@ -57,6 +57,8 @@ void TRicercaVoce::PropertiesChange()
 {
     if (!m_tabella || !m_tabella->isOpen())
         return;
+    if (primaDelCambio)
+        primaDelCambio();
     if (primaDellaRicerca)
         primaDellaRicerca();
     const QString testo = Testo->text();
@@ -74,6 +76,8 @@ void TRicercaVoce::PropertiesButtonClick()
 {
     if (!m_tabella || !m_tabella->isOpen())
         return;
+    if (primaDelCambio)
+        primaDelCambio();
     const QString testo = Testo->text();
     if (testo.isEmpty())
         m_tabella->first();

@@ -97,6 +97,7 @@ TTabellaDomandeForm::TTabellaDomandeForm(QWidget* parent)
     MostraAlbero(cxDBTreeList1, DBISAMTableDOMANDE, QIcon(), QStringLiteral("ALBERO"));
     Albero->spostata = [this] { cxDBTree1FocusedNodeChanged(); };
     cxDBTree1FocusedNodeChanged();
+    CampiSecondoRiga();
 
     auto* menu = new QMenu(cxDBTreeList1);
     menu->addAction(QStringLiteral("Appendi"), this, &TTabellaDomandeForm::Appendi1Click);
@@ -115,17 +116,6 @@ TTabellaDomandeForm::~TTabellaDomandeForm()
     PostaTabelle({&DBISAMTableDOMANDE}, true);
 }
 
-void TTabellaDomandeForm::RegistraModifiche()
-{
-    if (!m_pronto)
-        return;
-    QWidget* attivo = focusWidget();
-    if (auto* e = qobject_cast<ui::DbEdit*>(attivo))
-        e->commit();
-    else if (auto* m = qobject_cast<ui::DbMemo*>(attivo))
-        m->commit();
-}
-
 void TTabellaDomandeForm::cxDBTree1FocusedNodeChanged()
 {
     cxTextEditCODICE->setText(DBISAMTableDOMANDE.isEmpty()
@@ -137,6 +127,7 @@ void TTabellaDomandeForm::Aggiorna()
 {
     Albero->Riempi();
     cxDBTree1FocusedNodeChanged();
+    CampiSecondoRiga();
 }
 
 void TTabellaDomandeForm::Appendi1Click()

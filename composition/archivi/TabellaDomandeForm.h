@@ -42,7 +42,6 @@ public:
 
 private:
     void Aggiorna(); // the tree and the fields after a change of rows
-    void RegistraModifiche();
 };
 
 void EseguiTabellaDomande();

@@ -9,6 +9,7 @@
 #include "MethodsGenerali.h"
 #include "ModificaAlbero.h"
 #include "RicercaArticoli.h"
+#include "TestoRiga.h"
 #include "richtext/TextControl.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ void TModificaModelloBaseForm::MenuItemELIMINAClick()
     int padre = 0;
     if (!ComandiAlbero::Elimina(TableINDICE, &padre))
         return;
-    m_idCaricato = 0; // its text went with it
+    m_testo->Dimentica(); // its text went with it
     RiempiAlbero(padre);
 }
 

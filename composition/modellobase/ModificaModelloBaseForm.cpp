@@ -10,6 +10,7 @@
 #include "Pulsante.h"
 #include "RoutineTabelle.h"
 #include "RoutineTesto.h"
+#include "TestoRiga.h"
 #include "TitoloPanelVramt.h"
 #include "richtext/TextControl.h"
 #include "ui/TreeFromTable.h"
@@ -75,6 +76,7 @@ void TModificaModelloBaseForm::CreaControlli()
     TXTextControl1 = new richtext::TTXTextControl(destra);
     TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
     m_tx = &TXTextControl1->model();
+    m_testo = std::make_unique<TestoRiga>(*m_tx, kTESTO);
     ImpostaPaginaA4(*m_tx);
     TXTextControl1->setViewMode(0);
     TXTextControl1->setScrollBars(3);
@@ -187,8 +189,7 @@ void TModificaModelloBaseForm::cxDBTreeListINDICEFocusedNodeChanged()
 {
     // The text shown belongs to the row focused before.
     TXTextControl1Exit();
-    m_idCaricato = 0;
-    m_rtfCaricato.clear();
+    m_testo->Dimentica();
     TXTextControl1->setEditMode(0);
     const int id = IdCorrente();
     if (!TableINDICE.isOpen() || id <= 0 || !TableINDICE.locate({kIDUNICO}, {id})) {
@@ -215,32 +216,13 @@ void TModificaModelloBaseForm::cxDBTreeListINDICEFocusedNodeChanged()
         return;
     }
     m_tx->setSelStart(0);
-    m_idCaricato = id;
-    if (!LeggiRTF(*m_tx, m_rtfCaricato))
-        m_rtfCaricato.clear();
+    m_testo->Caricato(TableINDICE);
     TXTextControl1->refresh();
 }
 
 void TModificaModelloBaseForm::TXTextControl1Exit()
 {
-    if (!TableINDICE.isOpen() || m_idCaricato <= 0)
-        return;
-    if (TableINDICE.fieldByName(kIDUNICO).asInteger() != m_idCaricato
-        && !TableINDICE.locate({kIDUNICO}, {m_idCaricato}))
-        return;
-    const QByteArray memorizzato = TableINDICE.fieldByName(kTESTO).asBytes();
-    if (memorizzato.isEmpty() && m_tx->text().isEmpty())
-        return;
-    QByteArray rtf;
-    // A text stored in another writer's form is rewritten only after a change made here.
-    if (!LeggiRTF(*m_tx, rtf) || rtf == m_rtfCaricato || rtf == memorizzato)
-        return;
-    TableINDICE.edit();
-    TableINDICE.fieldByName(kTESTO).setBytes(rtf);
-    if (TableINDICE.post())
-        m_rtfCaricato = rtf;
-    else
-        TableINDICE.cancel();
+    m_testo->Registra(TableINDICE);
 }
 
 void TModificaModelloBaseForm::TitoloModificato(QTreeWidgetItem* nodo, int colonna)
@@ -263,7 +245,7 @@ void TModificaModelloBaseForm::TitoloModificato(QTreeWidgetItem* nodo, int colon
 
 void TModificaModelloBaseForm::MenuItemEDITORClick()
 {
-    if (m_idCaricato <= 0)
+    if (m_testo->Id() <= 0)
         return;
     m_tx->setSelLength(0);
     QByteArray risultato;

@@ -16,8 +16,11 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class AlberoModello;
 class QLabel;
+class TestoRiga;
 class QMenu;
 class QPushButton;
 class QTreeWidgetItem;
@@ -87,8 +90,7 @@ private:
 
     QString m_tabella;
     int m_modo = 0;
-    int m_idCaricato = 0;    // the row whose text the control shows
-    QByteArray m_rtfCaricato; // that text as the control writes it back
+    std::unique_ptr<TestoRiga> m_testo; // the row whose text the control shows
     bool m_riempiendo = false;
     richtext::TextControlModel* m_tx = nullptr;
 };

@@ -15,6 +15,7 @@ public:
     explicit DbMemo(QWidget* parent = nullptr);
 
     void setField(tables::Table* table, const QString& field);
+    tables::Table* table() const { return m_binding.table(); }
     const QString& fieldName() const { return m_binding.fieldName(); }
     tables::Field* field() const { return m_binding.field(); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A system folder of its own with small component archives, built by code:
 // MODALITAESECUZIONE (ORDINE, links), NORMEMISURAZIONE, QUALITAMATERIALI,
-// DEFAULTMODELLI. Items are "<PREFIX> n" with ids from 2.
+// DEFAULTMODELLI, and the master questionnaire DOMANDE. Items are
+// "<PREFIX> n" with ids from 2.
 
 #include "SettaggiSalvati.h"
 #include "TestSupport.h"
@@ -108,6 +109,36 @@ protected:
         }
     }
 
+    // DOMANDE with the given numbers, each asking "Domanda n?".
+    void creaDomande(const QList<int>& numeri)
+    {
+        using tables::FieldType;
+        tables::TableDef def;
+        def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
+                   << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
+                   << tables::makeField(QStringLiteral("ALBERO"), FieldType::String, 250)
+                   << tables::makeField(QStringLiteral("DOMANDA"), FieldType::Memo);
+        for (const char* campo : {"RISPOSTA", "RISPOSTA1", "RISPOSTA2", "RISPOSTA3"})
+            def.fields << tables::makeField(QString::fromLatin1(campo), FieldType::String, 250);
+        for (const char* campo : {"TESTO1", "TESTO2", "TESTO3"})
+            def.fields << tables::makeField(QString::fromLatin1(campo), FieldType::Memo);
+        def.fields << tables::makeField(QStringLiteral("COMEDOMANDA"), FieldType::Integer)
+                   << tables::makeField(QStringLiteral("CONTENUTAIN"), FieldType::Integer);
+        def.indexes << tables::makeIndex(QStringLiteral("TreeIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
+        ASSERT_TRUE(tables::createTable(cartella(), QStringLiteral("DOMANDE"), def));
+        tables::Table t;
+        apri(t, QStringLiteral("DOMANDE"));
+        for (int n : numeri) {
+            t.append();
+            t.fieldByName(QStringLiteral("IDUNICO")).setInteger(n);
+            t.fieldByName(QStringLiteral("PADRE")).setInteger(0);
+            t.fieldByName(QStringLiteral("ALBERO")).setString(QStringLiteral("vecchia etichetta"));
+            t.fieldByName(QStringLiteral("DOMANDA")).setString(QStringLiteral("Domanda %1?").arg(n));
+            t.fieldByName(QStringLiteral("RISPOSTA1")).setString(QStringLiteral("SI"));
+            t.fieldByName(QStringLiteral("TESTO1")).setString(QStringLiteral("testo del si"));
+            ASSERT_TRUE(t.post());
+        }
+    }
     void apri(tables::Table& t, const QString& nome, const QString& indice = QString())
     {
         t.setDatabaseName(cartella());

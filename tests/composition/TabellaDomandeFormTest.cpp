@@ -22,36 +22,6 @@ const QString kDOMANDE = QStringLiteral("DOMANDE");
 
 class TabellaDomande : public Archivi {
 protected:
-    // DOMANDE with the given numbers, each asking "Domanda n?".
-    void creaDomande(const QList<int>& numeri)
-    {
-        using tables::FieldType;
-        tables::TableDef def;
-        def.fields << tables::makeField(QStringLiteral("IDUNICO"), FieldType::AutoInc)
-                   << tables::makeField(QStringLiteral("PADRE"), FieldType::Integer)
-                   << tables::makeField(QStringLiteral("ALBERO"), FieldType::String, 250)
-                   << tables::makeField(QStringLiteral("DOMANDA"), FieldType::Memo);
-        for (const char* campo : {"RISPOSTA", "RISPOSTA1", "RISPOSTA2", "RISPOSTA3"})
-            def.fields << tables::makeField(QString::fromLatin1(campo), FieldType::String, 250);
-        for (const char* campo : {"TESTO1", "TESTO2", "TESTO3"})
-            def.fields << tables::makeField(QString::fromLatin1(campo), FieldType::Memo);
-        def.fields << tables::makeField(QStringLiteral("COMEDOMANDA"), FieldType::Integer)
-                   << tables::makeField(QStringLiteral("CONTENUTAIN"), FieldType::Integer);
-        def.indexes << tables::makeIndex(QStringLiteral("TreeIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
-        ASSERT_TRUE(tables::createTable(cartella(), kDOMANDE, def));
-        tables::Table t;
-        apri(t, kDOMANDE);
-        for (int n : numeri) {
-            t.append();
-            t.fieldByName(QStringLiteral("IDUNICO")).setInteger(n);
-            t.fieldByName(QStringLiteral("PADRE")).setInteger(0);
-            t.fieldByName(QStringLiteral("ALBERO")).setString(QStringLiteral("vecchia etichetta"));
-            t.fieldByName(QStringLiteral("DOMANDA")).setString(QStringLiteral("Domanda %1?").arg(n));
-            t.fieldByName(QStringLiteral("RISPOSTA1")).setString(QStringLiteral("SI"));
-            t.fieldByName(QStringLiteral("TESTO1")).setString(QStringLiteral("testo del si"));
-            ASSERT_TRUE(t.post());
-        }
-    }
     QStringList etichette()
     {
         tables::Table t;
