@@ -219,7 +219,12 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
     pratica->DaCloud = mittente == Mittente::ApriCloud;
     pratica->DaWeb = mittente == Mittente::ApriWeb;
     ImpostaTitoloPratica(principale, *pratica, TitoloDocumento(file));
-    AggiornaTabelleDocumento(cartella);
+    // An older document is upgraded once: the upgraded tables go back into
+    // its file at once (the file as it was becomes backup 1), so that the next
+    // opening finds them current. A file that cannot be written is simply
+    // upgraded again next time.
+    if (AggiornaTabelleDocumento(cartella) && !ENuovo(mittente) && QFileInfo(file).isFile())
+        SalvaDocumentoZip(cartella, file);
     if (!pratica->CaricaDocumento(&errore)) {
         // The window goes with its working folder; the documents open before
         // are uncovered before the box shows.

@@ -1,5 +1,6 @@
 #include "FormAvanzamento.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,7 +30,13 @@ void TFormAvanzamento::showEvent(QShowEvent* event)
 
 void TFormAvanzamento::Timer1Timer()
 {
-    m_lavoro([this](int fatte, int totale) {
+    // The bar moves as often as an eye can follow it, and reaches its end:
+    // a repaint for every step costs more than the work on a long document.
+    QElapsedTimer ultimo;
+    m_lavoro([&](int fatte, int totale) {
+        if (ultimo.isValid() && fatte < totale && ultimo.elapsed() < kIntervalloMs)
+            return;
+        ultimo.start();
         m_progresso->setMaximum(totale);
         m_progresso->setValue(fatte);
     });

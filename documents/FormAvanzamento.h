@@ -23,6 +23,9 @@ protected:
 private:
     void Timer1Timer();
 
+    // The shortest time between two moves of the bar.
+    static constexpr int kIntervalloMs = 40;
+
     Lavoro m_lavoro;
     QProgressBar* m_progresso;
     bool m_avviato = false;

@@ -1,11 +1,12 @@
 // Imports a generated bill of quantities (20,000 items on 5 levels, 2,000
 // groups, 52 categories) into an open document, against unzip of the same
 // bill plus the sqlite3 command computing the group and category sums over
-// the unpacked VOCI.DAT, in one run. Goal: at most 3 times the anchor.
+// the unpacked VOCI.DAT, in one run. Goal: at most twice the anchor.
 //
 // bench_bill [items]
 
 #include "ComputoProva.h"
+#include "Obiettivi.h"
 #include "DocumentoProva.h"
 #include "Settaggi.h"
 #include "computo/ImportaDaComputo.h"
@@ -13,9 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -58,15 +57,15 @@ double Importa(const QString& cartellaDocumento, const QString& qkm, int* righe)
         if (!t->open())
             return -1;
     }
-    QElapsedTimer orologio;
-    orologio.start();
     int tipo = 0;
     QString errore;
-    if (!ImportaDaComputo(qkm, kRispostaSi, dati, variabili, quadro, tipo, false, {}, &errore)) {
+    bool ok = false;
+    const double ms = bench::Millisecondi(
+        [&] { ok = ImportaDaComputo(qkm, kRispostaSi, dati, variabili, quadro, tipo, false, {}, &errore); });
+    if (!ok) {
         std::fprintf(stderr, "importazione fallita: %s\n", qPrintable(errore));
         return -1;
     }
-    const double ms = orologio.nsecsElapsed() / 1e6;
     *righe = quadro.recordCount();
     return ms;
 }
@@ -78,17 +77,12 @@ double Riferimento(const QString& qkm, const QString& cartella)
         "FROM records WHERE TIPOVOCE IN (4,5) GROUP BY PADRE) s ON s.PADRE = v.IDUNICO WHERE v.TIPOVOCE = 1 "
         "ORDER BY v.IDUNICO;"
         "SELECT CATDPR34, SUM(TOTALE1) AS s FROM records GROUP BY CATDPR34 HAVING s > 0 ORDER BY s DESC;");
-    QElapsedTimer orologio;
-    orologio.start();
-    if (QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), qkm,
-                                                    QStringLiteral("-d"), cartella}) != 0)
-        return -1;
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {QDir(cartella).filePath(QStringLiteral("VOCI.DAT")), sql});
-    if (!sqlite.waitForFinished(-1) || sqlite.exitCode() != 0)
-        return -1;
-    sqlite.readAllStandardOutput();
-    return orologio.nsecsElapsed() / 1e6;
+    bool ok = false;
+    const double ms = bench::Millisecondi([&] {
+        ok = bench::Esegui(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), qkm, QStringLiteral("-d"), cartella})
+             && bench::Esegui(QStringLiteral("sqlite3"), {QDir(cartella).filePath(QStringLiteral("VOCI.DAT")), sql});
+    });
+    return ok ? ms : -1;
 }
 
 } // namespace
@@ -125,8 +119,8 @@ int main(int argc, char** argv)
     }
     std::printf("computo: %d voci, %d gruppi, 52 categorie, %.1f MB; quadro importato: %d righe\n", voci,
                 kAlti + kMedi + kBassi, QFileInfo(qkm).size() / 1e6, righe);
-    std::printf("%-36s %8.1f ms\n", "ImportaDaComputo (documento aperto)", nostro);
-    std::printf("%-36s %8.1f ms\n", "unzip + sqlite3 (somme)", anchor);
-    std::printf("rapporto %.2f (obiettivo <= 3)\n", nostro / anchor);
-    return 0;
+    bench::Obiettivi obiettivi;
+    obiettivi.rapporto(QStringLiteral("ImportaDaComputo into an open document, best of 3"), nostro,
+                       QStringLiteral("unzip + sqlite3 (the same sums)"), anchor, 2.0);
+    return obiettivi.esito();
 }

@@ -4,6 +4,7 @@
 // against curl and the client's peak memory for two file sizes.
 
 #include "CloudSettings.h"
+#include "Obiettivi.h"
 #include "CloudStorage.h"
 #include "RecordingHttpsServer.h"
 
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(megabytes), upload, static_cast<long long>(uploadEvents), uploadPeak,
                     curlUpload, upload / curlUpload);
     }
-    std::printf("%s\n", ok ? "all transfers complete" : "A TRANSFER FAILED");
-    return ok ? 0 : 1;
+    bench::Obiettivi checks;
+    checks.verifica(QStringLiteral("every transfer complete"), ok);
+    return checks.esito();
 }

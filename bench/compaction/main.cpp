@@ -1,23 +1,25 @@
 // The "Compatta documento" pass on a document of 10,000 articles (about
 // 20 MB of tables): unpack, verify, compact and pack back with backup, as the
 // command does it, against unzip + the sqlite3 tool ("PRAGMA
-// integrity_check; VACUUM;" on each table) + zip, in the same run. Prints
-// both times and their ratio (goal: at most 1.5).
+// integrity_check; VACUUM;" on each table) + zip at the program's deflate
+// level, in the same run. Prints both times, both archives' sizes and the
+// ratio (goal: at most 1.5).
 //
 // bench_compaction [articles] [rounds]
 
 #include "ContenitoreDocumento.h"
 #include "DocumentoGrande.h"
+#include "Obiettivi.h"
 #include "Settaggi.h"
 #include "conversione/CompattaDocumento.h"
 #include "ui/ScriptedDialogs.h"
+#include "zip/Zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,12 +28,7 @@
 
 namespace {
 
-bool Esegui(const QString& programma, const QStringList& argomenti)
-{
-    QProcess p;
-    p.start(programma, argomenti);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using bench::Esegui;
 
 // The same work done by the stock tools.
 bool PassoStrumenti(const QString& archivio, const QString& cartella, const QString& nuovo)
@@ -48,13 +45,9 @@ bool PassoStrumenti(const QString& archivio, const QString& cartella, const QStr
             return false;
         file << percorso;
     }
-    return Esegui(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-j"), nuovo} + file);
-}
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return Esegui(QStringLiteral("zip"),
+                  QStringList{QStringLiteral("-q"), QStringLiteral("-%1").arg(zipio::kDeflateLevel), QStringLiteral("-j"), nuovo}
+                      + file);
 }
 
 } // namespace
@@ -77,6 +70,7 @@ int main(int argc, char** argv)
     QFile::copy(documento, copia);
 
     ui::ScriptedDialogs dialoghi;
+    const QString nuovo = root.filePath(QStringLiteral("Nuovo.zip"));
     std::vector<double> nostri;
     std::vector<double> strumenti;
     int riuscite = 0; // tables verified, per pass
@@ -89,7 +83,7 @@ int main(int argc, char** argv)
         });
         nostri.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        if (!PassoStrumenti(copia, root.filePath(QStringLiteral("strumenti")), root.filePath(QStringLiteral("Nuovo.zip")))) {
+        if (!PassoStrumenti(copia, root.filePath(QStringLiteral("strumenti")), nuovo)) {
             std::fprintf(stderr, "unzip, sqlite3 o zip non riusciti\n");
             return 1;
         }
@@ -99,12 +93,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "compattazione non riuscita (%d tabelle verificate)\n", riuscite);
         return 1;
     }
-    const double nostro = Mediana(nostri);
-    const double loro = Mediana(strumenti);
-    std::printf("documento: %d articoli, %.1f MB di tabelle, archivio %.1f MB; %d giri (mediana)\n", articoli,
-                byte / 1e6, QFileInfo(documento).size() / 1e6, giri);
-    std::printf("%-44s %8.1f ms\n", "EseguiCompattaDocumento", nostro);
-    std::printf("%-44s %8.1f ms\n", "unzip + sqlite3 (integrity_check; VACUUM) + zip", loro);
-    std::printf("rapporto %.2f (obiettivo <= 1.5)\n", nostro / loro);
-    return 0;
+    std::printf("document: %d articles, %.1f MB of tables; %d rounds (medians); deflate level %d on both sides\n",
+                articoli, byte / 1e6, giri, zipio::kDeflateLevel);
+    std::printf("archive: ours %.2f MB, tools %.2f MB\n", QFileInfo(documento).size() / 1e6, QFileInfo(nuovo).size() / 1e6);
+    bench::Obiettivi obiettivi;
+    obiettivi.rapporto(QStringLiteral("EseguiCompattaDocumento"), bench::Mediana(nostri),
+                       QStringLiteral("unzip + sqlite3 (integrity_check; VACUUM) + zip"), bench::Mediana(strumenti), 1.5);
+    return obiettivi.esito();
 }

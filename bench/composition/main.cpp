@@ -1,38 +1,42 @@
 // Composes generated documents of the given numbers of articles (four levels
 // below the root, keywords, question markers, economic and category tables)
 // to PDF and to RTF, then times LibreOffice converting that RTF to PDF, and
-// prints the ratio of the two and the cost of one article.
+// prints the ratios of the two and the cost of one article.
 //
-// Each figure is the median of the rounds (a composition to PDF and one to
-// RTF in each, then as many conversions by LibreOffice), so that a run on a
-// busy machine tells less of the other work on it; "PDF cpu" is the
-// processor time of the composition to PDF.
+// Each round composes to PDF, then to RTF; then LibreOffice converts the RTF
+// as many times. The first composition of a document is the one a user waits
+// for (it also writes every article's number and page), so it is a figure of
+// its own beside the median of the rounds; a small document is composed
+// before anything is timed, so that the first figure is the document's, not
+// the process's. LibreOffice's start-up and shut-down (a one-line file, in
+// the same run) is printed, and the ratio to its conversion without them
+// beside the ratio to its whole run. "cpu" is the processor time of the
+// median composition to PDF.
+//
+// Goals: the first composition to PDF at most 0.33 of LibreOffice's
+// conversion of the same text, at every size; its cost per article flat
+// within 10% from the smallest size to the largest.
 //
 //   bench_composition [--no-office] [--rounds N] [articles ...]   (default 1000, 1 round)
 
 #include "ComposizioneDocumento.h"
 #include "DocumentoProva.h"
+#include "LibreOffice.h"
+#include "Obiettivi.h"
 #include "Settaggi.h"
-#include "richtext/OfficeConverter.h"
 #include "tables/Table.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <memory>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -110,25 +114,10 @@ int Genera(fixtures::DocumentoProva& doc, int articoli)
 
 } // namespace
 
-qint64 TempoCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-qint64 Mediana(std::vector<qint64> valori)
-{
-    std::sort(valori.begin(), valori.end());
-    const size_t n = valori.size();
-    return n == 0 ? -1 : n % 2 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;
-}
-
 struct Misura {
-    qint64 ms = 0;
-    qint64 cpu = 0;
+    double ms = 0;
+    double cpu = 0;
     int pagine = 0;
-    qint64 byte = 0;
     QString file;
 };
 
@@ -136,66 +125,27 @@ Misura Componi(const QString& cartella, bool stampa, int tipo)
 {
     Settaggi::TipoWP = tipo;
     ComposizioneDocumento c(cartella, QStringLiteral("Prova.qk5"), false, stampa);
-    QElapsedTimer tempo;
-    tempo.start();
-    const qint64 cpu = TempoCpuMs();
     Misura m;
-    if (c.Prepara())
-        m.file = c.Componi();
-    m.ms = tempo.elapsed();
-    m.cpu = TempoCpuMs() - cpu;
+    const double cpu = bench::MillisecondiCpu();
+    m.ms = bench::Millisecondi([&] {
+        if (c.Prepara())
+            m.file = c.Componi();
+    });
+    m.cpu = bench::MillisecondiCpu() - cpu;
     m.pagine = c.TX().currentPages();
-    m.byte = QFileInfo(m.file).size();
     return m;
 }
 
-// LibreOffice headless converting the RTF to PDF with a profile of its own,
-// made before the first measure: the time of the conversion alone, and the
-// pages it made; -1 when it failed.
-class LibreOffice {
-public:
-    explicit LibreOffice(const QString& cartella) : m_cartella(cartella)
-    {
-        const QString prova = QDir(m_cartella).filePath(QStringLiteral("prova.rtf"));
-        QFile f(prova);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("{\\rtf1 prova\\par }");
-        f.close();
-        int pagine = 0;
-        converti(prova, &pagine);
-    }
-
-    qint64 converti(const QString& rtf, int* pagine)
-    {
-        const QString uscita = QDir(m_cartella).filePath(QStringLiteral("uscita"));
-        QDir(uscita).removeRecursively();
-        const QString profilo =
-            QString::fromLatin1(QUrl::fromLocalFile(QDir(m_cartella).filePath(QStringLiteral("profilo"))).toEncoded());
-        QElapsedTimer tempo;
-        tempo.start();
-        QProcess p;
-        p.start(richtext::officeProgram(), {QStringLiteral("-env:UserInstallation=") + profilo, QStringLiteral("--headless"),
-                                            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                                            uscita, rtf});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
-            return -1;
-        const qint64 ms = tempo.elapsed();
-        QFile pdf(QDir(uscita).filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf")));
-        if (!pdf.open(QIODevice::ReadOnly))
-            return -1;
-        *pagine = int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-        return ms;
-    }
-
-private:
-    QString m_cartella;
-};
+QString Rapporto(double nostro, double loro)
+{
+    return nostro >= 0 && loro > 0 ? QString::asprintf("%.2fx", nostro / loro) : QStringLiteral("-");
+}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QList<int> dimensioni;
-    bool office = !richtext::officeProgram().isEmpty();
+    bool office = true;
     int giri = 1;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--no-office")
@@ -208,15 +158,33 @@ int main(int argc, char** argv)
     if (dimensioni.isEmpty())
         dimensioni << 1000;
     ui::ScriptedDialogs dialoghi;
-    QTemporaryDir cartellaOffice;
-    std::unique_ptr<LibreOffice> libreOffice;
-    if (office)
-        libreOffice = std::make_unique<LibreOffice>(cartellaOffice.path());
     Settaggi::FooterActivated = 1;
     Settaggi::FooterText = QStringLiteral("Capitolato di prova");
-    std::printf("%d round(s), medians\n", giri);
-    std::printf("%8s %9s %9s %6s %9s %9s %10s %9s %7s %8s\n", "articles", "PDF ms", "PDF cpu", "pages", "PDF ms/a",
-                "RTF ms", "LO ms", "LO pages", "ratio", "peak MB");
+    bench::Obiettivi obiettivi;
+    std::unique_ptr<bench::LibreOffice> libreOffice;
+    if (office)
+        libreOffice = std::make_unique<bench::LibreOffice>();
+    {
+        // Fonts, shaping and the like, once for the process.
+        QTemporaryDir dir;
+        Settaggi::TempPath = dir.path();
+        fixtures::DocumentoProva doc(dir.filePath(QStringLiteral("doc")));
+        QDir().mkpath(doc.cartella());
+        if (Genera(doc, 20) != 20 || Componi(doc.cartella(), true, 3).file.isEmpty()) {
+            std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
+            return 1;
+        }
+    }
+    std::printf("%d round(s); LibreOffice's start-up and shut-down: %s ms\n", giri,
+                libreOffice && libreOffice->disponibile() ? qPrintable(QString::number(libreOffice->avvio(), 'f', 0)) : "-");
+    std::printf("%8s %9s %9s %9s %6s %8s %8s %8s %9s %8s %8s %8s %8s %8s\n", "articles", "1st PDF", "PDF med", "PDF cpu",
+                "pages", "1st ms/a", "med ms/a", "RTF med", "LO med", "LO pages", "1st/LO", "med/LO", "1st/LOc", "peak MB");
+    struct Riga {
+        int articoli;
+        double prima;
+        double lo;
+    };
+    QList<Riga> righe;
     for (int articoli : dimensioni) {
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("doc"));
@@ -227,14 +195,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "document not generated (%d of %d articles)\n", generati, articoli);
             return 1;
         }
-        std::vector<qint64> tempiPdf, cpuPdf, tempiRtf, tempiLo;
+        std::vector<double> tempiPdf, cpuPdf, tempiRtf, tempiLo;
         int pagine = 0;
         int paginelo = 0;
-        long picco = 0;
         QString fileRtf;
         for (int giro = 0; giro < giri; ++giro) {
             const Misura pdf = Componi(doc.cartella(), true, 3);
-            picco = std::max(picco, PiccoMemoriaMB());
             const Misura rtf = Componi(doc.cartella(), false, 3);
             if (pdf.file.isEmpty() || rtf.file.isEmpty() || !dialoghi.messages().isEmpty()) {
                 std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
@@ -248,20 +214,39 @@ int main(int argc, char** argv)
         }
         // LibreOffice's rounds come after ours: what it leaves behind (its
         // processes ending, the caches it filled) does not fall on our times.
-        for (int giro = 0; libreOffice && giro < giri; ++giro) {
-            const qint64 ms = libreOffice->converti(fileRtf, &paginelo);
+        for (int giro = 0; libreOffice && libreOffice->disponibile() && giro < giri; ++giro) {
+            const double ms = libreOffice->converti(fileRtf, &paginelo);
             if (ms < 0)
                 std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(fileRtf));
             else
                 tempiLo.push_back(ms);
         }
-        const qint64 pdf = Mediana(tempiPdf);
-        const qint64 lo = Mediana(tempiLo);
-        std::printf("%8d %9lld %9lld %6d %9.2f %9lld %10s %9s %7s %8ld\n", generati, pdf, Mediana(cpuPdf), pagine,
-                    double(pdf) / generati, Mediana(tempiRtf), lo >= 0 ? qPrintable(QString::number(lo)) : "-",
-                    lo >= 0 ? qPrintable(QString::number(paginelo)) : "-",
-                    lo > 0 ? qPrintable(QString::asprintf("%.2fx", double(pdf) / lo)) : "-", picco);
+        const double prima = tempiPdf.front();
+        const double mediana = bench::Mediana(tempiPdf);
+        const double lo = bench::Mediana(tempiLo);
+        const double loSolo = lo > 0 ? libreOffice->marginale(lo) : -1;
+        std::printf("%8d %9.0f %9.0f %9.0f %6d %8.2f %8.2f %8.0f %9s %8s %8s %8s %8s %8ld\n", generati, prima, mediana,
+                    bench::Mediana(cpuPdf), pagine, prima / generati, mediana / generati, bench::Mediana(tempiRtf),
+                    lo > 0 ? qPrintable(QString::number(lo, 'f', 0)) : "-",
+                    lo > 0 ? qPrintable(QString::number(paginelo)) : "-", qPrintable(Rapporto(prima, lo)),
+                    qPrintable(Rapporto(mediana, lo)), qPrintable(Rapporto(prima, loSolo)), PiccoMemoriaMB());
         std::fflush(stdout);
+        righe.append({generati, prima, lo});
     }
-    return 0;
+    std::printf("(1st/LOc: the first composition against LibreOffice's conversion without its start-up and shut-down)\n");
+    for (const Riga& r : righe)
+        if (r.lo > 0)
+            obiettivi.rapporto(QStringLiteral("first composition to PDF, %1 articles").arg(r.articoli), r.prima,
+                               QStringLiteral("LibreOffice RTF -> PDF"), r.lo, 0.33);
+    if (righe.size() > 1) {
+        const Riga& piccola = *std::min_element(righe.begin(), righe.end(), [](const Riga& a, const Riga& b) { return a.articoli < b.articoli; });
+        const Riga& grande = *std::max_element(righe.begin(), righe.end(), [](const Riga& a, const Riga& b) { return a.articoli < b.articoli; });
+        if (grande.articoli > piccola.articoli)
+            obiettivi.rapporto(QStringLiteral("first composition's ms per article, %1 against %2 articles")
+                                   .arg(grande.articoli)
+                                   .arg(piccola.articoli),
+                               grande.prima / grande.articoli, QStringLiteral("per article at the smaller size"),
+                               piccola.prima / piccola.articoli, 1.10);
+    }
+    return obiettivi.esito();
 }

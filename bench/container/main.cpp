@@ -1,55 +1,31 @@
 // Packs and unpacks a document folder of 10,000 articles (about 20 MB of
 // tables, written with the table engine) with the program's own routines and
-// with zip/unzip, in one run.
+// with zip/unzip at the same deflate level, in one run; prints both archives'
+// sizes and each pair's ratio.
 //
 // bench_container [articles]
 
 #include "ContenitoreDocumento.h"
 #include "DocumentoGrande.h"
+#include "Obiettivi.h"
 #include "Settaggi.h"
-#include "TabelleDocumento.h"
-#include "tables/Table.h"
 #include "zip/Zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-// Best of three runs, in milliseconds.
-double migliore(const std::function<void()>& prima, const std::function<bool()>& passo)
+void riga(const char* nostro, double msNostro, const char* loro, double msLoro)
 {
-    double ms = 1e12;
-    for (int i = 0; i < 3; ++i) {
-        prima();
-        QElapsedTimer t;
-        t.start();
-        if (!passo()) {
-            std::fprintf(stderr, "passo fallito\n");
-            return -1;
-        }
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
-bool esegui(const QString& programma, const QStringList& argomenti, const QString& cartella = QString())
-{
-    QProcess p;
-    if (!cartella.isEmpty())
-        p.setWorkingDirectory(cartella);
-    p.start(programma, argomenti);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    std::printf("%-24s %8.1f ms | %-24s %8.1f ms | ratio %.2f\n", nostro, msNostro, loro, msLoro,
+                msLoro > 0 ? msNostro / msLoro : 0.0);
 }
 
 } // namespace
@@ -73,34 +49,49 @@ int main(int argc, char** argv)
     const QString nostro = root.filePath(QStringLiteral("Ponte.qk5"));
     const QString loro = root.filePath(QStringLiteral("Ponte.zip"));
     const QString uz = root.filePath(QStringLiteral("uz"));
-    auto nulla = [] {};
     auto svuotaTemp = [&] {
         QDir(Settaggi::TempPath).removeRecursively();
         root.mkdir(QStringLiteral("temp"));
     };
+    // zip at the level the program packs at: the same work on both sides.
+    const QString livello = QStringLiteral("-%1").arg(zipio::kDeflateLevel);
 
-    const double pack = migliore(nulla, [&] { return zipio::packFolder(doc, nostro); });
-    const double salva = migliore(nulla, [&] { return SalvaDocumentoZip(doc, nostro); });
-    const double unpack = migliore(svuotaTemp, [&] {
-        QDir(Settaggi::TempPath).mkdir(QStringLiteral("x"));
-        return zipio::unpackArchive(nostro, Settaggi::TempPath + QStringLiteral("/x"));
-    });
-    const double apri = migliore(svuotaTemp, [&] {
-        QString cartella;
-        return ApriDocumentoZip(nostro, false, cartella);
-    });
-    const double zip = migliore([&] { QFile::remove(loro); },
-                                [&] { return esegui(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), loro, QStringLiteral(".")}, doc); });
-    const double unzip = migliore([&] { QDir(uz).removeRecursively(); root.mkdir(QStringLiteral("uz")); },
-                                  [&] { return esegui(QStringLiteral("unzip"), {QStringLiteral("-q"), loro, QStringLiteral("-d"), uz}); });
+    const double pack = bench::Migliore(3, [&] { return zipio::packFolder(doc, nostro); });
+    const double salva = bench::Migliore(3, [&] { return SalvaDocumentoZip(doc, nostro); });
+    const double unpack = bench::Migliore(
+        3,
+        [&] {
+            QDir(Settaggi::TempPath).mkdir(QStringLiteral("x"));
+            return zipio::unpackArchive(nostro, Settaggi::TempPath + QStringLiteral("/x"));
+        },
+        svuotaTemp);
+    const double apri = bench::Migliore(
+        3,
+        [&] {
+            QString cartella;
+            return ApriDocumentoZip(nostro, false, cartella);
+        },
+        svuotaTemp);
+    const double zip = bench::Migliore(
+        3, [&] { return bench::Esegui(QStringLiteral("zip"), {QStringLiteral("-q"), livello, QStringLiteral("-r"), loro, QStringLiteral(".")}, doc); },
+        [&] { QFile::remove(loro); });
+    const double unzip = bench::Migliore(
+        3, [&] { return bench::Esegui(QStringLiteral("unzip"), {QStringLiteral("-q"), loro, QStringLiteral("-d"), uz}); },
+        [&] {
+            QDir(uz).removeRecursively();
+            root.mkdir(QStringLiteral("uz"));
+        });
 
-    std::printf("documento: %d articoli, %.1f MB di tabelle\n", articoli, byte / 1e6);
-    std::printf("archivio: nostro %.1f MB, zip %.1f MB\n", QFileInfo(nostro).size() / 1e6, QFileInfo(loro).size() / 1e6);
-    std::printf("%-28s %8.1f ms\n", "zipio::packFolder", pack);
-    std::printf("%-28s %8.1f ms\n", "SalvaDocumentoZip", salva);
-    std::printf("%-28s %8.1f ms\n", "zip -q -r", zip);
-    std::printf("%-28s %8.1f ms\n", "zipio::unpackArchive", unpack);
-    std::printf("%-28s %8.1f ms\n", "ApriDocumentoZip", apri);
-    std::printf("%-28s %8.1f ms\n", "unzip -q", unzip);
-    return pack < 0 || unpack < 0 || zip < 0 || unzip < 0 ? 1 : 0;
+    bench::Obiettivi obiettivi;
+    obiettivi.verifica(QStringLiteral("every pack and unpack worked"), pack >= 0 && salva >= 0 && unpack >= 0
+                                                                           && apri >= 0 && zip >= 0 && unzip >= 0);
+    std::printf("document: %d articles, %.1f MB of tables; deflate level %d on both sides, best of 3\n", articoli,
+                byte / 1e6, zipio::kDeflateLevel);
+    std::printf("archive: ours %.2f MB, zip %s %.2f MB\n", QFileInfo(nostro).size() / 1e6, qPrintable(livello),
+                QFileInfo(loro).size() / 1e6);
+    riga("zipio::packFolder", pack, "zip -q -r", zip);
+    riga("SalvaDocumentoZip", salva, "zip -q -r", zip);
+    riga("zipio::unpackArchive", unpack, "unzip -q", unzip);
+    riga("ApriDocumentoZip", apri, "unzip -q", unzip);
+    return obiettivi.esito();
 }

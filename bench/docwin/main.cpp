@@ -2,13 +2,19 @@
 // bench_docwin --crea file [n]      writes a sample document of n articles
 //
 // The document has chapters of 9 articles, each with 2 sub-articles of 4
-// nodes (the shape of a composed specification); opening is timed until the
-// window, its tree and the first article have been painted. As in the
-// program, a document without questionnaire gets the system's master, pruned
-// against its articles (the system data folder of the build).
+// nodes (the shape of a composed specification), written as a new document's
+// tables are (before any upgrade). Opening goes the program's own road and is
+// timed until the window, its tree and the first article have been painted.
+// Each run opens a fresh copy of that file: the tables are upgraded (and the
+// upgrade written back into the file), the system's master questionnaire
+// (the build's data folder) is copied in and pruned against the articles
+// behind its progress window. The same file is then opened again, upgraded
+// already. Goal: the first opening of 10,000 articles under one second
+// (median of the runs); unzip and zip of the same file are the anchors.
 #include "ComandiDocumento.h"
 #include "ControlliComposizione.h"
 #include "ContenitoreDocumento.h"
+#include "Obiettivi.h"
 #include "PraticaForm.h"
 #include "RoutineFile.h"
 #include "RoutineTesto.h"
@@ -19,17 +25,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -103,12 +108,26 @@ bool CreaDocumento(const QString& file, int articoli)
     return SalvaDocumentoZip(cartella.path(), file, &errore);
 }
 
-double Misura(const std::function<void()>& fare)
+using bench::Millisecondi;
+
+// Opens the file as the recent list does and paints the window: the tree and
+// the first article on the screen. The window opened, or null.
+TPraticaForm* Apri(Principale& p, const QString& file, double* ms)
 {
-    QElapsedTimer t;
-    t.start();
-    fare();
-    return t.nsecsElapsed() / 1e6;
+    TPraticaForm* pratica = nullptr;
+    *ms = Millisecondi([&] {
+        ApriDocumento(p, Mittente::Recenti, file);
+        pratica = PraticaAttiva(p);
+        QApplication::processEvents();
+        p.finestraPrincipale.repaint();
+    });
+    return pratica;
+}
+
+void Chiudi(Principale& p)
+{
+    p.area->currentSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -128,7 +147,7 @@ int main(int argc, char** argv)
         const int n = argomenti.size() > 3 ? argomenti[3].toInt() : 20;
         return CreaDocumento(QFileInfo(argomenti.value(2)).absoluteFilePath(), n) ? 0 : 1;
     }
-    const int n = argomenti.size() > 1 ? argomenti[1].toInt() : 2000;
+    const int n = argomenti.size() > 1 ? argomenti[1].toInt() : 10000;
     const QString file = QDir(Settaggi::DataPath).filePath(QStringLiteral("Grande.qk5"));
     if (!CreaDocumento(file, n))
         return 1;
@@ -137,44 +156,45 @@ int main(int argc, char** argv)
     Principale p;
     p.finestraPrincipale.resize(1400, 900);
     p.finestraPrincipale.show();
+    bench::Obiettivi obiettivi;
+    std::vector<double> prime, riaperture;
     for (int giro = 0; giro < 3; ++giro) {
-        // Each run opens the document as made, before a save added its questionnaire.
+        // Each run opens the document as made, before an upgrade or a save.
         const QString copia = QDir(Settaggi::DataPath).filePath(QStringLiteral("Grande%1.qk5").arg(giro));
         QFile::copy(file, copia);
-        TPraticaForm* pratica = nullptr;
-        const double apri = Misura([&] {
-            ApriDocumento(p, Mittente::Recenti, copia);
-            pratica = PraticaAttiva(p);
-            QApplication::processEvents();
-            // Painted: the tree and the first article on the screen.
-            p.finestraPrincipale.repaint();
-        });
+        double apri = 0, riapri = 0;
+        if (!Apri(p, copia, &apri))
+            return 1;
+        Chiudi(p);
+        TPraticaForm* pratica = Apri(p, copia, &riapri);
         if (!pratica)
             return 1;
         int nodi = 0;
         for (QTreeWidgetItemIterator it(pratica->albero()); *it; ++it)
             ++nodi;
+        obiettivi.verifica(QStringLiteral("every node in the tree"), nodi == n + 1);
         pratica->ImpostaModificato(true);
-        const double salva = Misura([&] { SalvaDocumento(p, AzioneSalvataggio::Salva, pratica); });
-        const double chiudi = Misura([&] {
-            p.area->currentSubWindow()->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
+        const double salva = Millisecondi([&] { SalvaDocumento(p, AzioneSalvataggio::Salva, pratica); });
+        const double chiudi = Millisecondi([&] { Chiudi(p); });
         const QString estratto = QDir(radice.path()).filePath(QStringLiteral("unzip%1").arg(giro));
-        const double unzip = Misura([&] {
-            QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), copia,
-                                                       QStringLiteral("-d"), estratto});
+        const double unzip = Millisecondi([&] {
+            bench::Esegui(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), copia, QStringLiteral("-d"), estratto});
         });
-        const double zip = Misura([&] {
-            QProcess pr;
-            pr.setWorkingDirectory(estratto);
-            pr.start(QStringLiteral("zip"), {QStringLiteral("-qq"), QStringLiteral("-r"),
-                                             QDir(radice.path()).filePath(QStringLiteral("copia%1.zip").arg(giro)),
-                                             QStringLiteral(".")});
-            pr.waitForFinished(-1);
+        const double zip = Millisecondi([&] {
+            bench::Esegui(QStringLiteral("zip"), {QStringLiteral("-qq"), QStringLiteral("-r"),
+                                                  QDir(radice.path()).filePath(QStringLiteral("copia%1.zip").arg(giro)),
+                                                  QStringLiteral(".")},
+                          estratto);
         });
-        std::printf("run %d: open+show %.1f ms (%d nodes), save %.1f ms, close %.1f ms | unzip %.1f ms, zip %.1f ms\n",
-                    giro + 1, apri, nodi, salva, chiudi, unzip, zip);
+        std::printf("run %d: first open+show %.1f ms, open again %.1f ms (%d nodes), save %.1f ms, close %.1f ms | "
+                    "unzip %.1f ms, zip %.1f ms\n",
+                    giro + 1, apri, riapri, nodi, salva, chiudi, unzip, zip);
+        prime.push_back(apri);
+        riaperture.push_back(riapri);
     }
-    return 0;
+    std::printf("medians: first open %.1f ms, open again %.1f ms\n", bench::Mediana(prime), bench::Mediana(riaperture));
+    if (n <= 10000)
+        obiettivi.sotto(QStringLiteral("first open of %1 articles to the painted window (median)").arg(n),
+                        bench::Mediana(prime), 1000);
+    return obiettivi.esito();
 }

@@ -101,5 +101,5 @@ int main(int argc, char** argv)
     benchcloud::confronta("50 MB up (files/upload):", nostroSu, su, loroSu, curlSu);
     benchcloud::confronta("50 MB open through OpenFromCloud:", libreria.apertura, apertoOk, loroGiu, curlGiu);
     benchcloud::confronta("50 MB save through SaveToCloud:", libreria.salvataggio, salvatoOk, loroSu, curlSu);
-    return giu && su && curlGiu && curlSu && apertoOk && salvatoOk ? 0 : 1;
+    return benchcloud::obiettivi().esito();
 }

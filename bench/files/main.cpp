@@ -10,12 +10,12 @@
 //
 // bench_files [entries] [values]
 
+#include "Obiettivi.h"
 #include "registry/Registry.h"
 #include "zip/Zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,13 +25,7 @@
 
 namespace {
 
-double millisecondi(const std::function<void()>& lavoro)
-{
-    QElapsedTimer t;
-    t.start();
-    lavoro();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::Millisecondi;
 
 void put(QByteArray& out, quint64 v, int bytes)
 {
@@ -82,21 +76,22 @@ qint64 bytesIn(const QString& folder)
     return total;
 }
 
-void voci(const QDir& dir, quint64 count)
+// True when the archive was refused.
+bool voci(const QDir& dir, quint64 count)
 {
     const QString archivio = dir.filePath(QStringLiteral("milione.zip"));
     if (!archivioDiVociVuote(archivio, count)) {
         std::printf("impossibile scrivere l'archivio di prova\n");
-        return;
+        return false;
     }
     dir.mkdir(QStringLiteral("fuori"));
     QString errore;
     bool accettato = true;
-    const double nostro = millisecondi([&] {
+    const double nostro = Millisecondi([&] {
         accettato = zipio::unpackArchive(archivio, dir.filePath(QStringLiteral("fuori")), nullptr, &errore);
     });
     zip_int64_t lette = -1;
-    const double ancora = millisecondi([&] {
+    const double ancora = Millisecondi([&] {
         int e = 0;
         zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &e);
         if (za) {
@@ -110,9 +105,11 @@ void voci(const QDir& dir, quint64 count)
                 static_cast<long long>(QDir(dir.filePath(QStringLiteral("fuori"))).count() - 2), qPrintable(errore));
     std::printf("  anchor, libzip opening it (%lld entries): %.1f ms; ratio %.3f\n", static_cast<long long>(lette),
                 ancora, nostro / ancora);
+    return !accettato;
 }
 
-void bomba(const QDir& dir)
+// True when the archive was refused with nothing written.
+bool bomba(const QDir& dir)
 {
     const QString archivio = dir.filePath(QStringLiteral("bomba.zip"));
     const QByteArray zeri(64 << 20, '\0');
@@ -124,26 +121,29 @@ void bomba(const QDir& dir)
     }
     if (!za || zip_close(za) != 0) {
         std::printf("impossibile scrivere la bomba di prova\n");
-        return;
+        return false;
     }
     zipio::UnpackLimits limiti;
     limiti.maxTotalBytes = qint64(200) << 20;
     dir.mkdir(QStringLiteral("bomba"));
     dir.mkdir(QStringLiteral("entro"));
     QString errore;
-    const double nostro = millisecondi([&] {
-        zipio::unpackArchive(archivio, dir.filePath(QStringLiteral("bomba")), nullptr, &errore, limiti);
+    bool accettato = true;
+    const double nostro = Millisecondi([&] {
+        accettato = zipio::unpackArchive(archivio, dir.filePath(QStringLiteral("bomba")), nullptr, &errore, limiti);
     });
     limiti.maxTotalBytes = qint64(300) << 20;
-    const double ancora = millisecondi([&] { zipio::unpackArchive(archivio, dir.filePath(QStringLiteral("entro")), nullptr, nullptr, limiti); });
+    const double ancora = Millisecondi([&] { zipio::unpackArchive(archivio, dir.filePath(QStringLiteral("entro")), nullptr, nullptr, limiti); });
     std::printf("archive of 4 x 64 MB of zeros (%.1f KB), limit 200 MB\n", double(QFileInfo(archivio).size()) / 1024.0);
     std::printf("  unpackArchive: refused in %.1f ms, %lld bytes written: %s\n", nostro,
                 static_cast<long long>(bytesIn(dir.filePath(QStringLiteral("bomba")))), qPrintable(errore));
     std::printf("  anchor, the same unpack with a 300 MB limit (%lld MB written): %.1f ms; ratio %.3f\n",
                 static_cast<long long>(bytesIn(dir.filePath(QStringLiteral("entro"))) >> 20), ancora, nostro / ancora);
+    return !accettato && bytesIn(dir.filePath(QStringLiteral("bomba"))) == 0;
 }
 
-void alveare(const QDir& dir, int valori)
+// True when the value was found.
+bool alveare(const QDir& dir, int valori)
 {
     qputenv("TAVRIN_REGISTRY", QFile::encodeName(dir.path()));
     QByteArray testo = "; HKEY_LOCAL_MACHINE\n; commento dell'utente\n[\\SOFTWARE\\Tessivar\\OrviloTarvesi]\n";
@@ -154,16 +154,16 @@ void alveare(const QDir& dir, int valori)
     }
     QFile f(registry::hiveFile(registry::Hive::LocalMachine));
     if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size())
-        return;
+        return false;
     f.close();
     bool trovato = false;
-    const double nostro = millisecondi([&] {
+    const double nostro = Millisecondi([&] {
         registry::Registry r(registry::Hive::LocalMachine);
         trovato = r.OpenKey(QStringLiteral("\\SOFTWARE\\Tessivar\\Grande0"), false)
                   && r.ReadString(QStringLiteral("valore999")) == QLatin1String("testo del valore 999");
     });
     qsizetype righe = 0;
-    const double ancora = millisecondi([&] {
+    const double ancora = Millisecondi([&] {
         QFile g(registry::hiveFile(registry::Hive::LocalMachine));
         g.open(QIODevice::ReadOnly);
         righe = QString::fromUtf8(g.readAll()).split(u'\n').size();
@@ -172,6 +172,7 @@ void alveare(const QDir& dir, int valori)
                 static_cast<long long>(righe));
     std::printf("  Registry load and lookup: %.1f ms (value found: %s)\n", nostro, trovato ? "yes" : "NO");
     std::printf("  anchor, reading and splitting the file: %.1f ms; ratio %.2f\n", ancora, nostro / ancora);
+    return trovato;
 }
 
 } // namespace
@@ -183,8 +184,9 @@ int main(int argc, char** argv)
     const int values = argc > 2 ? QByteArray(argv[2]).toInt() : 40000;
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
-    voci(dir, entries);
-    bomba(dir);
-    alveare(dir, values);
-    return 0;
+    bench::Obiettivi checks;
+    checks.verifica(QStringLiteral("the archive of many entries is refused"), voci(dir, entries));
+    checks.verifica(QStringLiteral("the archive over the size limit is refused, nothing written"), bomba(dir));
+    checks.verifica(QStringLiteral("the large hive is read"), alveare(dir, values));
+    return checks.esito();
 }

@@ -4,6 +4,7 @@
 // too) against curl
 // --ssl-reqd on the same FTPS server, alternating in one run.
 #include "FtpsTestServer.h"
+#include "Obiettivi.h"
 #include "net/Ftp.h"
 
 #include <QCoreApplication>
@@ -21,12 +22,6 @@
 #include <vector>
 
 namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double Tempo(const std::function<bool()>& lavoro)
 {
@@ -120,9 +115,11 @@ int main(int argc, char** argv)
                 return 1;
             }
     }
+    using bench::Mediana;
     const double gd = Mediana(giuDati), gc = Mediana(giuCurl), sd = Mediana(suDati), sc = Mediana(suCurl);
     std::printf("FTPS %lld MB, %d giri (mediane), %lld eventi di avanzamento\n", megabyte, giri, eventi);
-    std::printf("download: client %.0f ms, curl %.0f ms, rapporto %.2f (obiettivo <= 1.25)\n", gd, gc, gd / gc);
-    std::printf("upload:   client %.0f ms, curl %.0f ms, rapporto %.2f (obiettivo <= 1.25)\n", sd, sc, sd / sc);
-    return gd / gc <= 1.25 && sd / sc <= 1.25 ? 0 : 2;
+    bench::Obiettivi obiettivi;
+    obiettivi.rapporto(QStringLiteral("download (median)"), gd, QStringLiteral("curl"), gc, 1.25);
+    obiettivi.rapporto(QStringLiteral("upload (median)"), sd, QStringLiteral("curl"), sc, 1.25);
+    return obiettivi.esito();
 }

@@ -69,7 +69,6 @@ int main(int argc, char** argv)
     std::printf("50 MB document, best of %d runs each\n", volte);
     confronta("50 MB open through OpenFromCloud", libreria.apertura, openOk, curlGet, getOk);
     confronta("50 MB save through SaveToCloud", libreria.salvataggio, saveOk, curlPut, putOk);
-    const bool curlOk = getOk && putOk;
 
     // 2. The listing, the large document among the folders.
     for (int f = 0; f < 50; ++f) {
@@ -97,8 +96,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < pages; ++i)
             client.HttpsGet(onePage, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + client.FToken_Access}});
     });
-    std::printf("listing: %d folders, %d documents in %d pages: %.3f s (goal < 2 s); %d bare page GETs %.3f s, ratio %.2f\n",
-                cartelle, documents, pages, listing, pages, bare, listing / bare);
-
-    return openOk && saveOk && curlOk ? 0 : 1;
+    std::printf("listing: %d folders, %d documents in %d pages; %d bare page GETs %.3f s, ratio %.2f\n", cartelle,
+                documents, pages, pages, bare, listing / bare);
+    benchcloud::obiettivi().verifica(QStringLiteral("every folder and document listed"), cartelle == 50 && documents == 501);
+    benchcloud::obiettivi().sotto(QStringLiteral("listing"), listing * 1000, 2000);
+    return benchcloud::obiettivi().esito();
 }

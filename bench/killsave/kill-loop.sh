@@ -7,6 +7,7 @@
 #   leftovers  temporary files still beside the document after the next
 #              complete save.
 # Usage: bench/killsave/kill-loop.sh [rounds] (default 200), after a build.
+# Exits non-zero when anything was lost or left behind.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 tool="$here/build/bin/bench_killsave"
@@ -49,5 +50,6 @@ done
 leftovers=$(ls -A "$work/documenti" | grep -c '^\.' || true)
 echo "rounds: $rounds; kills that left a temporary behind: $kills_in_save"
 echo "after one more save: $(ls -A "$work/documenti" | tr '\n' ' ')"
-echo "losses: $losses"
-echo "leftovers: $leftovers"
+echo "losses: $losses (goal 0): $([ "$losses" -eq 0 ] && echo met || echo 'not met')"
+echo "leftovers: $leftovers (goal 0): $([ "$leftovers" -eq 0 ] && echo met || echo 'not met')"
+[ "$losses" -eq 0 ] && [ "$leftovers" -eq 0 ]

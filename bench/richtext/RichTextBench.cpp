@@ -1,6 +1,7 @@
 // Rich-text timings: reads and writes back 1,000 articles of about 2 KB of
 // RTF each and reports the times.
 //   bench_richtext [articles]
+#include "Obiettivi.h"
 #include "richtext/Rtf.h"
 
 #include <QElapsedTimer>
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     std::printf("RTF: %d articles, %.1f KB each on average\n", count, bytes / 1024.0 / qMax(1, count));
     std::printf("  read:  %8.1f ms total, %7.1f us per article\n", readNs / 1e6, readNs / 1e3 / qMax(1, count));
     std::printf("  write: %8.1f ms total, %7.1f us per article\n", writeNs / 1e6, writeNs / 1e3 / qMax(1, count));
-    std::printf("  written back differently: %d\n", different);
-    return different == 0 ? 0 : 1;
+    bench::Obiettivi checks;
+    checks.verifica(QStringLiteral("every article written back as it was read (%1 differ)").arg(different), different == 0);
+    return checks.esito();
 }

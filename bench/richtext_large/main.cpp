@@ -1,10 +1,16 @@
 // A composed document of 1,000 articles (about 3.3 MB of RTF, some 900 A4
 // pages): reading it to the first shown page (drawn alone, and in the editing
-// view with its status bar) and to full pagination, against LibreOffice's
-// headless RTF -> PDF conversion of the same file in the same run.
+// view with its status bar; goal under 500 ms each) and to full pagination;
+// then the same work on both sides: the RTF file converted to a PDF file by
+// our reader, layout and PDF writer, and by LibreOffice headless in the same
+// run (goal: at most 0.25 of LibreOffice's whole run; the ratio to its
+// conversion alone, without its start-up, is printed beside it).
 //   bench_richtext_large [articles] [--write file.rtf] [--no-office]
+#include "LibreOffice.h"
+#include "Obiettivi.h"
 #include "richtext/PageLayout.h"
 #include "richtext/PageRenderer.h"
+#include "richtext/RichSave.h"
 #include "richtext/Rtf.h"
 #include "richtext/StatusBar.h"
 #include "richtext/TextControl.h"
@@ -15,10 +21,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -70,34 +73,6 @@ QByteArray document(int articles)
     return rtf + "}";
 }
 
-// LibreOffice headless RTF -> PDF, in milliseconds; -1 when it is missing or fails.
-qint64 officeMs(const QByteArray& rtf)
-{
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    QTemporaryDir dir;
-    if (soffice.isEmpty() || !dir.isValid())
-        return -1;
-    QFile file(dir.filePath(QStringLiteral("articoli.rtf")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
-        return -1;
-    file.close();
-    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profilo"))).toString(QUrl::FullyEncoded);
-    // A first start makes the profile: not part of the conversion.
-    QProcess warm;
-    warm.start(soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                         QStringLiteral("--terminate_after_init")});
-    warm.waitForFinished(120000);
-    QElapsedTimer timer;
-    timer.start();
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(),
-                      file.fileName()});
-    if (!p.waitForFinished(600000) || !QFile::exists(dir.filePath(QStringLiteral("articoli.pdf"))))
-        return -1;
-    return timer.elapsed();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +85,13 @@ int main(int argc, char** argv)
     const int write = int(args.indexOf(QStringLiteral("--write")));
     if (write > 0 && write + 1 < args.size()) {
         QFile out(args[write + 1]);
+        if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size())
+            return 2;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("articoli.rtf"));
+    {
+        QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size())
             return 2;
     }
@@ -165,16 +147,35 @@ int main(int argc, char** argv)
     const int pages = PageLayout::pageCount(counted);
     const qint64 paginationMs = timer.elapsed();
 
-    const qint64 office = args.contains(QStringLiteral("--no-office")) ? -1 : officeMs(rtf);
-    std::printf("Documento: %d articoli, %.2f MB di RTF, %d pagine\n", count, rtf.size() / 1048576.0, pages);
-    std::printf("  lettura:                      %7lld ms\n", readMs);
-    std::printf("  prima pagina mostrata:        %7lld ms  (obiettivo < 500 ms)\n", firstPageMs);
-    std::printf("  prima pagina nella vista:     %7lld ms  (obiettivo < 500 ms)\n", viewMs);
-    std::printf("  impaginazione completa:       %7lld ms\n", paginationMs);
-    if (office > 0)
-        std::printf("  LibreOffice RTF -> PDF:       %7lld ms  (rapporto impaginazione / LibreOffice: %.3f, obiettivo <= 0.25)\n",
-                    office, double(paginationMs) / double(office));
-    else
-        std::printf("  LibreOffice RTF -> PDF:       non misurato\n");
-    return 0;
+    // The same work as LibreOffice's: the file read, laid out and written as a PDF file.
+    bool convertito = false;
+    const double conversione = bench::Millisecondi([&] {
+        QFile in(file);
+        RichDocument doc;
+        QFile pdf(dir.filePath(QStringLiteral("nostro.pdf")));
+        convertito = in.open(QIODevice::ReadOnly) && readRtf(in.readAll(), doc) && pdf.open(QIODevice::WriteOnly)
+                     && writePdf(doc, &pdf, nullptr);
+    });
+
+    std::printf("document: %d articles, %.2f MB of RTF, %d pages\n", count, rtf.size() / 1048576.0, pages);
+    std::printf("  reading:                 %7lld ms\n", readMs);
+    std::printf("  full pagination:         %7lld ms\n", paginationMs);
+    bench::Obiettivi obiettivi;
+    obiettivi.verifica(QStringLiteral("RTF -> PDF (ours)"), convertito);
+    obiettivi.sotto(QStringLiteral("first page shown"), firstPageMs, 500);
+    obiettivi.sotto(QStringLiteral("first page in the editing view"), viewMs, 500);
+    if (args.contains(QStringLiteral("--no-office")))
+        return obiettivi.esito();
+    bench::LibreOffice office;
+    int officePages = 0;
+    const double lo = office.disponibile() ? office.converti(file, &officePages) : -1;
+    if (lo < 0) {
+        std::printf("LibreOffice: not measured\n");
+        return obiettivi.esito();
+    }
+    std::printf("LibreOffice: %d pages; its start-up and shut-down (a one-line file) %.0f ms; ratio to its "
+                "conversion without them %.3f\n",
+                officePages, office.avvio(), conversione / office.marginale(lo));
+    obiettivi.rapporto(QStringLiteral("RTF file -> PDF file"), conversione, QStringLiteral("LibreOffice"), lo, 0.25);
+    return obiettivi.esito();
 }

@@ -1,12 +1,17 @@
-// Time of our layout + PDF for a 300-page document against the office suite
-// converting the same RTF to PDF.
+// A 300-page document: our layout + PDF of the model, then the same work as
+// the office suite's (the RTF file read, laid out and written as a PDF file)
+// against LibreOffice converting that file to PDF in the same run, with the
+// ratio to its whole run and to its conversion without start-up.
 
-#include "richtext/OfficeConverter.h"
+#include "LibreOffice.h"
+#include "Obiettivi.h"
 #include "richtext/RichSave.h"
 #include "richtext/Rtf.h"
 #include "richtext/TextControlModel.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
@@ -96,15 +101,24 @@ int main(int argc, char** argv)
         richtext::readRtf(rtf, plain);
         std::printf("sola lettura RTF: %lld ms\n", static_cast<long long>(timer.elapsed()));
     }
-    timer.restart();
-    richtext::TextControlModel reread;
-    if (!rtf.isEmpty() && reread.loadRtf(rtf, false)) {
-        std::printf("lettura RTF nel modello: %lld ms\n", static_cast<long long>(timer.elapsed()));
-        QBuffer again;
-        again.open(QIODevice::WriteOnly);
-        richtext::writePdf(reread.document(), &again, nullptr);
-        std::printf("lettura RTF + impaginazione + PDF (nostro): %lld ms\n", static_cast<long long>(timer.elapsed()));
+    // The same work as the office suite's: file in, file out.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("articoli.rtf"));
+    QFile rtfFile(file);
+    if (rtf.isEmpty() || !rtfFile.open(QIODevice::WriteOnly) || rtfFile.write(rtf) != rtf.size()) {
+        std::fprintf(stderr, "RTF non scritto\n");
+        return 1;
     }
+    rtfFile.close();
+    bool converted = false;
+    const double conversion = bench::Millisecondi([&] {
+        QFile in(file);
+        richtext::TextControlModel reread;
+        QFile out(dir.filePath(QStringLiteral("nostro.pdf")));
+        converted = in.open(QIODevice::ReadOnly) && reread.loadRtf(in.readAll(), false) && out.open(QIODevice::WriteOnly)
+                    && richtext::writePdf(reread.document(), &out, nullptr);
+    });
+    std::printf("file RTF -> file PDF (nostro): %.0f ms\n", conversion);
 
     // As the composition does: one article's RTF after the other at the end,
     // asking each time on which page it starts.
@@ -127,18 +141,17 @@ int main(int argc, char** argv)
                     static_cast<long long>(timer.elapsed()), lastPage);
     }
 
-    if (rtf.isEmpty() || richtext::officeProgram().isEmpty()) {
-        std::printf("LibreOffice: non misurato (%s)\n", rtf.isEmpty() ? "scrittore RTF assente" : "non installato");
-        return 0;
+    bench::Obiettivi checks;
+    checks.verifica(QStringLiteral("RTF -> PDF (ours)"), converted);
+    bench::LibreOffice office;
+    const double lo = office.disponibile() ? office.converti(file) : -1;
+    if (lo < 0) {
+        std::printf("LibreOffice: non misurato\n");
+        return checks.esito();
     }
-    timer.restart();
-    QByteArray officePdf;
-    if (!richtext::convertWithOffice(rtf, QStringLiteral("rtf"), QStringLiteral("pdf"), &officePdf, &error)) {
-        std::fprintf(stderr, "LibreOffice: %s\n", qPrintable(error));
-        return 1;
-    }
-    const qint64 office = timer.elapsed();
-    std::printf("RTF -> PDF (LibreOffice headless): %lld ms\n", static_cast<long long>(office));
-    std::printf("rapporto: %.1fx\n", ours > 0 ? double(office) / double(ours) : 0.0);
-    return 0;
+    std::printf("file RTF -> file PDF (LibreOffice headless): %.0f ms, of which start-up and shut-down %.0f ms\n", lo,
+                office.avvio());
+    std::printf("ratio ours / LibreOffice: %.2f (%.2f to its conversion without start-up)\n", conversion / lo,
+                conversion / office.marginale(lo));
+    return checks.esito();
 }

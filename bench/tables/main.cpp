@@ -2,6 +2,7 @@
 // through the table engine and directly through the SQLite C API, in the
 // same run. Prints the times and the engine/SQLite ratios.
 
+#include "Obiettivi.h"
 #include "TabelleDocumento.h"
 
 #include "tables/Tables.h"
@@ -162,5 +163,8 @@ int main(int argc, char** argv)
                 rawWalk, engineWalk / rawWalk, engineWalkCheck == rawWalkCheck ? "" : " (results differ!)");
     std::printf("FindKey of %d keys on CodIndex:       engine %.1f ms, SQLite %.1f ms, ratio %.2f%s\n", kFinds,
                 engineFind, rawFind, engineFind / rawFind, engineFindCheck == rawFindCheck ? "" : " (results differ!)");
-    return engineWalkCheck == rawWalkCheck && engineFindCheck == rawFindCheck ? 0 : 1;
+    bench::Obiettivi checks;
+    checks.verifica(QStringLiteral("the walk reads the same values on both sides"), engineWalkCheck == rawWalkCheck);
+    checks.verifica(QStringLiteral("the finds read the same values on both sides"), engineFindCheck == rawFindCheck);
+    return checks.esito();
 }

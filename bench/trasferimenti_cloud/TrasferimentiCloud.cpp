@@ -141,8 +141,16 @@ SceltaDocumento::SceltaDocumento(const QString& nome)
 
 void confronta(const char* cosa, double nostro, bool nostroOk, double loro, bool loroOk, double obiettivo)
 {
-    std::printf("%-34s ours %.3f s (%s), curl %.3f s (%s), ratio %.2f (goal <= %.1f)\n", cosa, nostro,
-                nostroOk ? "whole" : "FAILED", loro, loroOk ? "ok" : "FAILED", nostro / loro, obiettivo);
+    const QString nome = QString::fromUtf8(cosa);
+    obiettivi().verifica(nome + QStringLiteral(" (ours)"), nostroOk);
+    obiettivi().verifica(nome + QStringLiteral(" (curl)"), loroOk);
+    obiettivi().rapporto(nome, nostro * 1000, QStringLiteral("curl"), loro * 1000, obiettivo);
+}
+
+bench::Obiettivi& obiettivi()
+{
+    static bench::Obiettivi o;
+    return o;
 }
 
 } // namespace benchcloud

@@ -4,6 +4,8 @@
 // imitation, the clock, curl making the same requests, and the printed
 // comparison of the two.
 
+#include "Obiettivi.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -84,5 +86,8 @@ private:
 // One line: what was moved, how long it took through the client and through
 // curl, and their ratio against the goal.
 void confronta(const char* cosa, double nostro, bool nostroOk, double loro, bool loroOk, double obiettivo = 1.5);
+
+// The goals of the run, each checked as it is printed.
+bench::Obiettivi& obiettivi();
 
 } // namespace benchcloud

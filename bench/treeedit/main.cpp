@@ -2,6 +2,7 @@
 // Goal: under one second for the two together.
 #include "AppuntiArgomenti.h"
 #include "ModificaAlbero.h"
+#include "Obiettivi.h"
 #include "TabelleDocumento.h"
 #include "tables/Table.h"
 
@@ -61,9 +62,12 @@ int main(int argc, char** argv)
     const qint64 duplica = tempo.elapsed();
     const int incollato = ModificaAlbero::IncollaArgomento(b, 1);
     const qint64 totale = tempo.elapsed();
-    std::printf("duplicate 501 rows: %lld ms; paste into another document: %lld ms; total %lld ms (goal < 1000)\n",
-                static_cast<long long>(duplica), static_cast<long long>(totale - duplica),
-                static_cast<long long>(totale));
+    std::printf("duplicate 501 rows: %lld ms; paste into another document: %lld ms\n", static_cast<long long>(duplica),
+                static_cast<long long>(totale - duplica));
     std::printf("rows: %d and %d\n", a.recordCount(), b.recordCount());
-    return copia && incollato && a.recordCount() == 1003 && b.recordCount() == 503 ? 0 : 1;
+    bench::Obiettivi obiettivi;
+    obiettivi.verifica(QStringLiteral("the chapter was duplicated and pasted whole"),
+                       copia && incollato && a.recordCount() == 1003 && b.recordCount() == 503);
+    obiettivi.sotto(QStringLiteral("duplicate and paste, together"), double(totale), 1000);
+    return obiettivi.esito();
 }

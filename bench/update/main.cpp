@@ -2,6 +2,7 @@
 // Times the update wizard's download of an installer served by the fake update
 // service, against curl fetching the same address, alternating in one run.
 #include "AutoUpdateForm.h"
+#include "Obiettivi.h"
 #include "RecordingHttpsServer.h"
 #include "Settaggi.h"
 #include "registry/Registry.h"
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool Imposta(const QString& nome, const QString& valore)
 {
@@ -116,10 +111,11 @@ int main(int argc, char** argv)
         procedura.push_back(p);
         std::printf("giro %d: procedura %.1f ms, curl %.1f ms\n", i + 1, p, c);
     }
-    const double mp = Mediana(procedura), mc = Mediana(curl);
+    const double mp = bench::Mediana(procedura), mc = bench::Mediana(curl);
     std::printf("download di %lld MB, %d giri, mediane: procedura %.1f ms (%.0f MB/s), curl %.1f ms (%.0f MB/s)\n",
                 static_cast<long long>(megabyte), giri, mp, double(megabyte) * 1000.0 / mp, mc,
                 double(megabyte) * 1000.0 / mc);
-    std::printf("rapporto procedura/curl: %.2f (obiettivo al massimo 1.25)\n", mp / mc);
-    return 0;
+    bench::Obiettivi obiettivi;
+    obiettivi.rapporto(QStringLiteral("download through the update wizard (median)"), mp, QStringLiteral("curl"), mc, 1.25);
+    return obiettivi.esito();
 }

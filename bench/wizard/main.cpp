@@ -7,6 +7,7 @@
 //   bench_wizard [system folder]   (default: the build's data/system)
 
 #include "ComposizioneDocumento.h"
+#include "Obiettivi.h"
 #include "ProgressDomande.h"
 #include "Settaggi.h"
 #include "modelli/CopiaModello.h"
@@ -128,8 +129,9 @@ int main(int argc, char** argv)
                 "composed to PDF in %lld ms, total %lld ms\n",
                 wizard.modalita, static_cast<long long>(wizard.costruzione), wizard.articoli,
                 static_cast<long long>(wizard.composizione), static_cast<long long>(totale));
-    std::printf("ratio total / anchor: %.2f; goal under 2000 ms: %s\n",
-                ancora.composizione > 0 ? double(totale) / double(ancora.composizione) : 0.0,
-                totale < 2000 ? "met" : "NOT met");
-    return 0;
+    std::printf("ratio total / anchor: %.2f\n",
+                ancora.composizione > 0 ? double(totale) / double(ancora.composizione) : 0.0);
+    bench::Obiettivi obiettivi;
+    obiettivi.sotto(QStringLiteral("wizard, building and composition to PDF"), double(totale), 2000);
+    return obiettivi.esito();
 }

@@ -62,13 +62,13 @@ void ImpostaVero(const QString& cartella, const QString& tabella, const QStringL
     });
 }
 
-void Rinomina(tables::Table& t, const QString& vecchio, const QString& nuovo)
+bool Rinomina(tables::Table& t, const QString& vecchio, const QString& nuovo)
 {
     t.first();
-    if (t.locate({QStringLiteral("TITOLO")}, {vecchio}) && t.edit()) {
-        t.fieldByName(QStringLiteral("TITOLO")).setString(nuovo);
-        t.post();
-    }
+    if (!t.locate({QStringLiteral("TITOLO")}, {vecchio}) || !t.edit())
+        return false;
+    t.fieldByName(QStringLiteral("TITOLO")).setString(nuovo);
+    return t.post();
 }
 
 } // namespace
@@ -136,34 +136,41 @@ bool RiscriviTabella(const QString& cartella, const QString& tabella, int versio
     return ok;
 }
 
-void AggiornaTitoliIndice(const QString& cartella)
+bool AggiornaTitoliIndice(const QString& cartella)
 {
-    ConTabella(cartella, kINDICE, [](tables::Table& t) {
-        Rinomina(t, QStringLiteral("MODALITA' DI ESECUZIONE DEI LAVORI"),
-                 QStringLiteral("MODALITA' DI ESECUZIONE DI OGNI CATEGORIA DI LAVORO"));
-        Rinomina(t, QStringLiteral("NORME PER LA MISURAZIONE E LA VALUTAZIONE DEI LAVORI"),
-                 QStringLiteral("NORME PER LA MISURAZIONE E VALUTAZIONE DEI LAVORI"));
+    bool cambiato = false;
+    ConTabella(cartella, kINDICE, [&](tables::Table& t) {
+        cambiato = Rinomina(t, QStringLiteral("MODALITA' DI ESECUZIONE DEI LAVORI"),
+                            QStringLiteral("MODALITA' DI ESECUZIONE DI OGNI CATEGORIA DI LAVORO"));
+        cambiato = Rinomina(t, QStringLiteral("NORME PER LA MISURAZIONE E LA VALUTAZIONE DEI LAVORI"),
+                            QStringLiteral("NORME PER LA MISURAZIONE E VALUTAZIONE DEI LAVORI"))
+                   || cambiato;
     });
+    return cambiato;
 }
 
-void AggiungiCampiManodopera(const QString& cartella)
+bool AggiungiCampiManodopera(const QString& cartella)
 {
     QString errore;
+    bool cambiato = false;
     if (MancaCampo(cartella, kDATI, QStringLiteral("IMPORTO-LAVORI")))
-        AggiungiCampi(cartella, kDATI, {QStringLiteral("IMPORTO-LAVORI"), QStringLiteral("COSTO-MANODOPERA")},
-                      {QStringLiteral("ftBCD"), QStringLiteral("ftBCD")}, {QStringLiteral("2"), QStringLiteral("2")}, false,
-                      &errore);
+        cambiato = AggiungiCampi(cartella, kDATI, {QStringLiteral("IMPORTO-LAVORI"), QStringLiteral("COSTO-MANODOPERA")},
+                                 {QStringLiteral("ftBCD"), QStringLiteral("ftBCD")},
+                                 {QStringLiteral("2"), QStringLiteral("2")}, false, &errore);
     if (MancaCampo(cartella, kINDICE, QStringLiteral("MODIFICATO")))
-        AggiungiCampi(cartella, kINDICE, {QStringLiteral("MODIFICATO")}, {QStringLiteral("ftBoolean")},
-                      {QStringLiteral("0")}, false, &errore);
+        cambiato = AggiungiCampi(cartella, kINDICE, {QStringLiteral("MODIFICATO")}, {QStringLiteral("ftBoolean")},
+                                 {QStringLiteral("0")}, false, &errore)
+                   || cambiato;
+    return cambiato;
 }
 
-void AggiungiCampiGara(const QString& cartella)
+bool AggiungiCampiGara(const QString& cartella)
 {
     QString errore;
+    bool cambiato = false;
     if (MancaCampo(cartella, kQUADRO, QStringLiteral("SCORPORABILE"))) {
-        AggiungiCampi(cartella, kQUADRO, {QStringLiteral("SCORPORABILE")}, {QStringLiteral("ftBoolean")},
-                      {QStringLiteral("0")}, false, &errore);
+        cambiato = AggiungiCampi(cartella, kQUADRO, {QStringLiteral("SCORPORABILE")}, {QStringLiteral("ftBoolean")},
+                                 {QStringLiteral("0")}, false, &errore);
         RidimensionaCampi(cartella, kQUADRO, {QStringLiteral("ID")}, {QStringLiteral("5")}, false, &errore);
         RiscriviTabella(cartella, kQUADRO, 7, 1);
     }
@@ -182,6 +189,7 @@ void AggiungiCampiGara(const QString& cartella)
         if (aggiunti) {
             ImpostaVero(cartella, kDATI, {QStringLiteral("CHECKDATIMANCANTI"), QStringLiteral("CHECKDOMANDE")}, true);
             RiscriviTabella(cartella, kDATI, 7, 1);
+            cambiato = true;
         }
     }
     if (tables::tableExists(cartella, kDOMANDE) && MancaCampo(cartella, kDOMANDE, QStringLiteral("VISIBILEINPRATICA"))) {
@@ -189,40 +197,45 @@ void AggiungiCampiGara(const QString& cartella)
                           {QStringLiteral("0")}, false, &errore)) {
             RiscriviTabella(cartella, kDOMANDE, 7, 1);
             ImpostaVero(cartella, kDOMANDE, {QStringLiteral("VISIBILEINPRATICA")}, false);
+            cambiato = true;
         }
     }
+    return cambiato;
 }
 
-void AggiungiCampoStato(const QString& cartella)
+bool AggiungiCampoStato(const QString& cartella)
 {
     QString errore;
     bool cupStretto = false;
+    bool cambiato = false;
     ConTabella(cartella, kDATI, [&](tables::Table& t) {
         const tables::Field* cup = t.findField(QStringLiteral("CUP"));
         cupStretto = cup && cup->type() == tables::FieldType::String && cup->size() == 10;
     });
     if (cupStretto)
-        RidimensionaCampi(cartella, kDATI, {QStringLiteral("CUP")}, {QStringLiteral("15")}, false, &errore);
+        cambiato = RidimensionaCampi(cartella, kDATI, {QStringLiteral("CUP")}, {QStringLiteral("15")}, false, &errore);
     if (MancaCampo(cartella, kINDICE, QStringLiteral("STATO")))
-        AggiungiCampi(cartella, kINDICE, {QStringLiteral("STATO")}, {QStringLiteral("ftInteger")}, {QStringLiteral("0")},
-                      false, &errore);
+        cambiato = AggiungiCampi(cartella, kINDICE, {QStringLiteral("STATO")}, {QStringLiteral("ftInteger")},
+                                 {QStringLiteral("0")}, false, &errore)
+                   || cambiato;
+    return cambiato;
 }
 
-void AggiungiCampoSuperbonus(const QString& cartella)
+bool AggiungiCampoSuperbonus(const QString& cartella)
 {
     QString errore;
-    if (MancaCampo(cartella, kDATI, QStringLiteral("SUPERBONUS")))
-        AggiungiCampi(cartella, kDATI, {QStringLiteral("SUPERBONUS")}, {QStringLiteral("ftBoolean")},
-                      {QStringLiteral("0")}, false, &errore);
+    return MancaCampo(cartella, kDATI, QStringLiteral("SUPERBONUS"))
+           && AggiungiCampi(cartella, kDATI, {QStringLiteral("SUPERBONUS")}, {QStringLiteral("ftBoolean")},
+                            {QStringLiteral("0")}, false, &errore);
 }
 
-void AggiornaTabelleDocumento(const QString& cartella)
+bool AggiornaTabelleDocumento(const QString& cartella)
 {
-    AggiornaTitoliIndice(cartella);
-    AggiungiCampiManodopera(cartella);
-    AggiungiCampiGara(cartella);
-    AggiungiCampoStato(cartella);
-    AggiungiCampoSuperbonus(cartella);
+    bool cambiato = AggiornaTitoliIndice(cartella);
+    cambiato = AggiungiCampiManodopera(cartella) || cambiato;
+    cambiato = AggiungiCampiGara(cartella) || cambiato;
+    cambiato = AggiungiCampoStato(cartella) || cambiato;
+    return AggiungiCampoSuperbonus(cartella) || cambiato;
 }
 
 void AggiornaTabellaCHIAVE()

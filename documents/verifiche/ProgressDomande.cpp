@@ -56,9 +56,18 @@ bool EliminaContenute(tables::Table& domande, QString* errore)
 }
 
 // A marker needs its bars: a text without one, written or escaped, is not read.
+// One look at each backslash: every article of a long document passes here.
 bool ConBarre(const QByteArray& testo)
 {
-    return testo.contains('|') || testo.contains("\\'7c") || testo.contains("\\'7C") || testo.contains("\\u124");
+    if (testo.contains('|'))
+        return true;
+    const QByteArrayView t(testo);
+    for (qsizetype p = t.indexOf('\\'); p >= 0; p = t.indexOf('\\', p + 1)) {
+        const QByteArrayView dopo = t.sliced(p + 1);
+        if (dopo.startsWith("'7c") || dopo.startsWith("'7C") || dopo.startsWith("u124"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace

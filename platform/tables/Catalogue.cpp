@@ -202,9 +202,26 @@ bool createIndexes(sqlite3* db, const QString& schema, const QString& rows, cons
     return true;
 }
 
+namespace {
+
+QString readInfoSql(const QString& schema)
+{
+    return QStringLiteral("SELECT value FROM %1 WHERE tbl = ? AND key = ?").arg(table(schema, QStringLiteral("_info")));
+}
+
+QString writeInfoSql(const QString& schema)
+{
+    return QStringLiteral("INSERT OR REPLACE INTO %1(tbl, key, value) VALUES(?,?,?)")
+        .arg(table(schema, QStringLiteral("_info")));
+}
+
+const QString kMainSchema = QStringLiteral("main");
+
+} // namespace
+
 qint64 readInfo(sqlite3* db, const QString& schema, const QString& rows, const QString& key)
 {
-    Statement st(db, QStringLiteral("SELECT value FROM %1 WHERE tbl = ? AND key = ?").arg(table(schema, QStringLiteral("_info"))));
+    Statement st(db, readInfoSql(schema));
     if (!st.ok() || !st.bind({Value::text(rows), Value::text(key)}) || st.step() != SQLITE_ROW)
         return 0;
     return sqlite3_column_int64(st.get(), 0);
@@ -213,14 +230,43 @@ qint64 readInfo(sqlite3* db, const QString& schema, const QString& rows, const Q
 bool writeInfo(sqlite3* db, const QString& schema, const QString& rows, const QString& key, qint64 value,
                QString* error)
 {
-    Statement st(db, QStringLiteral("INSERT OR REPLACE INTO %1(tbl, key, value) VALUES(?,?,?)")
-                         .arg(table(schema, QStringLiteral("_info"))));
+    Statement st(db, writeInfoSql(schema));
     if (!st.ok() || !st.bind({Value::text(rows), Value::text(key), Value::integer(value)}) || st.step() != SQLITE_DONE) {
         if (error)
             *error = st.error();
         return false;
     }
     return true;
+}
+
+qint64 readInfo(Store& store, const QString& rows, const QString& key)
+{
+    static const QString sql = readInfoSql(kMainSchema);
+    sqlite3_stmt* st = store.cached(sql, nullptr);
+    if (!st)
+        return 0;
+    bindValue(st, 1, Value::text(rows));
+    bindValue(st, 2, Value::text(key));
+    const qint64 value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_reset(st);
+    return value;
+}
+
+bool writeInfo(Store& store, const QString& rows, const QString& key, qint64 value, QString* error)
+{
+    // The number's row is there after the first write: an update of its value
+    // leaves the key's index alone.
+    static const QString update =
+        QStringLiteral("UPDATE %1 SET value = ? WHERE tbl = ? AND key = ?").arg(table(kMainSchema, QStringLiteral("_info")));
+    static const QString insert = writeInfoSql(kMainSchema);
+    const std::vector<Value> params{Value::integer(value), Value::text(rows), Value::text(key)};
+    sqlite3_stmt* st = store.cached(update, error);
+    if (!st || !runStatement(store.db(), st, params, error))
+        return false;
+    if (sqlite3_changes(store.db()) > 0)
+        return true;
+    st = store.cached(insert, error);
+    return st && runStatement(store.db(), st, {params[1], params[2], params[0]}, error);
 }
 
 bool checkColumns(sqlite3* db, const QString& schema, const QString& rows, const TableDef& def, QString* error)

@@ -11,6 +11,8 @@ struct sqlite3;
 
 namespace tables {
 
+class Store;
+
 // "schema" is the SQL schema of the database ("main" or an attached name).
 bool createCatalogue(sqlite3* db, const QString& schema, QString* error);
 bool hasCatalogue(sqlite3* db, const QString& schema);
@@ -30,6 +32,10 @@ QString sqlType(FieldType type);
 qint64 readInfo(sqlite3* db, const QString& schema, const QString& rows, const QString& key);
 bool writeInfo(sqlite3* db, const QString& schema, const QString& rows, const QString& key, qint64 value,
                QString* error);
+// The same on the store's own tables through statements it keeps prepared,
+// so that a run of appends costs its rows and not a parse per row.
+qint64 readInfo(Store& store, const QString& rows, const QString& key);
+bool writeInfo(Store& store, const QString& rows, const QString& key, qint64 value, QString* error);
 
 // The columns of the rows table match the catalogue's fields.
 bool checkColumns(sqlite3* db, const QString& schema, const QString& rows, const TableDef& def, QString* error);

@@ -213,6 +213,12 @@ bool Store::exec(const QString& sql, QString* error)
     return execSql(m_db, sql, error);
 }
 
+bool Store::execCached(const QString& sql, QString* error)
+{
+    sqlite3_stmt* stmt = cached(sql, error);
+    return stmt && runStatement(m_db, stmt, {}, error);
+}
+
 sqlite3_stmt* Store::cached(const QString& sql, QString* error)
 {
     auto it = m_cache.find(sql);

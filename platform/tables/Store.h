@@ -41,6 +41,9 @@ public:
     bool readOnly() const { return m_readOnly; }
 
     bool exec(const QString& sql, QString* error);
+    // Runs one statement without values through a kept prepared statement:
+    // for the ones every post runs.
+    bool execCached(const QString& sql, QString* error);
     // A prepared statement kept for the life of the store; reset and
     // unbound before it is handed out. Null with a message on failure.
     sqlite3_stmt* cached(const QString& sql, QString* error);

@@ -88,7 +88,7 @@ bool Table::post(QString* error)
     bool moved = false;
     QString why;
 
-    if (!store.exec(QStringLiteral("SAVEPOINT post_row"), &why))
+    if (!store.execCached(QStringLiteral("SAVEPOINT post_row"), &why))
         return fail(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why), error);
     auto rollback = [&](const QString& text) {
         store.exec(QStringLiteral("ROLLBACK TO post_row; RELEASE post_row"), nullptr);
@@ -98,7 +98,7 @@ bool Table::post(QString* error)
     if (inserting) {
         std::vector<Value> values = m_buffer;
         if (def.hasAutoInc()) {
-            qint64 next = qMax<qint64>(1, readInfo(db, QStringLiteral("main"), m_data->rows(), kInfoAutoInc));
+            qint64 next = qMax<qint64>(1, readInfo(store, m_data->rows(), kInfoAutoInc));
             for (int i = 0; i < def.fields.size(); ++i) {
                 if (def.fields[i].type != FieldType::AutoInc)
                     continue;
@@ -108,7 +108,7 @@ bool Table::post(QString* error)
                 else
                     v = Value::integer(next++);
             }
-            if (!writeInfo(db, QStringLiteral("main"), m_data->rows(), kInfoAutoInc, next, &why))
+            if (!writeInfo(store, m_data->rows(), kInfoAutoInc, next, &why))
                 return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
         }
         sqlite3_stmt* st = store.cached(m_data->insertSql(), &why);
@@ -151,7 +151,7 @@ bool Table::post(QString* error)
                 return rollback(QStringLiteral("Il record è stato eliminato dalla tabella %1").arg(m_tableName));
         }
     }
-    if (!store.exec(QStringLiteral("RELEASE post_row"), &why))
+    if (!store.execCached(QStringLiteral("RELEASE post_row"), &why))
         return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
 
     store.touch();

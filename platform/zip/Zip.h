@@ -11,8 +11,12 @@ namespace zipio {
 // links, hidden files (leading ".") or special files.
 QStringList packableFiles(const QString& folder);
 
+// The deflate level of packed files: table files compress well, and the
+// fastest level keeps saves quick.
+constexpr int kDeflateLevel = 1;
+
 // Writes a new archive at `archive` (replacing any file there) holding every
-// file of packableFiles(folder) under its bare name, deflated at a fast level,
+// file of packableFiles(folder) under its bare name, deflated at kDeflateLevel,
 // with its permission bits. An empty folder gives a valid empty archive.
 bool packFolder(const QString& folder, const QString& archive, QString* error = nullptr);
 

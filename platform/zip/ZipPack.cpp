@@ -105,8 +105,7 @@ bool packFiles(const QString& folder, const QStringList& names, int fd, QString*
             zip_discard(za);
             return false;
         }
-        // Fast deflate: table files compress well and level 1 keeps saves quick.
-        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, kDeflateLevel);
         zip_uint32_t attributes = zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16;
         if ((st.st_mode & 0222) == 0)
             attributes |= 0x01; // the read-only flag that other tools read

@@ -10,12 +10,15 @@
 #include "TestSupport.h"
 #include "tables/Database.h"
 #include "tables/Table.h"
+#include "zip/Zip.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <zip.h>
@@ -208,6 +211,39 @@ TEST_F(Pratica, IlQuestionarioSiCopiaUnaVoltaSola)
     ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, dati(QStringLiteral("Ponte.qk5"))));
     EXPECT_EQ(potature, 1);
     InterfacceDocumento::EseguiProgressDomande = nullptr;
+}
+
+// A document written before the upgrades is upgraded at its first opening,
+// and the upgraded tables go back into its file: the next opening has
+// nothing to restructure, and nothing to write.
+TEST_F(Pratica, UnDocumentoVecchioSiAggiornaUnaVoltaSola)
+{
+    QTemporaryDir vecchio;
+    ASSERT_TRUE(CreaTabelleDocumento(vecchio.path()));
+    const QString file = dati(QStringLiteral("Vecchio.qk5"));
+    ASSERT_TRUE(SalvaDocumentoZip(vecchio.path(), file));
+    const auto campiIndice = [](const QString& documento) {
+        QTemporaryDir fuori;
+        tables::TableDef def;
+        zipio::unpackArchive(documento, fuori.path());
+        tables::readTableDef(fuori.path(), QStringLiteral("INDICE"), &def);
+        QStringList campi;
+        for (const tables::FieldDef& f : def.fields)
+            campi << f.name;
+        return campi;
+    };
+    ASSERT_FALSE(campiIndice(file).contains(QStringLiteral("MODIFICATO")));
+
+    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, file));
+    EXPECT_FALSE(attiva()->Modificato());
+    EXPECT_TRUE(campiIndice(file).contains(QStringLiteral("MODIFICATO")));
+    EXPECT_FALSE(campiIndice(NomeBackup(file, 1)).contains(QStringLiteral("MODIFICATO"))); // the file as it was
+    chiudiTutto();
+    const QDateTime scritto = QFileInfo(file).lastModified();
+    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, file));
+    EXPECT_EQ(QFileInfo(file).lastModified(), scritto);
+    EXPECT_FALSE(QFileInfo::exists(NomeBackup(file, 2)));
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
 }
 
 TEST_F(Pratica, LeRisposteConMarcatoriTornanoVuoteEVisibili)

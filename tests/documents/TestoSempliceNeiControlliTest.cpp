@@ -56,11 +56,12 @@ TEST(TestoSempliceNeiControlli, LaPotaturaTieneLeDomandeUsate)
     DocumentoDiProva doc;
     ASSERT_TRUE(doc.valido());
     ASSERT_NE(ArticoloSemplice(doc, QStringLiteral("Semplice"), QStringLiteral("Ponteggi: |DOMANDA.005|")), 0);
-    // An RTF text whose bars are written as escapes.
+    // RTF texts whose bars are written as escapes, in both forms.
     ASSERT_NE(ArticoloSemplice(doc, QStringLiteral("Escape"), QStringLiteral("{\\rtf1 Scavi: \\'7cDOMANDA.007\\'7C}")), 0);
-    doc.domande({{5}, {6}, {7}});
+    ASSERT_NE(ArticoloSemplice(doc, QStringLiteral("Unicode"), QStringLiteral("{\\rtf1 Muri: \\u124?DOMANDA.008\\u124?}")), 0);
+    doc.domande({{5}, {6}, {7}, {8}});
     ASSERT_TRUE(EliminaDomandeInutilizzate(doc.cartella()));
-    EXPECT_EQ(doc.numeriDomande(), QList<int>({5, 7}));
+    EXPECT_EQ(doc.numeriDomande(), QList<int>({5, 7, 8}));
 }
 
 } // namespace
