@@ -15,14 +15,15 @@ class QTextCursor;
 
 namespace richtext {
 
-// GroupUnder: a '}' without its '{'; GroupOver: a '{' never closed;
-// TooDeep: groups nested too deeply; BadControlWord: a control word or its
-// number too long.
-enum class RtfError { Ok, GroupUnder, GroupOver, UnexpectedEof, HexInvalid, NotRtf, TooLarge, TooDeep, BadControlWord };
+// UnexpectedEof: binary data of a negative length; TooDeep: groups nested too
+// deeply; BadControlWord: a control word or its number too long.
+enum class RtfError { Ok, UnexpectedEof, HexInvalid, NotRtf, TooLarge, TooDeep, BadControlWord };
 
 // Reads a whole RTF text into the document, replacing body, footer and page
-// setup (the body's undo history is cleared and it is left unmodified). On any
-// error the document is left unchanged and false is returned.
+// setup (the body's undo history is cleared and it is left unmodified). The
+// document is what stands inside the root group: what follows it is ignored,
+// and groups left open at the end of the text are closed there. On any error
+// the document is left unchanged and false is returned.
 bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error = nullptr);
 
 // Reads an RTF text and inserts its body at the cursor (replacing the

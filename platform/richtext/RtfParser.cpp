@@ -16,41 +16,48 @@ constexpr size_t kMaxDepth = 1000;
 
 Parser::Parser(Sink& sink) : m_sink(sink) {}
 
+// What stands inside the root group is the document: what follows its
+// closing brace is left unread, and a document that ends with groups still
+// open (a file cut short) is closed at its end, as other word processors do.
 bool Parser::parse(QByteArrayView input, RtfError& error)
 {
     Tokenizer tokenizer(input);
     Token token;
     for (;;) {
-        if (!tokenizer.next(token, error))
-            return false;
+        if (!tokenizer.next(token, error)) {
+            if (error != RtfError::UnexpectedEof)
+                return false;
+            error = RtfError::Ok;
+            token.type = TokenType::End;
+        }
         if (!m_pending.isEmpty() && token.type != TokenType::Hex && token.type != TokenType::Text)
             flushBytes();
         switch (token.type) {
         case TokenType::End:
-            if (!m_stack.empty()) {
-                error = RtfError::GroupOver;
-                return false;
-            }
+            while (!m_stack.empty())
+                groupClose();
             return true;
         case TokenType::GroupOpen:
             if (!groupOpen(error))
                 return false;
             break;
         case TokenType::GroupClose:
-            if (m_stack.empty()) {
-                error = RtfError::GroupUnder;
-                return false;
-            }
             groupClose();
+            if (m_stack.empty())
+                return true;
             break;
         case TokenType::ControlWord:
-            if (m_stack.empty())
-                break;
             if (token.text == "bin") {
                 QByteArrayView data;
-                if (!tokenizer.binary(token.hasParam ? token.param : 0, data)) {
+                if (token.hasParam && token.param < 0) {
                     error = RtfError::UnexpectedEof;
                     return false;
+                }
+                // Binary data cut short by the end of the text ends the document.
+                if (!tokenizer.binary(token.hasParam ? token.param : 0, data)) {
+                    while (!m_stack.empty())
+                        groupClose();
+                    return true;
                 }
                 m_skip = 0;
                 if (top().dest == Dest::Picture)
@@ -60,12 +67,9 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
             controlWord(token);
             break;
         case TokenType::ControlSymbol:
-            if (!m_stack.empty())
-                controlSymbol(token.symbol);
+            controlSymbol(token.symbol);
             break;
         case TokenType::Hex:
-            if (m_stack.empty())
-                break;
             if (m_skip > 0) {
                 --m_skip;
                 break;
@@ -73,8 +77,7 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
             hexByte(token.hex);
             break;
         case TokenType::Text:
-            if (!m_stack.empty())
-                textBytes(token.text);
+            textBytes(token.text);
             break;
         }
     }
@@ -90,9 +93,6 @@ bool Parser::groupOpen(RtfError& error)
     if (m_stack.empty()) {
         GroupState root;
         root.tables = std::make_shared<Tables>();
-        // Groups after the closed root group are read over.
-        if (m_rootClosed)
-            root.dest = Dest::Skip;
         m_stack.push_back(root);
         return true;
     }
@@ -106,7 +106,7 @@ bool Parser::groupOpen(RtfError& error)
 void Parser::groupClose()
 {
     m_skip = 0;
-    if (m_stack.size() == 1 && !m_rootClosed) {
+    if (m_stack.size() == 1) {
         flushNotes(Flow::Body);
         flushNotes(Flow::Footer);
         m_sink.finish(Flow::Body, level(), blockFormat(), charFormat());
@@ -119,8 +119,6 @@ void Parser::groupClose()
         storeFont();
     if (closed.opensDest && !m_stack.empty())
         destinationEnd(closed);
-    if (m_stack.empty())
-        m_rootClosed = true;
 }
 
 void Parser::destinationEnd(const GroupState& closed)

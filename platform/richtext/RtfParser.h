@@ -19,7 +19,7 @@ namespace richtext::rtf {
 class Parser {
 public:
     explicit Parser(Sink& sink);
-    // Reads the whole input; false with the error on malformed input.
+    // Reads the document; false with the error on malformed input.
     bool parse(QByteArrayView input, RtfError& error);
 
 private:
@@ -89,7 +89,6 @@ private:
 
     Sink& m_sink;
     std::vector<GroupState> m_stack;
-    bool m_rootClosed = false;
     int m_skip = 0; // fallback characters still to drop after \uN
     int m_fontNumber = -1;
     QString m_fontName;

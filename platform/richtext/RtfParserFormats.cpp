@@ -127,8 +127,8 @@ void Parser::pictureEnd()
         return;
     int w = pict.goalWidth > 0 ? pict.goalWidth : (pict.width > 0 ? pict.width : size.width()) * kTwipsPerPixel;
     int h = pict.goalHeight > 0 ? pict.goalHeight : (pict.height > 0 ? pict.height : size.height()) * kTwipsPerPixel;
-    w = qBound(1, int(qint64(w) * pict.scaleX / 100), 31680);
-    h = qBound(1, int(qint64(h) * pict.scaleY / 100), 31680);
+    w = qBound(1, int(qint64(w) * pict.scaleX / 100), kMaxTwips);
+    h = qBound(1, int(qint64(h) * pict.scaleY / 100), kMaxTwips);
     QTextImageFormat f;
     f.setName(pictureResourceName(pict.data));
     f.setWidth(twipsToLength(w));

@@ -15,7 +15,6 @@ namespace richtext::rtf {
 
 namespace {
 
-constexpr int kMaxSide = 31680;     // twips: Word's largest page
 constexpr int kPlaceholderDpi = 48; // the placeholder's pixels per inch
 constexpr qsizetype kMaxPictureBytes = 64 * 1024 * 1024;
 constexpr int kMaxBitmapSide = 16384;
@@ -122,8 +121,8 @@ bool Parser::otherPicture(Picture& pict)
         w = 1440;
     if (h <= 0)
         h = 1440;
-    w = qBound(1, int(qint64(w) * pict.scaleX / 100), kMaxSide);
-    h = qBound(1, int(qint64(h) * pict.scaleY / 100), kMaxSide);
+    w = qBound(1, int(qint64(w) * pict.scaleX / 100), kMaxTwips);
+    h = qBound(1, int(qint64(h) * pict.scaleY / 100), kMaxTwips);
     const QByteArray shown = placeholder(pict.kind, w, h);
     const QString original = QStringLiteral("richtext-original:%1")
                                  .arg(QString::fromLatin1(QCryptographicHash::hash(pict.data, QCryptographicHash::Sha1).toHex()));

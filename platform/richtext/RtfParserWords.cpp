@@ -8,9 +8,6 @@ namespace richtext::rtf {
 
 namespace {
 
-// Word's largest page and indent: 22 inches.
-constexpr int kMaxTwips = 31680;
-
 int twips(int v) { return qBound(-kMaxTwips, v, kMaxTwips); }
 int positiveTwips(int v) { return qBound(0, v, kMaxTwips); }
 

@@ -94,10 +94,6 @@ QString rtfErrorText(RtfError error)
     switch (error) {
     case RtfError::Ok:
         return QString();
-    case RtfError::GroupUnder:
-        return QStringLiteral("Testo RTF non valido: parentesi graffa chiusa senza la sua apertura.");
-    case RtfError::GroupOver:
-        return QStringLiteral("Testo RTF non valido: parentesi graffa aperta e mai chiusa.");
     case RtfError::UnexpectedEof:
         return QStringLiteral("Testo RTF non valido: il testo finisce in modo inatteso.");
     case RtfError::HexInvalid:

@@ -14,6 +14,8 @@ namespace richtext::rtf {
 // garbage and would only make the layout recurse.
 constexpr int kMaxCells = 63;
 constexpr int kMaxTableNesting = 32;
+// Word's largest page, indent and cell: 22 inches.
+constexpr int kMaxTwips = 31680;
 
 class Sink {
 public:

@@ -33,7 +33,7 @@ bool sameEdges(const Table& table)
 }
 
 // Sorted edges of all rows, those within kGridSnapTwips of the one before
-// dropped.
+// dropped; no column wider than a cell may be (a dropped edge widens one).
 std::vector<int> gridOf(const std::vector<std::vector<int>>& rows)
 {
     std::vector<int> all;
@@ -43,7 +43,7 @@ std::vector<int> gridOf(const std::vector<std::vector<int>>& rows)
     std::vector<int> grid;
     for (int e : all) {
         if (grid.empty() || e - grid.back() > kGridSnapTwips)
-            grid.push_back(e);
+            grid.push_back(grid.empty() ? e : std::min(e, grid.back() + kMaxTwips));
     }
     return grid;
 }
@@ -108,8 +108,6 @@ Row rowOnGrid(const Row& row, const std::vector<int>& edges, const std::vector<i
             out.cells.append(Cell());
         }
     }
-    if (!carried.isEmpty() && !out.cells.isEmpty())
-        out.cells.last().items.append(carried);
     // Space after the row's right edge.
     for (int g = int(out.def.cells.size()); g < columns; ++g) {
         CellDef filler;
@@ -117,6 +115,8 @@ Row rowOnGrid(const Row& row, const std::vector<int>& edges, const std::vector<i
         out.def.cells.append(filler);
         out.cells.append(Cell());
     }
+    if (!carried.isEmpty() && !out.cells.isEmpty())
+        out.cells.last().items.append(carried);
     return out;
 }
 

@@ -193,7 +193,7 @@ TEST_F(Componenti, TextIsWrittenBackOnlyWhenChangedAndBadTextsNeverLeak)
         apri(t, kNORME);
         t.first();
         t.edit();
-        t.fieldByName(QStringLiteral("DESCRIZIONE")).setString(QStringLiteral("{\\rtf1 {\\b non chiuso"));
+        t.fieldByName(QStringLiteral("DESCRIZIONE")).setString(QStringLiteral("{\\rtf1 {\\b esadecimale \\'zz}}"));
         ASSERT_TRUE(t.post());
         t.next();
         t.edit();
@@ -205,7 +205,7 @@ TEST_F(Componenti, TextIsWrittenBackOnlyWhenChangedAndBadTextsNeverLeak)
     ASSERT_EQ(dialoghi.messages().size(), 1);
     EXPECT_TRUE(dialoghi.lastText().contains(QStringLiteral("NORM 2")));
     f.TXTextControlCOMPONENTIExit();
-    EXPECT_EQ(f.DBISAMTableCOMPONENTI.fieldByName(QStringLiteral("DESCRIZIONE")).asString(), "{\\rtf1 {\\b non chiuso");
+    EXPECT_EQ(f.DBISAMTableCOMPONENTI.fieldByName(QStringLiteral("DESCRIZIONE")).asString(), "{\\rtf1 {\\b esadecimale \\'zz}}");
     f.Albero->Seleziona(3);
     EXPECT_EQ(f.TXTextControlCOMPONENTI->model().text(), "testo semplice");
     f.TXTextControlCOMPONENTI->model().setSelStart(0);

@@ -123,7 +123,7 @@ TEST_F(ComposizioneTest, DocumentoVuotoSenzaIndice)
 
 TEST_F(ComposizioneTest, ArticoloIlleggibileSegnalatoPerTitolo)
 {
-    doc->nodo(1, QStringLiteral("Rotto"), QByteArray("{\\rtf1 testo {non chiuso"));
+    doc->nodo(1, QStringLiteral("Rotto"), QByteArray("{\\rtf1 testo {esadecimale \\'zz}}"));
     doc->nodo(1, QStringLiteral("Sano"), Rtf({QStringLiteral("testo sano")}));
     const QString file = componi(false);
     ASSERT_FALSE(file.isEmpty());

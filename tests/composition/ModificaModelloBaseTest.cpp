@@ -360,7 +360,7 @@ TEST_F(ModificaModelloBase, UnreadableTextIsReportedAndKept)
         ASSERT_TRUE(ModelloBase::ApriModello(t, kMISURA, 0, nullptr));
         ASSERT_TRUE(t.locate({QStringLiteral("IDUNICO")}, {8}));
         t.edit();
-        t.fieldByName(QStringLiteral("TESTO")).setBytes("{\\rtf1 testo rotto");
+        t.fieldByName(QStringLiteral("TESTO")).setBytes("{\\rtf1 testo rotto \\'zz}");
         ASSERT_TRUE(t.post());
     }
     auto form = apri(kMISURA);
@@ -369,7 +369,7 @@ TEST_F(ModificaModelloBase, UnreadableTextIsReportedAndKept)
     EXPECT_TRUE(form->TXTextControl1->readOnly());
     form->VaiNodo(7);
     form->reject();
-    EXPECT_EQ(riga(kMISURA, 8).testo, QByteArray("{\\rtf1 testo rotto"));
+    EXPECT_EQ(riga(kMISURA, 8).testo, QByteArray("{\\rtf1 testo rotto \\'zz}"));
 }
 
 TEST_F(ModificaModelloBase, OnlyABareTableNameOfTheFolderIsOpened)

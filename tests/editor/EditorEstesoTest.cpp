@@ -102,7 +102,7 @@ TEST_F(Editor, UnreadableRtfOpensEmptyAndKeepsTheStoredText)
         EXPECT_EQ(EditorEstesoForm->tx().text(), QString());
         EditorEstesoForm->close();
     });
-    EseguiEditorEsteso(QStringLiteral("Rotto"), QByteArrayLiteral("{\\rtf1 {\\b non chiuso"), {}, false, risultato);
+    EseguiEditorEsteso(QStringLiteral("Rotto"), QByteArrayLiteral("{\\rtf1 {\\b esadecimale \\'zz}}"), {}, false, risultato);
     EXPECT_EQ(risultato, NonSalvare);
     ASSERT_EQ(dialoghi.messages().size(), 1);
     EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("Il testo non può essere aperto: ")));

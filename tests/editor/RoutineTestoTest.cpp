@@ -90,9 +90,9 @@ TEST(RoutineTesto, InserisciTestoFormattatoWithRtfThatInsertsNothing)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 
     // A malformed RTF is reported and the caret goes back to the position.
-    EXPECT_EQ(InserisciTestoFormattato(tx, QByteArrayLiteral("{\\rtf1 {rotto}"), 1), 1);
+    EXPECT_EQ(InserisciTestoFormattato(tx, QByteArrayLiteral("{\\rtf1 {rotto\\'zz}}"), 1), 1);
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Errore nella lettura del campo: \r\n{\\rtf1 {rotto}")));
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Errore nella lettura del campo: \r\n{\\rtf1 {rotto\\'zz}}")));
     EXPECT_EQ(tx.selStart(), 1);
 }
 

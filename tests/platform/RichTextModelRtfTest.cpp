@@ -54,9 +54,9 @@ TEST(RichTextModelRtf, MalformedRtfChangesNothing)
     m.setText(QStringLiteral("resta"));
     m.setSelStart(2);
     QString error;
-    EXPECT_FALSE(m.loadRtf(QByteArrayLiteral("{\\rtf1 {aperto"), false, &error));
+    EXPECT_FALSE(m.loadRtf(QByteArrayLiteral("{\\rtf1 {aperto\\'zz"), false, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(m.loadRtf(QByteArrayLiteral("{\\rtf1 x}}"), true));
+    EXPECT_FALSE(m.loadRtf(QByteArrayLiteral("{\\rtf1 \\fs12345678901 x}"), true));
     EXPECT_EQ(m.text(), QStringLiteral("resta"));
     EXPECT_EQ(m.selStart(), 2);
 }

@@ -147,7 +147,7 @@ TEST_F(RichTextView, FocusOutFiresOnceAndFocusInOnce)
 TEST_F(RichTextView, PasteOfBrokenRichTextFallsBackToPlainTextAndStaysUsable)
 {
     auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1 {{{ rotto"));
+    mime->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1 {{{ rotto\\'zz"));
     mime->setText(QStringLiteral("semplice"));
     QGuiApplication::clipboard()->setMimeData(mime);
     QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
@@ -173,7 +173,7 @@ TEST_F(RichTextView, CutAndPasteRichTextKeepsTheFormat)
 TEST_F(RichTextView, LoadingBrokenRtfLeavesTheControlUsable)
 {
     model().setText(QStringLiteral("prima"));
-    EXPECT_FALSE(model().loadRtf(QByteArray("{\\rtf1 {\\b aperto"), false));
+    EXPECT_FALSE(model().loadRtf(QByteArray("{\\rtf1 {\\b aperto\\'g0}}"), false));
     control->refresh();
     model().setSelStart(5);
     type(QStringLiteral("!"));

@@ -373,8 +373,8 @@ TEST(RtfInsert, RefusedFragmentChangesNothing)
     cursor.setPosition(1);
     cursor.setPosition(3, QTextCursor::KeepAnchor);
     RtfError error = RtfError::Ok;
-    EXPECT_FALSE(insertRtf("{\\rtf1 x", cursor, &error));
-    EXPECT_EQ(error, RtfError::GroupOver);
+    EXPECT_FALSE(insertRtf("{\\rtf1 \\'zz}", cursor, &error));
+    EXPECT_EQ(error, RtfError::HexInvalid);
     EXPECT_FALSE(insertRtf("testo semplice", cursor, &error));
     EXPECT_EQ(error, RtfError::NotRtf);
     EXPECT_EQ(text(doc), QStringLiteral("ABCD"));
@@ -397,8 +397,7 @@ TEST(RtfRange, SelectionIsWrittenWithItsFormats)
 
 TEST(RtfErrors, EveryErrorHasAnItalianText)
 {
-    for (RtfError e : {RtfError::GroupUnder, RtfError::GroupOver, RtfError::UnexpectedEof, RtfError::HexInvalid,
-                       RtfError::NotRtf, RtfError::TooLarge, RtfError::TooDeep, RtfError::BadControlWord})
+    for (RtfError e : {RtfError::UnexpectedEof, RtfError::HexInvalid, RtfError::NotRtf, RtfError::TooLarge, RtfError::TooDeep, RtfError::BadControlWord})
         EXPECT_FALSE(rtfErrorText(e).isEmpty()) << int(e);
     EXPECT_TRUE(rtfErrorText(RtfError::Ok).isEmpty());
     EXPECT_EQ(rtfErrorText(RtfError::NotRtf), QStringLiteral("Il testo non è in formato RTF."));

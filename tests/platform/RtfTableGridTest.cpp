@@ -96,6 +96,24 @@ TEST(RtfTableGrid, RowsStartingFurtherRightAndCellsNarrowerThanTheSnap)
     EXPECT_EQ(cellText(t, 1, 1), QStringLiteral("x\u2029c"));
 }
 
+TEST(RtfTableGrid, RowOfOneNarrowCellKeepsItsTextAndNoColumnGrowsPastACell)
+{
+    // The 9-twip cell is the only one of its row; the next row's cell is as
+    // wide as a cell may be, and the 9-twip edge is dropped beside it.
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1\\cellx9 L\\row\\cellx50031 l\\row}", doc));
+    QTextTable* t = firstTable(doc);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->columns(), 1);
+    EXPECT_EQ(cellText(t, 0, 0), QStringLiteral("L"));
+    EXPECT_EQ(cellText(t, 1, 0), QStringLiteral("l"));
+    EXPECT_EQ(lengthToTwips(t->format().columnWidthConstraints().value(0).rawValue()), 31680);
+    const QByteArray written = writeRtf(doc);
+    RichDocument again;
+    ASSERT_TRUE(readRtf(written, again));
+    EXPECT_EQ(writeRtf(again), written);
+}
+
 TEST(RtfTableGrid, PdfShowsEachValueUnderItsHeading)
 {
     if (!richtexttest::havePoppler())

@@ -32,6 +32,16 @@ std::vector<Fixture> fixtures()
         {"style mark after an ignorable star",
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Prima {\\i\\*\\cs7 parola corsiva} e {\\*\\cs8\\b nero}.\\par}",
          {QStringLiteral("Prima parola corsiva e nero.")}},
+        {"content after the root group",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Testo del capitolato.\\par}\r\n}{\\*\\generator x}coda",
+         {QStringLiteral("Testo del capitolato.")}},
+        {"nested document left open",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Prima parte.\\par{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0 "
+         "Testo incollato.\\par Seconda parte.\\par}",
+         {QStringLiteral("Prima parte."), QStringLiteral("Testo incollato."), QStringLiteral("Seconda parte.")}},
+        {"document never closed",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Art. 1 - Oggetto\\par{\\b Lavori di manutenzione",
+         {QStringLiteral("Art. 1 - Oggetto"), QStringLiteral("Lavori di manutenzione")}},
     };
 }
 
@@ -67,8 +77,9 @@ TEST(RtfWordsKept, ReadDrawnAndWrittenBack)
             QString saveError;
             ASSERT_TRUE(savePdf(doc, pdf, {}, &saveError)) << saveError.toStdString();
             expectWords(f, richtexttest::pdfText(pdf), "PDF");
-            if (f.pages > 0)
+            if (f.pages > 0) {
                 EXPECT_EQ(richtexttest::pdfPages(pdf), f.pages);
+            }
         }
 
         const QByteArray written = writeRtf(doc);
