@@ -9,6 +9,7 @@
 #include "RoutineFile.h"
 #include "RoutineTesto.h"
 #include "Settaggi.h"
+#include "TestoRiga.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,6 +67,8 @@ TPraticaForm::TPraticaForm(FinestraDocumenti* principale, QWidget* parent)
     m_tx->scrollBars = 3;
     CollegaModificato();
 }
+
+int TPraticaForm::IdCaricato() const { return m_testo ? m_testo->Id() : 0; }
 
 TPraticaForm::~TPraticaForm()
 {

@@ -13,7 +13,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class FinestraDocumenti;
+class TestoRiga;
 class QComboBox;
 class QCheckBox;
 class QMenu;
@@ -171,8 +174,8 @@ private:
     bool m_tabelleAperte = false;
     bool m_distrutta = false;
     bool m_mostrata = false;
-    int m_idCaricato = 0;   // the article whose text the control holds (0 none)
-    QByteArray m_rtfCaricato; // the control's own RTF of that text as loaded
+    std::unique_ptr<TestoRiga> m_testo; // the article whose text the control holds
+    int IdCaricato() const;             // its key, 0 for none
     bool m_seguiAlbero = true; // the focused-node handler is attached
     int m_idRinomina = 0;      // the row whose title is edited in the tree
     QList<tables::Bookmark> m_segnalibri;

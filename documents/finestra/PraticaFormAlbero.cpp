@@ -83,7 +83,7 @@ void TPraticaForm::RiempiAlbero()
         m_albero->topLevelItem(0)->setExpanded(true);
     m_seguiAlbero = segui;
     // The tree stays on the article shown, else on INDICE's row.
-    QTreeWidgetItem* corrente = m_nodi.value(m_idCaricato);
+    QTreeWidgetItem* corrente = m_nodi.value(IdCaricato());
     if (!corrente)
         corrente = m_nodi.value(TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger());
     if (!corrente && m_albero->topLevelItemCount() > 0)
@@ -94,10 +94,10 @@ void TPraticaForm::RiempiAlbero()
         const QSignalBlocker blocco(m_albero);
         m_albero->setCurrentItem(corrente);
     }
-    if (m_tabelleAperte && corrente && corrente->data(0, RuoloId).toInt() != m_idCaricato)
+    if (m_tabelleAperte && corrente && corrente->data(0, RuoloId).toInt() != IdCaricato())
         CaricaArticolo();
-    else if (m_idCaricato)
-        TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato});
+    else if (IdCaricato())
+        TableINDICE.locate({QStringLiteral("IDUNICO")}, {IdCaricato()});
 }
 
 void TPraticaForm::ColoraNodo(QTreeWidgetItem* nodo, int stato)
@@ -136,15 +136,15 @@ void TPraticaForm::AggiornaNodoCorrente()
 
 void TPraticaForm::ImpostaStato(int stato)
 {
-    if (!TableINDICE.isOpen() || m_idCaricato == 0)
+    if (!TableINDICE.isOpen() || IdCaricato() == 0)
         return;
     TXTextControl1Exit();
-    if (!TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato}) || !TableINDICE.findField(QStringLiteral("STATO")))
+    if (!TableINDICE.locate({QStringLiteral("IDUNICO")}, {IdCaricato()}) || !TableINDICE.findField(QStringLiteral("STATO")))
         return;
     TableINDICE.edit();
     TableINDICE.fieldByName(QStringLiteral("STATO")).setInteger(stato);
     TableINDICE.post();
-    if (QTreeWidgetItem* nodo = m_nodi.value(m_idCaricato)) {
+    if (QTreeWidgetItem* nodo = m_nodi.value(IdCaricato())) {
         ColoraNodo(nodo, stato);
         m_albero->viewport()->update();
     }

@@ -9,6 +9,7 @@
 #include "PaginaDatiOpera.h"
 #include "PaginaDomande.h"
 #include "PaginaVariabili.h"
+#include "TestoRiga.h"
 #include "TitoloPanelVramt.h"
 #include "richtext/ButtonBar.h"
 #include "richtext/Ruler.h"
@@ -182,6 +183,7 @@ void TPraticaForm::CreaPaginaStruttura(QWidget* pagina)
     m_controllo = new richtext::TTXTextControl(testo);
     m_controllo->setObjectName(QStringLiteral("TXTextControl1"));
     m_tx = &m_controllo->model();
+    m_testo = std::make_unique<TestoRiga>(*m_tx, QStringLiteral("TESTO"));
     righello->setTextControl(m_controllo);
     m_vistaTesto = m_controllo;
     connect(m_controllo, &richtext::TTXTextControl::OnExit, this, &TPraticaForm::TXTextControl1Exit);

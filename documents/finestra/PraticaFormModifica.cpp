@@ -6,9 +6,10 @@
 #include "Messaggi.h"
 #include "ModificaAlbero.h"
 #include "ProprietaForm.h"
+#include "TestoRiga.h"
 #include "TrascinamentoAlbero.h"
-#include "UniformaFontForm.h"
 #include "ui/Dialogs.h"
+#include "UniformaFontForm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -76,7 +77,7 @@ void TPraticaForm::CreaVociModifica()
         TableINDICE.edit();
         TableINDICE.fieldByName(QStringLiteral("TITOLO")).setString(nodo->text(0));
         TableINDICE.post();
-        if (id == m_idCaricato)
+        if (id == IdCaricato())
             CaricaArticolo();
     });
 
@@ -211,7 +212,7 @@ void TPraticaForm::EliminaAlbero()
     int padre = 0;
     if (!ComandiAlbero::Elimina(TableINDICE, &padre))
         return;
-    m_idCaricato = 0;
+    m_testo->Dimentica();
     DopoModifica(padre);
 }
 
@@ -252,7 +253,7 @@ void TPraticaForm::ProprietaArgomento()
     if (!EseguiProprieta(TableINDICE))
         return;
     const QString titolo = TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString();
-    if (id == m_idCaricato)
+    if (id == IdCaricato())
         MostraTitolo(titolo);
     if (QTreeWidgetItem* nodo = nodoDi(id)) {
         const QSignalBlocker blocco(m_albero);
@@ -271,7 +272,7 @@ void TPraticaForm::UniformaFont()
     ImpostaModificato(true);
     TableINDICE.refresh();
     // The control's old text must not go back over the new one.
-    m_idCaricato = 0;
+    m_testo->Dimentica();
     CaricaArticolo();
 }
 

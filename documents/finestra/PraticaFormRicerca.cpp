@@ -32,8 +32,8 @@ void TPraticaForm::FindDialog1Find()
         TableINDICE.first();
     if (!trovato) {
         // The tree stays on the article it showed.
-        if (m_idCaricato)
-            TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato});
+        if (IdCaricato())
+            TableINDICE.locate({QStringLiteral("IDUNICO")}, {IdCaricato()});
         return;
     }
     AggiornaNodoCorrente();
@@ -106,8 +106,8 @@ void TPraticaForm::TrovaNote()
     }
     TableINDICE.enableControls();
     if (!trovato) {
-        if (m_idCaricato)
-            TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato});
+        if (IdCaricato())
+            TableINDICE.locate({QStringLiteral("IDUNICO")}, {IdCaricato()});
         return;
     }
     AggiornaNodoCorrente();

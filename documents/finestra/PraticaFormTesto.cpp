@@ -5,6 +5,7 @@
 #include "MenuVariabili.h"
 #include "RoutineTesto.h"
 #include "TestoArticolo.h"
+#include "TestoRiga.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +47,7 @@ void TPraticaForm::CaricaArticolo()
         TableINDICE.locate({QStringLiteral("IDUNICO")}, {id});
     PostaTabelle();
     if (TableINDICE.eof() && TableINDICE.bof()) {
-        m_idCaricato = 0;
+        m_testo->Dimentica();
         return;
     }
     MostraTitolo(TableINDICE.fieldByName(QStringLiteral("TITOLO")).asString());
@@ -54,11 +55,9 @@ void TPraticaForm::CaricaArticolo()
     CaricaTestoArticolo(*m_tx, testo);
     m_tx->setSelStart(0);
     MostraSelezione();
-    m_idCaricato = TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger();
     // A stored text written by another program reads back in our own form;
     // only a change made here counts as a change.
-    if (!LeggiRTF(*m_tx, m_rtfCaricato))
-        m_rtfCaricato.clear();
+    m_testo->Caricato(TableINDICE);
     {
         const QSignalBlocker blocco(m_note);
         m_note->setPlainText(TableINDICE.fieldByName(QStringLiteral("NOTE")).asString());
@@ -75,23 +74,12 @@ void TPraticaForm::CaricaArticolo()
 
 void TPraticaForm::TXTextControl1Exit()
 {
-    if (!TableINDICE.isOpen() || m_idCaricato == 0)
+    if (!TableINDICE.isOpen() || IdCaricato() == 0)
         return;
-    // The text goes back to the article it was loaded from.
-    if (TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger() != m_idCaricato
-        && !TableINDICE.locate({QStringLiteral("IDUNICO")}, {m_idCaricato}))
+    // The text and the notes go back to the article they were loaded from.
+    bool cambiato = m_testo->Scrivi(TableINDICE);
+    if (TableINDICE.fieldByName(QStringLiteral("IDUNICO")).asInteger() != IdCaricato())
         return;
-    const QByteArray memorizzato = TableINDICE.fieldByName(QStringLiteral("TESTO")).asBytes();
-    bool cambiato = false;
-    if (!(memorizzato.isEmpty() && m_tx->text().isEmpty())) {
-        QByteArray rtf;
-        if (LeggiRTF(*m_tx, rtf) && rtf != m_rtfCaricato && rtf != memorizzato) {
-            TableINDICE.edit();
-            TableINDICE.fieldByName(QStringLiteral("TESTO")).setBytes(rtf);
-            m_rtfCaricato = rtf;
-            cambiato = true;
-        }
-    }
     // The notes go back only when the user edited them.
     if (m_note->document()->isModified()) {
         if (m_note->toPlainText() != TableINDICE.fieldByName(QStringLiteral("NOTE")).asString()) {
