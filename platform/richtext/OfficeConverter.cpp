@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace richtext {
@@ -116,7 +118,53 @@ Outcome runOfficeWithProgress(const QString& program, const QStringList& argumen
     return outcome;
 }
 
+// The kept profiles, each held by one conversion at a time.
+constexpr int kKeptProfiles = 4;
+
+// A profile folder for one conversion: a kept one that no other conversion
+// holds, else a fresh one in the conversion's own folder.
+class Profile {
+public:
+    explicit Profile(const QString& fresh)
+    {
+        const QString folder = officeProfilesFolder();
+        for (int i = 0; i < kKeptProfiles && !folder.isEmpty() && QDir().mkpath(folder); ++i) {
+            auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("profilo-%1.lock").arg(i)));
+            lock->setStaleLockTime(0); // held for as long as a conversion lasts: stale only when its holder is gone
+            if (lock->tryLock(0)) {
+                m_lock = std::move(lock);
+                m_path = QDir(folder).filePath(QStringLiteral("profilo-%1").arg(i));
+                return;
+            }
+        }
+        m_path = fresh;
+    }
+    ~Profile()
+    {
+        // A run that was stopped or failed may have left the profile half
+        // made: the next conversion makes it again.
+        if (m_lock && !m_sound)
+            QDir(m_path).removeRecursively();
+    }
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    const QString& path() const { return m_path; }
+    void sound() { m_sound = true; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_path;
+    bool m_sound = false;
+};
+
 } // namespace
+
+QString officeProfilesFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("libreoffice"));
+}
 
 QString officeProgram()
 {
@@ -155,8 +203,9 @@ bool convertWithOffice(const QByteArray& input, const QString& inputSuffix, cons
     in.close();
     const QString outDir = work.filePath(QStringLiteral("out"));
     QDir().mkpath(outDir);
+    Profile profile(work.filePath(QStringLiteral("profilo")));
     const QStringList arguments = {
-        QStringLiteral("-env:UserInstallation=") + officeProfileUrl(work.filePath(QStringLiteral("profilo"))),
+        QStringLiteral("-env:UserInstallation=") + officeProfileUrl(profile.path()),
         QStringLiteral("--headless"),
         QStringLiteral("--norestore"),
         QStringLiteral("--convert-to"),
@@ -187,6 +236,7 @@ bool convertWithOffice(const QByteArray& input, const QString& inputSuffix, cons
         return false;
     }
     *output = result.readAll();
+    profile.sound();
     return true;
 }
 

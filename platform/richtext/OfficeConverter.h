@@ -1,6 +1,10 @@
 #pragma once
 // File conversion through the office suite run headless, with a private
-// profile folder so that it never touches the user's own.
+// profile folder so that it never touches the user's own. The profile is
+// made once and kept in the user's cache folder: making one costs the office
+// suite about as much as a conversion. Two conversions at once never share
+// a profile (the suite would hand the second to the first and return): each
+// takes a free one of a few kept profiles, or a fresh one when all are busy.
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +17,9 @@ QString officeProgram();
 // The value of -env:UserInstallation for a profile folder: a file URL with
 // blanks, accents and every other character a URL may not hold encoded.
 QString officeProfileUrl(const QString& folder);
+
+// The folder of the kept profiles: "libreoffice" in the application's cache folder.
+QString officeProfilesFolder();
 
 struct OfficeRun {
     // Beyond it the office program and everything it started are killed.

@@ -1,0 +1,70 @@
+// A document of 200 articles saved as DOC, as the program saves one: its RTF
+// converted by LibreOffice headless. The same save, three times each, with
+// the profile kept in the cache folder (made once, before the timed saves)
+// and with a fresh profile every time (an empty cache folder), in one run.
+// Goal: the save with the kept profile takes less time than with a fresh one.
+//
+//   bench_salvadoc [articles]
+
+#include "Obiettivi.h"
+#include "richtext/OfficeConverter.h"
+#include "richtext/TextControlModel.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// One save as DOC with the cache folder given; its time, -1 when it failed.
+double Salva(richtext::TextControlModel& documento, const QString& cache, const QString& file)
+{
+    qputenv("XDG_CACHE_HOME", cache.toUtf8());
+    QString errore;
+    bool ok = false;
+    const double ms = bench::Millisecondi([&] { ok = documento.save(file, richtext::SaveDoc, &errore); });
+    if (!ok)
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+    return ok && QFileInfo(file).size() > 0 ? ms : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int articoli = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    if (richtext::officeProgram().isEmpty()) {
+        std::printf("LibreOffice is not installed: nothing to measure\n");
+        return 0;
+    }
+    richtext::TextControlModel documento;
+    for (int a = 1; a <= articoli; ++a) {
+        documento.setSelStart(documento.textLength());
+        documento.setFontBold(1);
+        documento.setSelText(QStringLiteral("Art. %1 - Disposizioni particolari\r\n").arg(a));
+        documento.setFontBold(0);
+        documento.setSelText(QStringLiteral("L'appaltatore è tenuto a eseguire le opere a perfetta regola d'arte, "
+                                            "secondo le prescrizioni del presente capitolato.\r\n"));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Capitolato.DOC"));
+    const QString tenuta = dir.filePath(QStringLiteral("cache-tenuta"));
+    bench::Obiettivi obiettivi;
+    obiettivi.verifica(QStringLiteral("the kept profile made"), Salva(documento, tenuta, file) >= 0);
+    std::vector<double> nuovo, tenuto;
+    for (int i = 0; i < 3; ++i) {
+        nuovo.push_back(Salva(documento, dir.filePath(QStringLiteral("cache-nuova-%1").arg(i)), file));
+        tenuto.push_back(Salva(documento, tenuta, file));
+        obiettivi.verifica(QStringLiteral("save %1").arg(i + 1), nuovo.back() >= 0 && tenuto.back() >= 0);
+    }
+    std::printf("document: %d articles, %lld bytes of RTF, %lld bytes of DOC; medians of 3 saves\n", articoli,
+                static_cast<long long>(documento.rtf().size()), static_cast<long long>(QFileInfo(file).size()));
+    obiettivi.rapporto(QStringLiteral("save as DOC with the kept profile"), bench::Mediana(tenuto),
+                       QStringLiteral("with a fresh profile"), bench::Mediana(nuovo), 0.99);
+    return obiettivi.esito();
+}
