@@ -42,6 +42,8 @@ QTextTableFormat tableFormat(const Table& table, int columns)
         }
     }
     f.setColumnWidthConstraints(widths);
+    if (table.pageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     return f;
 }
 

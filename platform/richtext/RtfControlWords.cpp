@@ -159,6 +159,13 @@ constexpr ControlWord kWords[] = {
     {"sa", Kind::Value, Kw::Sa, 0},
     {"sb", Kind::Value, Kw::Sb, 0},
     {"sect", Kind::Flag, Kw::Sect, 0},
+    {"sectd", Kind::Flag, Kw::SectD, 0},
+    {"sbknone", Kind::Flag, Kw::SbkNone, 0},
+    // A new column, like a new page, leaves the page of one column.
+    {"sbkcol", Kind::Flag, Kw::SbkPage, 0},
+    {"sbkpage", Kind::Flag, Kw::SbkPage, 0},
+    {"sbkeven", Kind::Flag, Kw::SbkPage, 0},
+    {"sbkodd", Kind::Flag, Kw::SbkPage, 0},
     {"shp", Kind::Destination, Kw::ShpPict, 0},
     {"shpinst", Kind::Destination, Kw::ShpPict, 0},
     {"shptxt", Kind::Destination, Kw::ShpPict, 0},

@@ -41,6 +41,8 @@ enum class Kw {
     AnsiCpg, Pc, Pca, Mac, FCharset, Cpg,
     // lists: the tables and a paragraph's list and level
     List, ListLevel, ListId, LevelNfc, LevelStartAt, ListOverride, Ls, Ilvl,
+    // how a section starts: its defaults, on the same page or on a new one
+    SectD, SbkNone, SbkPage,
 };
 
 enum class Area { Other, Char, Para, Table, Picture, Break, Page };

@@ -65,6 +65,7 @@ struct Row {
 
 struct Table {
     QList<Row> rows;
+    bool pageBreakBefore = false; // the table starts a page
 };
 
 struct Model {

@@ -278,6 +278,11 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
     case Kw::Ilvl:
         listWord(kw, hasParam ? param : 0);
         break;
+    case Kw::SectD:
+    case Kw::SbkPage:
+    case Kw::SbkNone:
+        m_sink.setSectionStartsPage(kw != Kw::SbkNone);
+        break;
     case Kw::Red:
     case Kw::Green:
     case Kw::Blue:

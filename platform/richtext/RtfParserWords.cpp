@@ -279,12 +279,14 @@ void Parser::breakWord(Kw kw)
         m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());
         break;
     case Kw::Page:
+        m_sink.pageBreak(flow, level(), blockFormat(), charFormat());
+        break;
     case Kw::Sect:
-        // \sect only closes a paragraph left open; \page also starts a page.
-        if (kw == Kw::Page)
-            m_sink.pageBreak(flow, level(), blockFormat(), charFormat());
-        else if (m_sink.paragraphHasContent(flow))
+        // \sect closes a paragraph left open; the next section starts a page
+        // unless its own words (\sbknone) say otherwise.
+        if (m_sink.paragraphHasContent(flow))
             m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());
+        m_sink.sectionEnd(flow);
         break;
     case Kw::Cell:
     case Kw::NestCell:

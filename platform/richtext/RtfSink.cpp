@@ -83,11 +83,22 @@ void Sink::openLevel(Builder& b, int level)
 void Sink::addParagraph(Builder& b, int level, const QTextBlockFormat& format, const QTextCharFormat& mark, bool terminated)
 {
     openLevel(b, level);
+    if (b.sectionPending) {
+        b.breakPending = b.breakPending || m_sectionStartsPage;
+        b.sectionPending = false;
+    }
     Item item;
     item.paragraph = std::move(b.current);
     item.paragraph.format = format;
-    if (b.breakPending)
-        item.paragraph.format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (b.breakPending) {
+        // A page break before a table starts the table on a new page (a block
+        // of a cell cannot start one).
+        if (level == 0)
+            item.paragraph.format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        else if (OpenTable& outer = b.open.front(); outer.table->rows.isEmpty() && outer.row.cells.isEmpty()
+                                                    && outer.cell.items.isEmpty())
+            outer.table->pageBreakBefore = true;
+    }
     b.breakPending = false;
     item.paragraph.markFormat = mark;
     item.paragraph.terminated = terminated;
@@ -106,6 +117,11 @@ void Sink::pageBreak(Flow flow, int level, const QTextBlockFormat& format, const
     if (!b.current.runs.isEmpty())
         addParagraph(b, level, format, mark, true);
     b.breakPending = true;
+}
+
+void Sink::sectionEnd(Flow flow)
+{
+    builder(flow).sectionPending = true;
 }
 
 void Sink::cellEnd(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark)

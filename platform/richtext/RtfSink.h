@@ -33,6 +33,11 @@ public:
     void paragraphEnd(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
     // \page: the next paragraph starts a page.
     void pageBreak(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
+    // \sect: the paragraph that follows starts the next section, on a page
+    // of its own when the section's words ask for one.
+    void sectionEnd(Flow flow);
+    // What the current section's words say (\sectd, \sbkpage, \sbknone).
+    void setSectionStartsPage(bool newPage) { m_sectionStartsPage = newPage; }
     void cellEnd(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
     void rowEnd(Flow flow, int level, const RowDef& def, const QTextBlockFormat& format, const QTextCharFormat& mark);
 
@@ -51,6 +56,7 @@ private:
         Paragraph current;
         std::vector<OpenTable> open;
         bool breakPending = false;
+        bool sectionPending = false;
     };
 
     Builder& builder(Flow flow) { return flow == Flow::Body ? m_body : m_footer; }
@@ -63,6 +69,7 @@ private:
     Model m_model;
     Builder m_body;
     Builder m_footer;
+    bool m_sectionStartsPage = true;
 };
 
 } // namespace richtext::rtf

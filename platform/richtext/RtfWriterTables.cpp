@@ -98,6 +98,11 @@ QByteArray Writer::rowDefinition(const QTextTable* t, int row)
 
 void Writer::table(const QTextTable* t, int depth)
 {
+    // A table that starts a page follows a page break.
+    if (depth == 1 && (t->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+        m_out += "\\page";
+        line();
+    }
     for (int r = 0; r < t->rows(); ++r) {
         if (r > 0)
             line();

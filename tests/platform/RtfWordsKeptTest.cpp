@@ -42,6 +42,13 @@ std::vector<Fixture> fixtures()
         {"document never closed",
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Art. 1 - Oggetto\\par{\\b Lavori di manutenzione",
          {QStringLiteral("Art. 1 - Oggetto"), QStringLiteral("Lavori di manutenzione")}},
+        {"section breaks",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\sectd\\f0 Capitolo primo.\\par\\sect\\sectd\\sbkpage Capitolo secondo.\\par"
+         "\\sect\\sectd\\sbknone Di seguito.\\par\\sect\\sectd\\trowd\\cellx4000\\intbl Tabella in pagina nuova.\\cell\\row"
+         "\\pard\\sect}",
+         {QStringLiteral("Capitolo primo."), QStringLiteral("Capitolo secondo."), QStringLiteral("Di seguito."),
+          QStringLiteral("Tabella in pagina nuova.")},
+         3},
     };
 }
 
