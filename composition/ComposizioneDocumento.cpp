@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBlockFormat>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -87,13 +88,18 @@ bool ComposizioneDocumento::Prepara()
     return true;
 }
 
-QString ComposizioneDocumento::NomeUscita() const
+QString ComposizioneDocumento::NomeDocumento() const
 {
     QString nome = QFileInfo(QString(m_fileDocumento).replace(u'\\', u'/')).fileName();
     const qsizetype punto = nome.lastIndexOf(u'.');
     if (punto > 0)
         nome.truncate(punto);
-    const QString base = QDir(Settaggi::TempPath).filePath(nome);
+    return nome;
+}
+
+QString ComposizioneDocumento::NomeUscita() const
+{
+    const QString base = QDir(Settaggi::TempPath).filePath(NomeDocumento());
     if (m_stampa)
         return NomeFileLibero(base, QStringLiteral("PDF"));
     static const char* const Estensioni[] = {"VRAMT", "DOC", "HTML", "RTF"};
@@ -317,6 +323,8 @@ QString ComposizioneDocumento::salva(const QString& file)
         MessaggioErrore(QStringLiteral("Errore durante la creazione del file: ") + file);
         return QString();
     }
+    // The composed file is titled with the document's name (HTML, PDF).
+    m_tx.document().body()->setMetaInformation(QTextDocument::DocumentTitle, NomeDocumento());
     if (!SalvaTestoSuFile(file, 0, nullptr, m_tx, false))
         return QString();
     return file;

@@ -34,6 +34,8 @@ public:
     // The output name for this document: TempPath + its name without its
     // extension + the extension of the format (an earlier output removed).
     QString NomeUscita() const;
+    // The document file's name without its folder and extension.
+    QString NomeDocumento() const;
 
     richtext::TextControlModel& TX() { return m_tx; }
     tables::Table& INDICE() { return m_indice; }

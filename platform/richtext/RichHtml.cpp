@@ -68,13 +68,20 @@ private:
 QByteArray HtmlWriter::write()
 {
     const PageSetup& ps = m_doc.page;
-    m_out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n<style>\n";
+    const QTextDocument* body = m_doc.body();
+    m_out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"
+            + escaped(body->metaInformation(QTextDocument::DocumentTitle)) + "</title>\n<style>\n";
     m_out += "@page { size: " + pt(ps.paperWidth) + ' ' + pt(ps.paperHeight) + "; margin: " + pt(ps.marginTop) + ' '
              + pt(ps.marginRight) + ' ' + pt(ps.marginBottom) + ' ' + pt(ps.marginLeft) + "; }\n";
-    m_out += "body { margin: 0pt; max-width: " + pt(ps.paperWidth - ps.marginLeft - ps.marginRight)
-             + "; font-family: 'Times New Roman', serif; font-size: 12pt; }\n";
+    // Text without a font of its own is in the document's, as on our pages;
+    // tables are named too, for readers that do not pass the body's font on.
+    const QFont font = body->defaultFont();
+    const QByteArray family = "font-family: '" + escaped(font.family()).replace('\'', "") + "'; font-size: "
+                              + QByteArray::number(font.pointSizeF() > 0 ? font.pointSizeF() : 12, 'g', 4) + "pt;";
+    m_out += "body { margin: 0pt; max-width: " + pt(ps.paperWidth - ps.marginLeft - ps.marginRight) + "; " + family
+             + " }\n";
     m_out += "p { margin: 0pt; white-space: pre-wrap; tab-size: 4; }\n";
-    m_out += "table { border-collapse: collapse; table-layout: fixed; margin: 0pt; }\n";
+    m_out += "table { border-collapse: collapse; table-layout: fixed; margin: 0pt; " + family + " }\n";
     m_out += "td { vertical-align: top; overflow-wrap: break-word; }\n";
     m_out += "</style>\n</head>\n<body>\n";
     frame(m_doc.body()->rootFrame());

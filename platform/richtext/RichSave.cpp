@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextDocument>
 
 namespace richtext {
 
@@ -57,6 +58,7 @@ bool writePdf(const RichDocument& doc, QIODevice* device, QString* error)
     writer.setPageSize(QPageSize(QSizeF(ps.paperWidth / 20.0, ps.paperHeight / 20.0), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setCreator(QStringLiteral("Orvilo Tarvesi"));
+    writer.setTitle(doc.body()->metaInformation(QTextDocument::DocumentTitle));
     keepEmptyLinesAfterTables(doc.body());
     PageRenderer renderer(doc);
     const int pages = renderer.pageCount();

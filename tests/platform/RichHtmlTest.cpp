@@ -7,6 +7,10 @@
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QSet>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +56,29 @@ TEST(RichHtml, LengthsHaveUnitsAndTablesTheirGrid)
                                              "<col width=\"167\" style=\"width: 125pt;\">")));
     EXPECT_TRUE(html.contains(QStringLiteral("border-left: 0.5pt solid #000000")));
     EXPECT_TRUE(html.contains(QStringLiteral("text-align: right")));
+}
+
+TEST(RichHtml, TextWithoutAFontOfItsOwnTakesTheDocumentsAndThePageItsTitle)
+{
+    RichDocument doc;
+    doc.body()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    doc.body()->setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Scuola <media> & palestra"));
+    // A table and a heading written without a font, as the composition does.
+    QTextCursor c(doc.body());
+    QTextCharFormat grassetto;
+    grassetto.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("CATEGORIE"), grassetto);
+    c.insertTable(1, 2);
+    const QString html = QString::fromUtf8(htmlBytes(doc));
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Scuola &lt;media&gt; &amp; palestra</title>")));
+    QSet<QString> famiglie;
+    static const QRegularExpression famiglia(QStringLiteral("font-family:\\s*'([^']*)'"));
+    for (auto it = famiglia.globalMatch(html); it.hasNext();)
+        famiglie.insert(it.next().captured(1));
+    EXPECT_EQ(famiglie, QSet<QString>{QStringLiteral("Arial")});
+    EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("body \\{[^}]*font-family: 'Arial'; font-size: 10pt;"))));
+    EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("table \\{[^}]*font-family: 'Arial'"))));
+    EXPECT_FALSE(html.contains(QStringLiteral("serif")));
 }
 
 TEST(RichHtml, LibreOfficeShowsTheColumnsOfOurPdf)
