@@ -14,6 +14,7 @@ namespace {
 const QString kIDUNICO = QStringLiteral("IDUNICO");
 const QString kPADRE = QStringLiteral("PADRE");
 const QString kTITOLO = QStringLiteral("TITOLO");
+const QString kORDINE = QStringLiteral("ORDINE");
 const QString kCodIndex = QStringLiteral("CodIndex");
 
 // Deletes the listed ids; the number of rows deleted.
@@ -52,14 +53,27 @@ const QList<CapitoliEnergia>& TabellaCapitoliEnergia()
     return tabella;
 }
 
+// The highest ORDINE among the children of padre, 0 when it has none.
+int UltimoOrdine(tables::Table& indice, int padre)
+{
+    int ultimo = 0;
+    for (indice.first(); !indice.eof(); indice.next())
+        if (indice.fieldByName(kPADRE).asInteger() == padre)
+            ultimo = qMax(ultimo, indice.fieldByName(kORDINE).asInteger());
+    return ultimo;
+}
+
 // The template's rows below its root, appended in template order; rows
-// whose parent is a template chapter (or not copied) go under the target.
+// whose parent is a template chapter (or not copied) go under the target,
+// after its own articles and in the order the template lists them (each
+// template chapter numbers its articles from 1).
 void CopiaContenutiCapitoli(tables::Table& modello, tables::Table& indice, int destinazione)
 {
     QStringList elenco;
     ElencaDiscendenti(modello, 1, elenco, false);
     const QString prima = modello.indexName();
     modello.setIndexName(kCodIndex);
+    int ordine = UltimoOrdine(indice, destinazione);
     QHash<int, int> mappa;
     for (const QString& testoId : elenco) {
         const int id = testoId.toInt();
@@ -72,7 +86,10 @@ void CopiaContenutiCapitoli(tables::Table& modello, tables::Table& indice, int d
         }
         if (!CopiaRecord(modello, indice, true, false))
             continue;
-        indice.fieldByName(kPADRE).setInteger(mappa.value(padre, destinazione));
+        const int nuovoPadre = mappa.value(padre, destinazione);
+        indice.fieldByName(kPADRE).setInteger(nuovoPadre);
+        if (nuovoPadre == destinazione)
+            indice.fieldByName(kORDINE).setInteger(++ordine);
         if (indice.post())
             mappa.insert(id, indice.fieldByName(kIDUNICO).asInteger());
         else

@@ -97,6 +97,19 @@ TEST_F(ModelloUtente, ChapterContentsGoInsideTechnicalPrescriptions)
     EXPECT_EQ(idDi(QStringLiteral("CRITERI AMBIENTALI MINIMI")), 0) << "any other model drops the chapter";
 }
 
+TEST_F(ModelloUtente, MergedArticlesFollowTheChaptersOwnInTemplateOrder)
+{
+    // The template's chapters each number their articles from 1, as the
+    // target chapter does: the merged ones come after its own.
+    alberoBase();
+    nodo(200, QStringLiteral("Osservanza"));
+    nodo(200, QStringLiteral("Accettazione"));
+    costruisci();
+    EXPECT_EQ(figli(200), (QStringList{QStringLiteral("Osservanza"), QStringLiteral("Accettazione"), QStringLiteral("A"),
+                                       QStringLiteral("B")}));
+    EXPECT_EQ(figli(idDi(QStringLiteral("A"))), QStringList{QStringLiteral("A1")});
+}
+
 TEST_F(ModelloUtente, BaseWithoutTheChapterCopiesNothingButStillAppliesTheCriteriaRule)
 {
     const int cam = nodo(1, QStringLiteral("CRITERI AMBIENTALI MINIMI"));
