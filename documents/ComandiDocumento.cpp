@@ -233,6 +233,10 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
         SegnalaAperturaFallita(file, errore);
         return false;
     }
+    // A document built by the wizard exists only in its working folder until
+    // it is saved: closing it asks, as for any change.
+    if (mittente != Mittente::Nuovo && ENuovo(mittente))
+        pratica->ImpostaModificato(true);
     sub->showMaximized();
     if (!DocumentoSenzaNome(file) && !pratica->DaWeb && !pratica->DaCloud) {
         principale.recenti().AggiungiMRU(file);

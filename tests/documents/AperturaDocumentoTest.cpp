@@ -295,6 +295,35 @@ TEST_F(Pratica, IlModelloSceltoPassaAllaComposizioneGuidata)
     InterfacceDocumento::EseguiWizardCSA = nullptr;
 }
 
+TEST_F(Pratica, UnDocumentoCostruitoNonSiPerdeSenzaDomanda)
+{
+    // Built by the wizard, from a template or from a bill: it lives only in
+    // its working folder until saved.
+    InterfacceDocumento::EseguiWizardCSA = [](const QString& c, int, int, bool, bool) { return CreaTabelleDocumento(c); };
+    finestra->DescrizioneDAMODELLO() = QStringLiteral("1\t7\tFALSE");
+    for (const Mittente mittente : {Mittente::Autocomposizione, Mittente::DaModello, Mittente::DaComputo}) {
+        dialoghi->clear();
+        ASSERT_TRUE(NuovoDocumento(*finestra, mittente, 1));
+        TPraticaForm* p = attiva();
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->Modificato());
+        QMdiSubWindow* sub = finestra->area->currentSubWindow();
+        dialoghi->setNextAnswer(ui::Button::Cancel);
+        EXPECT_FALSE(sub->close());
+        EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Salvare le modifiche a Nuovo documento?"));
+        dialoghi->setNextAnswer(ui::Button::No);
+        EXPECT_TRUE(sub->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(finestra->area->subWindowList().isEmpty());
+    // An empty new document holds nothing to lose.
+    dialoghi->clear();
+    TPraticaForm* vuoto = nuovo();
+    ASSERT_TRUE(vuoto);
+    EXPECT_FALSE(vuoto->Modificato());
+    InterfacceDocumento::EseguiWizardCSA = nullptr;
+}
+
 TEST_F(Pratica, IDatiMancantiDellaComposizioneSiOffronoDopoLApertura)
 {
     InterfacceDocumento::EseguiWizardCSA = [](const QString& c, int, int, bool, bool) {
