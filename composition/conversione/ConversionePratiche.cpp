@@ -84,8 +84,11 @@ bool CopiaTabella(const QString& cartellaVecchia, const QString& cartellaNuova, 
             const ValoreParadox& c = riga[codice];
             if (c.tipo == ValoreParadox::Tipo::Intero && !gerarchia->nuovoDaCodice.contains(c.intero))
                 gerarchia->nuovoDaCodice.insert(c.intero, nuovoId);
-            if (padre >= 0 && riga[padre].tipo == ValoreParadox::Tipo::Intero)
-                gerarchia->padri << qMakePair(nuovoId, riga[padre].intero);
+            // An empty PADRE has no parent: a root, like PADRE 0.
+            if (padre >= 0)
+                gerarchia->padri << qMakePair(nuovoId, riga[padre].tipo == ValoreParadox::Tipo::Intero
+                                                           ? riga[padre].intero
+                                                           : qint64(0));
         }
     }
     if (transazione && !nuova.commit())
@@ -93,8 +96,18 @@ bool CopiaTabella(const QString& cartellaVecchia, const QString& cartellaNuova, 
     return true;
 }
 
-// Every PADRE that is the old key of a copied row gets that row's new key;
-// done after all rows, so a child listed before its parent is found too.
+// The PADRE a converted row takes: the new key of the row whose old key it
+// names (found after all rows are in, so a child listed before its parent
+// finds it too); the root's (0 in the older version, or none) becomes -1, as
+// in every document now; any other value stays as it was.
+qint64 NuovoPadre(const Gerarchia& gerarchia, qint64 vecchioPadre)
+{
+    const auto nuovo = gerarchia.nuovoDaCodice.constFind(vecchioPadre);
+    if (nuovo != gerarchia.nuovoDaCodice.constEnd())
+        return *nuovo;
+    return vecchioPadre < 1 ? -1 : vecchioPadre;
+}
+
 bool RimappaPadri(const QString& cartellaNuova, const Gerarchia& gerarchia, QString* errore)
 {
     tables::Table indice;
@@ -104,10 +117,10 @@ bool RimappaPadri(const QString& cartellaNuova, const Gerarchia& gerarchia, QStr
         return Fallito(errore, errore && !errore->isEmpty() ? *errore : indice.lastError());
     const bool transazione = indice.startTransaction();
     for (const auto& [id, vecchioPadre] : gerarchia.padri) {
-        const auto nuovo = gerarchia.nuovoDaCodice.constFind(vecchioPadre);
-        if (nuovo == gerarchia.nuovoDaCodice.constEnd() || *nuovo == vecchioPadre)
+        const qint64 nuovo = NuovoPadre(gerarchia, vecchioPadre);
+        if (nuovo == vecchioPadre)
             continue;
-        if (!indice.findKey({id}) || !indice.edit() || !indice.fieldByName(kPADRE).setInteger(*nuovo)
+        if (!indice.findKey({id}) || !indice.edit() || !indice.fieldByName(kPADRE).setInteger(nuovo)
             || !indice.post(errore)) {
             if (transazione)
                 indice.rollback();

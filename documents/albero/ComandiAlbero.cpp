@@ -33,7 +33,7 @@ int Inserisci(tables::Table& indice)
 
 bool Elimina(tables::Table& indice, int* padre)
 {
-    if (indice.fieldByName(kPADRE).asInteger() < 0)
+    if (ModificaAlbero::ERadice(indice, indice.fieldByName(kIDUNICO).asInteger()))
         return false;
     if (!ConfermaOkAnnulla(QStringLiteral("Eliminare l'argomento attualmente selezionato nell'indice?"),
                            QStringLiteral("CANCEL")))

@@ -239,14 +239,26 @@ int InserisciArgomento(tables::Table& indice)
                      posizione);
 }
 
+bool ERadice(tables::Table& indice, int id)
+{
+    tables::Table t;
+    if (!ApriCome(t, indice, kCodIndex) || !t.findKey({id}))
+        return false;
+    if (t.fieldByName(kPADRE).isNull())
+        return true;
+    const int padre = Intero(t, kPADRE);
+    return padre == id || !t.findKey({padre});
+}
+
 bool EliminaArgomento(tables::Table& indice, int id)
 {
     PostaSeInModifica(indice);
+    if (ERadice(indice, id))
+        return false;
     bool eliminato = false;
     {
         tables::Table t;
-        if (!ApriCome(t, indice, kCodIndex) || !t.findKey({id}) || t.fieldByName(kPADRE).isNull()
-            || Intero(t, kPADRE) < 0)
+        if (!ApriCome(t, indice, kCodIndex) || !t.findKey({id}))
             return false;
         QStringList ids;
         ElencaDiscendenti(t, id, ids, true);

@@ -47,7 +47,12 @@ int AppendiArgomento(tables::Table& indice, int padre, const QString& titolo);
 // the root is current). The cursor stays on the new row; returns its IDUNICO.
 int InserisciArgomento(tables::Table& indice);
 
-// Deletes row id and everything below it; the root is never deleted.
+// True when row id has no parent row (its PADRE is empty, names no row or
+// names the row itself): the tree shows it at the top, as the root. An older
+// document's root has PADRE 0.
+bool ERadice(tables::Table& indice, int id);
+
+// Deletes row id and everything below it; a root (ERadice) is never deleted.
 bool EliminaArgomento(tables::Table& indice, int id);
 
 // Swaps the current row's ORDINE with its previous (su) or next sibling's.

@@ -6,6 +6,7 @@
 #include "PraticaForm.h"
 #include "Settaggi.h"
 #include "conversione/ConversionePratiche.h"
+#include "tables/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,15 @@ TEST_F(ProvaConversione, LaPraticaConvertitaSiApreInUnaFinestra)
     ASSERT_EQ(articoli.size(), 1);
     ASSERT_NE(articoli.first()->parent(), nullptr);
     EXPECT_TRUE(articoli.first()->parent()->text(0).contains(QStringLiteral("Capitolo")));
+    // "Elimina" on the root deletes nothing and asks nothing.
+    tables::Table& indice = pratica->TableINDICE;
+    const int righe = indice.recordCount();
+    ASSERT_TRUE(indice.locate({QStringLiteral("TITOLO")}, {QStringLiteral("CAPITOLATO")}));
+    ASSERT_TRUE(pratica->VaiArticolo(indice.fieldByName(QStringLiteral("IDUNICO")).asInteger()));
+    dialoghi->clear();
+    pratica->EseguiComando(7);
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+    EXPECT_EQ(indice.recordCount(), righe);
     for (QMdiSubWindow* s : finestra.area->subWindowList()) {
         if (auto* p = qobject_cast<TPraticaForm*>(s->widget()))
             p->ImpostaModificato(false);

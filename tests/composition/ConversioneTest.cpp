@@ -111,7 +111,7 @@ TEST_F(ProvaConversione, LaPraticaConvertitaHaAlberoTestiImportiEDate)
     ASSERT_EQ(indice.size(), 5); // the new document's own root row is gone
     const qint64 radice = Chiave(indice, QStringLiteral("CAPITOLATO"));
     const qint64 capitolo = Chiave(indice, QStringLiteral("Capitolo"));
-    EXPECT_EQ(indice[radice].padre, -1);
+    EXPECT_EQ(indice[radice].padre, -1) << "the root as every document has it now";
     EXPECT_EQ(indice[capitolo].padre, radice);
     // Listed before its chapter, the article still hangs under it.
     EXPECT_EQ(indice[Chiave(indice, QStringLiteral("Articolo primo"))].padre, capitolo);

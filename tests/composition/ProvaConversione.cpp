@@ -83,7 +83,7 @@ void ProvaConversione::scriviPratica(const QString& nome)
         << e.toStdString();
     ASSERT_TRUE(fixtures::ScriviTabellaParadox(
         cartella.filePath(QStringLiteral("INDICE.DB")), fixtures::CampiINDICE(),
-        {RigaParadox{10, -1, 1, QStringLiteral("CAPITOLATO"), QByteArray("{\\rtf1 radice\\par}"), false, 0},
+        {RigaParadox{10, 0, 1, QStringLiteral("CAPITOLATO"), QByteArray("{\\rtf1 radice\\par}"), false, 0},
          RigaParadox{30, 20, 1, QStringLiteral("Articolo primo"), testoLungo(9000, 'a'), true, 1},
          RigaParadox{20, 10, 1, QStringLiteral("Capitolo"), testoLungo(700, 'c'), false, 0},
          RigaParadox{40, 20, 2, QStringLiteral("Articolo secondo"), QVariant(), false, 2},

@@ -18,7 +18,8 @@ protected:
     void TearDown() override;
 
     // An older document "nome" in the old folder: a three-level INDICE whose
-    // article comes before its chapter, long memos, amounts and a date.
+    // root has PADRE 0 and whose article comes before its chapter, long
+    // memos, amounts and a date.
     void scriviPratica(const QString& nome);
     QString vecchie() const { return percorso(QStringLiteral("vecchie")); }
     QString percorso(const QString& relativo) const;

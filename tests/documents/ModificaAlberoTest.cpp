@@ -1,6 +1,7 @@
 #include "AlberoProva.h"
 #include "ArchivioProva.h"
 #include "AppuntiArgomenti.h"
+#include "ComandiAlbero.h"
 #include "ModificaAlbero.h"
 #include "Settaggi.h"
 #include "TabelleDocumento.h"
@@ -156,6 +157,26 @@ TEST_F(Albero, CommandsOnASmallTree)
             EXPECT_EQ(Campo(t, id, QStringLiteral("PADRE")), c.padre);
             EXPECT_EQ(Campo(t, id, QStringLiteral("ORDINE")), c.ordine == -1 ? id : c.ordine);
         }
+    }
+}
+
+TEST_F(Albero, NoRootIsDeletedWhateverItsParent)
+{
+    // An older document's root has PADRE 0; a damaged one may name itself.
+    for (const int padre : {0, -1, 1, 99}) {
+        SCOPED_TRACE(padre);
+        ASSERT_TRUE(t.locate({QStringLiteral("IDUNICO")}, {1}));
+        t.edit();
+        t.fieldByName(QStringLiteral("PADRE")).setInteger(padre);
+        ASSERT_TRUE(t.post());
+        EXPECT_TRUE(MA::ERadice(t, 1));
+        EXPECT_FALSE(MA::ERadice(t, 2));
+        EXPECT_FALSE(MA::EliminaArgomento(t, 1));
+        ASSERT_TRUE(t.locate({QStringLiteral("IDUNICO")}, {1}));
+        int padreTrovato = 0;
+        EXPECT_FALSE(ComandiAlbero::Elimina(t, &padreTrovato));
+        EXPECT_TRUE(dialoghi.texts().isEmpty()) << "nothing to ask";
+        EXPECT_EQ(t.recordCount(), 6);
     }
 }
 
