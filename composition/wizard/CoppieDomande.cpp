@@ -64,3 +64,13 @@ const QList<CoppiaDomanda>& CoppieDomande()
     };
     return coppie;
 }
+
+const QHash<QString, int>& CoppieDetrazione()
+{
+    static const QHash<QString, int> coppie = {
+        {QStringLiteral("1"), 46},  {QStringLiteral("4"), 46},  {QStringLiteral("5"), 46},  {QStringLiteral("8"), 47},
+        {QStringLiteral("2"), 48},  {QStringLiteral("6"), 48},  {QStringLiteral("7"), 48},  {QStringLiteral("12"), 49},
+        {QStringLiteral("9"), 50},  {QStringLiteral("11"), 51}, {QStringLiteral("10"), 52}, {QStringLiteral("19"), 53},
+        {QStringLiteral("20"), 54}, {QStringLiteral("21"), 55}};
+    return coppie;
+}

@@ -3,6 +3,7 @@
 
 #include "WizardCSAForm.h"
 
+#include "CoppieDomande.h"
 #include "computo/ImportaDaComputo.h"
 #include "computo/SelectCMLPForm.h"
 
@@ -14,23 +15,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QHash>
 #include <QLineEdit>
-
-namespace {
-
-// The pair of the tax-deduction category ID taken from a bill, 0 for none.
-int CoppiaDetrazione(const QString& id)
-{
-    static const QHash<QString, int> coppie = {
-        {QStringLiteral("1"), 46},  {QStringLiteral("4"), 46},  {QStringLiteral("5"), 46},  {QStringLiteral("8"), 47},
-        {QStringLiteral("2"), 48},  {QStringLiteral("6"), 48},  {QStringLiteral("7"), 48},  {QStringLiteral("12"), 49},
-        {QStringLiteral("9"), 50},  {QStringLiteral("11"), 51}, {QStringLiteral("10"), 52}, {QStringLiteral("19"), 53},
-        {QStringLiteral("20"), 54}, {QStringLiteral("21"), 55}};
-    return coppie.value(id.trimmed(), 0);
-}
-
-} // namespace
 
 void TWizardCSAForm::cxButtonEditCMPropertiesButtonClick()
 {
@@ -88,7 +73,7 @@ void TWizardCSAForm::ImpostaCoppieDaComputo()
         return;
     quadro.setRange({6}, {6});
     for (quadro.first(); !quadro.eof(); quadro.next())
-        if (const int n = CoppiaDetrazione(quadro.fieldByName(QStringLiteral("ID")).asString()))
+        if (const int n = CoppieDetrazione().value(quadro.fieldByName(QStringLiteral("ID")).asString().trimmed()))
             if (QAbstractButton* si = pulsante(QStringLiteral("cxButtonSI%1").arg(n))) {
                 si->setChecked(true);
                 CoppiaCliccata(n, true, true);

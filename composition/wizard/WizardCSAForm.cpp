@@ -136,10 +136,7 @@ bool TWizardCSAForm::FormShow(QString* errore)
         dxWizardControl1->setPageVisible(dxWizardControlPageSEZ2, false);
         dxWizardControl1->setPageVisible(dxWizardControlPageSEZ1_1BIS, true);
         dxWizardControl1->setPageVisible(dxWizardControlPageSEZ1_1TER, OperePrivate);
-        paginaDatiEconomici->cxPageControlQUADRO()->setVisible(false);
-        paginaDatiEconomici->griglia()->setVisible(false);
-        if (auto* titolo = paginaDatiEconomici->findChild<QWidget*>(QStringLiteral("PanelTitoloQUADRO")))
-            titolo->setVisible(false);
+        paginaDatiEconomici->MostraCategorie(false);
     }
     if (!DaComputo) {
         if (auto* e = paginaDatiEconomici->editor(QStringLiteral("IMPORTO-LAVORI-MISURA")))
@@ -309,6 +306,9 @@ void TWizardCSAForm::CreaPaginaDatiEconomici()
     auto* layout = new QVBoxLayout(dxWizardControlPageSEZ1_3);
     paginaDatiEconomici = new PaginaDatiEconomici(TableDATI, TableQUADRO, TableCATDPR207, TableCATDETFIS,
                                                   dxWizardControlPageSEZ1_3);
+    paginaDatiEconomici->ImpostaTestoGrigliaVuota(
+        QStringLiteral("Nessuna categoria inserita\r\nUtilizzare il comando \"Appendi\" del popup menu associato al "
+                       "tasto destro del mouse"));
     layout->addWidget(paginaDatiEconomici);
     dxWizardControl1->addPage(dxWizardControlPageSEZ1_3,
                               QStringLiteral("SEZIONE I - DEFINIZIONI ECONOMICHE, AMMINISTRATIVE E TECNICHE"),

@@ -93,7 +93,8 @@ PaginaDatiEconomici::PaginaDatiEconomici(tables::Table& dati, tables::Table& qua
     importi->setColumnStretch(4, 1);
     colonna->addLayout(importi);
 
-    colonna->addWidget(new TTitoloPanelVramt(QStringLiteral(" CATEGORIE OMOGENEE DEI LAVORI"), this));
+    m_titoloCategorie = new TTitoloPanelVramt(QStringLiteral(" CATEGORIE OMOGENEE DEI LAVORI"), this);
+    colonna->addWidget(m_titoloCategorie);
     m_schede = new QTabBar(this);
     m_schede->setObjectName(QStringLiteral("cxPageControlQUADRO"));
     m_schede->setExpanding(false);
@@ -186,7 +187,7 @@ void PaginaDatiEconomici::cxPageControlQUADROPageChanging(int indice)
         return;
     if (m_quadro.isOpen())
         m_quadro.setRange({indice + 1}, {indice + 1});
-    m_griglia->setEmptyText(QStringLiteral("Nessuna categoria inserita"));
+    m_griglia->setEmptyText(m_testoVuoto);
     const bool elenco = indice == kSchedaDpr207 || indice == kSchedaDetFis;
     m_griglia->setColumnHidden(ColScorporabile, indice != kSchedaDpr207);
     ui::GridColumn& id = m_modello->columnRef(ColID);
@@ -194,6 +195,18 @@ void PaginaDatiEconomici::cxPageControlQUADROPageChanging(int indice)
     id.focusable = !elenco;
     id.shaded = elenco;
     m_modello->columnsChanged();
+}
+
+void PaginaDatiEconomici::ImpostaTestoGrigliaVuota(const QString& testo)
+{
+    m_testoVuoto = testo;
+    m_griglia->setEmptyText(testo);
+}
+
+void PaginaDatiEconomici::MostraCategorie(bool visibili)
+{
+    for (QWidget* w : {m_titoloCategorie, static_cast<QWidget*>(m_schede), static_cast<QWidget*>(m_griglia)})
+        w->setVisible(visibili);
 }
 
 ui::Choices PaginaDatiEconomici::ScelteCategorie() const

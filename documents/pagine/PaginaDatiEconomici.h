@@ -35,6 +35,10 @@ public:
     // cxPageControlQUADROPageChanging: QUADRO restricted to the tab's TIPO,
     // columns and choices for the tab. Run again after QUADRO reopens.
     void cxPageControlQUADROPageChanging(int indice);
+    // The grid's text when the tab has no rows.
+    void ImpostaTestoGrigliaVuota(const QString& testo);
+    // The block " CATEGORIE OMOGENEE DEI LAVORI": its strip, tabs and grid.
+    void MostraCategorie(bool visibili);
     int TipoSelezionato() const;
 
     // The window's commands 5 to 9 on this page.
@@ -57,6 +61,8 @@ private:
     ui::TableModel* m_modello = nullptr;
     ui::DbGrid* m_griglia = nullptr;
     QMenu* m_popup = nullptr;
+    QWidget* m_titoloCategorie = nullptr;
+    QString m_testoVuoto = QStringLiteral("Nessuna categoria inserita");
     int m_osservatore = 0;
     mutable ui::Choices m_scelte[2]; // tabs 5 and 6, read once
 };

@@ -141,8 +141,10 @@ void DbGrid::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    QString testo = emptyText();
+    testo.replace(QLatin1String("\r\n"), QLatin1String("\n")); // a CR would show as a box
     painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     emptyText());
+                     testo);
 }
 
 GridDelegate::GridDelegate(DbGrid* grid)

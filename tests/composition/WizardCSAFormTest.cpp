@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -38,6 +39,15 @@ tables::TableDef DefinizioneModalita()
     def.indexes << tables::makeIndex(QString(), QStringLiteral("IDUNICO"), tables::IndexPrimary | tables::IndexUnique)
                 << tables::makeIndex(QStringLiteral("CodIndex"), QStringLiteral("IDUNICO"), tables::IndexUnique);
     return def;
+}
+
+// The strip " CATEGORIE OMOGENEE DEI LAVORI" of the economic page.
+QLabel* StrisciaCategorie(const TWizardCSAForm& form)
+{
+    for (QLabel* l : form.paginaDatiEconomici->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("CATEGORIE OMOGENEE DEI LAVORI")))
+            return l;
+    return nullptr;
 }
 
 class ProvaWizard : public ::testing::Test {
@@ -134,6 +144,9 @@ TEST_F(ProvaWizard, ContractSchemeShowsItsPagesWithoutTheCategories)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Autocomposizione schema di contratto"));
     EXPECT_EQ(form->cxComboBoxAPPALTO->currentText(), QStringLiteral("A misura"));
     EXPECT_TRUE(form->paginaDatiEconomici->cxPageControlQUADRO()->isHidden());
+    EXPECT_TRUE(form->paginaDatiEconomici->griglia()->isHidden());
+    ASSERT_NE(StrisciaCategorie(*form), nullptr);
+    EXPECT_TRUE(StrisciaCategorie(*form)->isHidden()) << "no title over a hidden grid";
     EXPECT_EQ(b("SI", 31)->text(), QStringLiteral("A PREZZI UNITARI"));
     EXPECT_EQ(b("NO", 31)->text(), QStringLiteral("A RIBASSO % SU ELENCO PREZZI"));
     EXPECT_FALSE(b("SI", 43)->isEnabled());
@@ -147,6 +160,13 @@ TEST_F(ProvaWizard, SpecificationAndPrivateWorksPages)
                                form->dxWizardControlPageSEZ1_2, form->dxWizardControlPageSEZ1_3,
                                form->dxWizardControlPageSEZ2}));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Autocomposizione capitolato speciale d'appalto"));
+    ASSERT_NE(StrisciaCategorie(*form), nullptr);
+    EXPECT_FALSE(StrisciaCategorie(*form)->isHidden());
+    const QString vuota = QStringLiteral("Nessuna categoria inserita\r\nUtilizzare il comando \"Appendi\" del popup menu "
+                                         "associato al tasto destro del mouse");
+    EXPECT_EQ(form->paginaDatiEconomici->griglia()->emptyText(), vuota);
+    form->paginaDatiEconomici->cxPageControlQUADRO()->setCurrentIndex(2);
+    EXPECT_EQ(form->paginaDatiEconomici->griglia()->emptyText(), vuota) << "on every tab";
     apri(1, 0, true);
     EXPECT_EQ(pagineVisibili(), (QList<QWidget*>{form->dxWizardControlPageDATIGENERALI,
                                                  form->dxWizardControlPageSEZ1_1TER, form->dxWizardControlPageSEZ1_3}));

@@ -265,19 +265,12 @@ TEST_F(WizardComputo, FromBillModeWithoutABillStaysOnItsFirstPage)
 
 TEST_F(WizardComputo, PrivateWorksBillAnswersTheEnergyPairs)
 {
-    // The shipped tax-deduction types have no "4": this one is added.
-    tables::Table tipi;
-    tipi.setDatabaseName(Settaggi::SystemPath);
-    tipi.setTableName(QStringLiteral("CATDETFIS"));
-    ASSERT_TRUE(tipi.open());
-    tipi.append();
-    tipi.fieldByName(QStringLiteral("SIGLA")).setString(QStringLiteral("4"));
-    tipi.fieldByName(QStringLiteral("DESCRIZIONE")).setString(QStringLiteral("Coibentazione del tetto"));
-    ASSERT_TRUE(tipi.post());
-    tipi.close();
+    // Types of the shipped CATDETFIS: "4" and "7" are the trailed insulation
+    // and heating works of single units.
     const QString bill = computo("Villa", 9000000, [](fixtures::ComputoProva& b) {
         const int g = b.voce(1, VoceComputo{1, QStringLiteral("Involucro"), 9000000});
-        b.voce(g, VoceComputo{3, QStringLiteral("Cappotto"), 6000000, 0, QStringLiteral("4")});
+        b.voce(g, VoceComputo{3, QStringLiteral("Cappotto"), 5000000, 0, QStringLiteral("4")});
+        b.voce(g, VoceComputo{3, QStringLiteral("Caldaia a condensazione"), 1000000, 0, QStringLiteral("7")});
         b.voce(g, VoceComputo{3, QStringLiteral("Colonnina di ricarica"), 2000000, 0, QStringLiteral("21")});
         b.voce(g, VoceComputo{3, QStringLiteral("Spese tecniche"), 1000000, 0, QStringLiteral("15")});
     });
@@ -290,11 +283,11 @@ TEST_F(WizardComputo, PrivateWorksBillAnswersTheEnergyPairs)
     dialoghi.setNextAnswer(ui::Button::Yes);
     form->cxButtonPRELEVACMClick();
     for (int n = 46; n <= 56; ++n) {
-        const bool atteso = n == 46 || n == 55;
+        const bool atteso = n == 46 || n == 48 || n == 55;
         EXPECT_EQ(si(n), atteso) << n;
         EXPECT_EQ(no(n), !atteso) << n;
     }
-    EXPECT_EQ(righeQuadro(6).size(), 3);
+    EXPECT_EQ(righeQuadro(6).size(), 4);
     EXPECT_EQ(form->Modo, 1) << "only the bill panel takes the contract type";
     // The grid is back on the active tab's rows.
     const int tipo = form->paginaDatiEconomici->TipoSelezionato();

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "tables/Database.h"
 #include "tables/Table.h"
+#include "wizard/CoppieDomande.h"
 
 #include <QDirIterator>
 #include <QSet>
@@ -114,6 +115,12 @@ TEST(DatiSistema, WorkCategoriesFitTheEconomicTable)
         }
         EXPECT_EQ(id.size(), t.recordCount()) << nome;
         EXPECT_EQ(sigle.size(), t.recordCount()) << nome;
+        // Every type the wizard reads from a bill to answer an energy pair is here.
+        if (QLatin1String(nome) == QLatin1String("CATDETFIS")) {
+            for (const QString& sigla : CoppieDetrazione().keys()) {
+                EXPECT_TRUE(sigle.contains(sigla)) << sigla.toStdString();
+            }
+        }
     }
 
     tables::Table dpr;
