@@ -1,5 +1,6 @@
 #include "ArchivioComponenti.h"
 
+#include "AppuntiArgomenti.h"
 #include "Esito.h"
 #include "RoutineTabelle.h"
 #include "tables/Table.h"
@@ -48,6 +49,9 @@ bool Appendi(tables::Table& archivio, QString* errore)
     archivio.append();
     archivio.fieldByName(kPADRE).setInteger(0);
     archivio.fieldByName(kTITOLO).setString(QStringLiteral("NUOVO COMPONENTE"));
+    // An item becomes an article of the documents it goes into: it opens as
+    // a new article does, with its number and title.
+    archivio.fieldByName(QStringLiteral("DESCRIZIONE")).setBytes(TestoNuovoArgomento());
     return PostaNuovaVoce(archivio, errore);
 }
 

@@ -1,6 +1,7 @@
 #include "AlberoArticoli.h"
 #include "Esito.h"
 
+#include "AppuntiArgomenti.h"
 #include "SorgenteTabella.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RichFormat.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -163,21 +165,25 @@ bool LeggiAlbero(const QDir& base, const QString& file, QList<NodoAlbero>& nodi,
     return lettore.leggi(file, errore) && Collega(nodi, errore);
 }
 
-QString IntestazioneArticolo() { return QStringLiteral("Art. $ARGOMENTO.NUMERO$ - $ARGOMENTO.TITOLO$"); }
+QStringList IntestazioneCapitolo()
+{
+    return {QStringLiteral("# CAPITOLO $ARGOMENTO.NUMERO$"), QStringLiteral("# $ARGOMENTO.TITOLO$")};
+}
 
 QByteArray TestoArticolo(const NodoAlbero& nodo)
 {
-    if (nodo.livello < 2)
-        return RtfParagrafi(nodo.paragrafi);
-    return RtfParagrafi(QStringList{IntestazioneArticolo()} + nodo.paragrafi, true);
+    switch (nodo.livello) {
+    case 0: return RtfParagrafi(nodo.paragrafi);
+    case 1: return RtfParagrafi(IntestazioneCapitolo() + nodo.paragrafi);
+    default: return RtfArticolo(nodo.paragrafi);
+    }
 }
 
-QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione)
+namespace {
+
+// Arial 10, justified, 5 points after: the paragraphs of every shipped text.
+void ScriviParagrafi(QTextCursor& cursore, const QStringList& paragrafi, bool primoNelBloccoCorrente)
 {
-    if (paragrafi.isEmpty())
-        return QByteArray();
-    richtext::RichDocument doc;
-    QTextCursor cursore(doc.body());
     QTextCharFormat carattere;
     carattere.setFontFamilies({QStringLiteral("Arial")});
     carattere.setFontPointSize(10);
@@ -192,23 +198,43 @@ QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione)
             blocco.setLeftMargin(richtext::twipsToIndent(567));
             blocco.setTextIndent(richtext::twipsToIndent(-283));
         }
-        if (i == 0)
-            cursore.setBlockFormat(blocco);
-        else
-            cursore.insertBlock(blocco);
         QTextCharFormat formato = carattere;
-        if (intestazione && i == 0) {
-            blocco.setAlignment(Qt::AlignLeft);
-            cursore.setBlockFormat(blocco);
-            formato.setFontWeight(QFont::Bold);
-        } else if (titolo) {
+        if (titolo) {
             blocco.setAlignment(Qt::AlignHCenter);
-            cursore.setBlockFormat(blocco);
             formato.setFontWeight(QFont::Bold);
             formato.setFontPointSize(12);
         }
+        if (i == 0 && primoNelBloccoCorrente)
+            cursore.setBlockFormat(blocco);
+        else
+            cursore.insertBlock(blocco);
         cursore.setBlockCharFormat(formato);
         cursore.insertText(voce ? QStringLiteral("\u2013 ") + p.mid(2) : titolo ? p.mid(2) : p, formato);
     }
+}
+
+} // namespace
+
+QByteArray RtfParagrafi(const QStringList& paragrafi)
+{
+    if (paragrafi.isEmpty())
+        return QByteArray();
+    richtext::RichDocument doc;
+    QTextCursor cursore(doc.body());
+    ScriviParagrafi(cursore, paragrafi, true);
+    return richtext::writeRtf(doc);
+}
+
+QByteArray RtfArticolo(const QStringList& paragrafi)
+{
+    // The text the program gives a new article: its heading, an empty line
+    // and the empty paragraph where the text starts, which the first of the
+    // paragraphs takes.
+    richtext::RichDocument doc;
+    if (!richtext::readRtf(TestoNuovoArgomento(), doc))
+        return QByteArray();
+    QTextCursor cursore(doc.body());
+    cursore.movePosition(QTextCursor::End);
+    ScriviParagrafi(cursore, paragrafi, cursore.block().text().isEmpty());
     return richtext::writeRtf(doc);
 }

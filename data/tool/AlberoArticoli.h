@@ -19,8 +19,9 @@
 // own (a list item); a line starting with "# " is a centred bold heading of
 // one line (as on a title page). Ids without a fixed value are given in reading order
 // from 2, skipping the fixed ones; ORDINE counts the siblings from 1. Every
-// article's text starts with the heading "Art. <number> - <title>" in
-// bold, from the keywords of the node being composed.
+// chapter's text starts with "CAPITOLO <number>" and its title, every
+// article's with the heading the program gives a new article ("Art.
+// <number>" and its title), from the keywords of the node being composed.
 
 #include <QDir>
 #include <QList>
@@ -41,14 +42,18 @@ struct NodoAlbero {
 // includes). False with the file, the line and the reason.
 bool LeggiAlbero(const QDir& base, const QString& file, QList<NodoAlbero>& nodi, QString* errore = nullptr);
 
-// The RTF of paragraphs, as the program stores it (empty for none); with
-// `intestazione` the first paragraph is a bold heading.
-QByteArray RtfParagrafi(const QStringList& paragrafi, bool intestazione = false);
+// The RTF of paragraphs, as the program stores it (empty for none).
+QByteArray RtfParagrafi(const QStringList& paragrafi);
 
-// The heading every article (any node below a chapter) starts with: its
-// number and title, filled in by the composition.
-QString IntestazioneArticolo();
+// The RTF of an article: the text the program gives a new article (its
+// number and title, filled in by the composition), then the paragraphs.
+QByteArray RtfArticolo(const QStringList& paragrafi);
 
-// The stored text of a node: the root's and the chapters' paragraphs as
-// written, an article's after its heading.
+// The heading every chapter opens with: "CAPITOLO <number>" and its title,
+// as two centred bold paragraphs ("# " lines).
+QStringList IntestazioneCapitolo();
+
+// The stored text of a node: the root's paragraphs as written, a chapter's
+// after the chapter heading, an article's (any node below a chapter) after
+// the article heading.
 QByteArray TestoArticolo(const NodoAlbero& nodo);

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 
 using tables::FieldDef;
 using tables::FieldType;
@@ -60,8 +61,9 @@ bool LeggiFileCampo(const QDir& base, const FieldDef& campo, const QString& nome
     }
 }
 
-// A rich text written as a list of plain paragraphs becomes the program's RTF.
-bool ParagrafiCampo(const FieldDef& campo, const QJsonArray& elenco, QVariant& valore, QString* messaggio)
+// A rich text written as a list of plain paragraphs becomes the program's RTF;
+// an article's opens with the heading of a new article.
+bool ParagrafiCampo(const FieldDef& campo, const QJsonArray& elenco, bool articolo, QVariant& valore, QString* messaggio)
 {
     QStringList paragrafi;
     for (const QJsonValue& p : elenco) {
@@ -69,7 +71,7 @@ bool ParagrafiCampo(const FieldDef& campo, const QJsonArray& elenco, QVariant& v
             return Fallito(messaggio, QStringLiteral("campo %1: i paragrafi devono essere testi").arg(campo.name));
         paragrafi << p.toString();
     }
-    valore = QString::fromLatin1(RtfParagrafi(paragrafi));
+    valore = QString::fromLatin1(articolo ? RtfArticolo(paragrafi) : RtfParagrafi(paragrafi));
     return true;
 }
 
@@ -122,7 +124,24 @@ bool LeggiIndici(const QJsonValue& valore, tables::TableDef& def, QString* messa
 
 using Riga = QList<std::pair<int, QVariant>>;
 
-bool RigheDaJson(const QJsonArray& elenco, const QDir& base, SorgenteTabella& s, QString* messaggio)
+// "articoli": the rich-text fields that hold article texts.
+bool CampiArticolo(const QJsonValue& valore, const tables::TableDef& def, QSet<int>& indici, QString* messaggio)
+{
+    if (valore.isUndefined())
+        return true;
+    if (!valore.isArray())
+        return Fallito(messaggio, QStringLiteral("\"articoli\" deve essere un elenco di campi"));
+    for (const QJsonValue& v : valore.toArray()) {
+        const int indice = def.fieldIndex(v.toString());
+        if (indice < 0 || def.fields.at(indice).type != FieldType::FmtMemo)
+            return Fallito(messaggio, QStringLiteral("\"articoli\": \"%1\" non è un campo di testo formattato").arg(v.toString()));
+        indici.insert(indice);
+    }
+    return true;
+}
+
+bool RigheDaJson(const QJsonArray& elenco, const QDir& base, const QSet<int>& articoli, SorgenteTabella& s,
+                 QString* messaggio)
 {
     for (int n = 0; n < elenco.size(); ++n) {
         if (!elenco.at(n).isObject())
@@ -143,7 +162,7 @@ bool RigheDaJson(const QJsonArray& elenco, const QDir& base, SorgenteTabella& s,
             else if (v.isObject() && v.toObject().keys() == QStringList{QStringLiteral("file")})
                 ok = LeggiFileCampo(base, campo, v.toObject().value(QStringLiteral("file")).toString(), valore, &perche);
             else if (v.isArray() && campo.type == FieldType::FmtMemo)
-                ok = ParagrafiCampo(campo, v.toArray(), valore, &perche);
+                ok = ParagrafiCampo(campo, v.toArray(), articoli.contains(indice), valore, &perche);
             else if (v.isBool())
                 ok = ConvertiValore(campo, v.toBool() ? QStringLiteral("true") : QStringLiteral("false"), valore, &perche);
             else if (v.isDouble() && v.toDouble() == double(qint64(v.toDouble())))
@@ -351,7 +370,7 @@ bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QS
         return fallito(QStringLiteral("JSON non valido alla posizione %1 (%2)").arg(jsonErrore.offset).arg(jsonErrore.errorString()));
     const QJsonObject radice = doc.object();
     if (!ChiaviAmmesse(radice, {QStringLiteral("descrizione"), QStringLiteral("campi"), QStringLiteral("indici"), QStringLiteral("struttura"),
-                                QStringLiteral("righe"), QStringLiteral("albero")},
+                                QStringLiteral("righe"), QStringLiteral("albero"), QStringLiteral("articoli")},
                        QStringLiteral("tabella"), &perche))
         return fallito(perche);
     if (!tables::validName(sorgente.nome))
@@ -368,6 +387,9 @@ bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QS
     if (!sorgente.definizione.validate(&perche))
         return fallito(perche);
 
+    QSet<int> articoli;
+    if (!CampiArticolo(radice.value(QStringLiteral("articoli")), sorgente.definizione, articoli, &perche))
+        return fallito(perche);
     const QJsonValue righe = radice.value(QStringLiteral("righe"));
     const QJsonValue albero = radice.value(QStringLiteral("albero"));
     bool ok = true;
@@ -377,7 +399,7 @@ bool LeggiSorgenteTabella(const QString& fileJson, SorgenteTabella& sorgente, QS
     else if (righe.isUndefined())
         ok = true;
     else if (righe.isArray())
-        ok = RigheDaJson(righe.toArray(), base, sorgente, &perche);
+        ok = RigheDaJson(righe.toArray(), base, articoli, sorgente, &perche);
     else if (righe.isObject() && righe.toObject().keys() == QStringList{QStringLiteral("csv")})
         ok = RigheDaCsv(righe.toObject().value(QStringLiteral("csv")).toString(), base, sorgente, &perche);
     else

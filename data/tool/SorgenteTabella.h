@@ -20,7 +20,9 @@
 // rich text (".rtf") or binary field from a file beside the source; a rich
 // text may also be a list of plain paragraphs, written as RTF by the tool. In a CSV
 // the first line names the fields, an empty cell is null, and a header
-// "CAMPO@file" makes that column's cells file paths.
+// "CAMPO@file" makes that column's cells file paths. "articoli": ["DESCRIZIONE"]
+// names rich-text fields that hold article texts: written as paragraphs, they
+// open with the heading the program gives a new article.
 
 #include "tables/FieldDefs.h"
 

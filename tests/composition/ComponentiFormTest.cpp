@@ -1,6 +1,7 @@
 // The component archive editor: item operations, the search field, and
 // what is written outside maintainer mode.
 
+#include "AppuntiArgomenti.h"
 #include "ArchiviProva.h"
 #include "EditorEsteso.h"
 #include "EditorEstesoForm.h"
@@ -61,7 +62,10 @@ TEST_F(Componenti, AppendAndDuplicateGiveOrderFromTheNewId)
         EXPECT_EQ(IdCorrente(t), 6);
         EXPECT_EQ(t.fieldByName(QStringLiteral("PADRE")).asInteger(), 0);
         EXPECT_EQ(t.fieldByName(QStringLiteral("ORDINE")).asInteger(), 6);
-        EXPECT_TRUE(f.TXTextControlCOMPONENTI->model().text().isEmpty()); // not the previous item's text
+        // Not the previous item's text: the heading every article opens with.
+        EXPECT_EQ(t.fieldByName(QStringLiteral("DESCRIZIONE")).asBytes(), TestoNuovoArgomento());
+        EXPECT_TRUE(f.TXTextControlCOMPONENTI->model().text().startsWith(QStringLiteral("Art. $ARGOMENTO.NUMERO$")));
+        EXPECT_FALSE(f.TXTextControlCOMPONENTI->model().text().contains(QStringLiteral("Testo")));
         EXPECT_EQ(Titoli(f.cxDBTreeListCOMPONENTI),
                   QStringList({"MODA 2", "MODA 3", "MODA 4", "COPIA DI MODA 3", "NUOVO COMPONENTE"}));
         EXPECT_EQ(f.cxDBTreeListCOMPONENTI->currentItem()->text(0), "NUOVO COMPONENTE");

@@ -11,14 +11,20 @@
 #include "ui/ScriptedDialogs.h"
 
 #include "tables/Database.h"
+#include "tables/Table.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -31,7 +37,7 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
-class WizardDatiSistema : public ::testing::TestWithParam<Caso> {
+class CapitolatoDatiSistema : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -42,19 +48,12 @@ protected:
         if (!QFileInfo::exists(Settaggi::SystemPath + QStringLiteral("/2018/MODELLO/INDICEMISURA.DAT")))
             GTEST_SKIP() << "the system data are not built";
     }
-    SettaggiSalvati salvati;
-    QTemporaryDir dir;
-    ui::ScriptedDialogs dialoghi;
-};
-
-} // namespace
-
-TEST_P(WizardDatiSistema, BuildsAndComposesWithEveryPairAnswered)
-{
-    const Caso c = GetParam();
-    const QString cartella = dir.filePath(QStringLiteral("doc"));
-    ASSERT_TRUE(QDir().mkpath(cartella));
+    // The wizard on a new folder (`cartella`) with every pair answered SI and
+    // 250.000,00 € of works by measure; riempi completes the pages, then "Fine".
+    void costruisci(const Caso& c, const std::function<void(TWizardCSAForm&)>& riempi)
     {
+        cartella = dir.filePath(QStringLiteral("doc"));
+        ASSERT_TRUE(QDir().mkpath(cartella));
         TWizardCSAForm form;
         form.Cartella = cartella;
         form.Modo = c.modo;
@@ -69,15 +68,34 @@ TEST_P(WizardDatiSistema, BuildsAndComposesWithEveryPairAnswered)
         form.TableDATI.first();
         form.TableDATI.edit();
         form.TableDATI.fieldByName(QStringLiteral("IMPORTO-LAVORI-MISURA")).setAmount(25000000);
+        ASSERT_TRUE(form.TableDATI.post());
+        riempi(form);
+        form.dxWizardControl1->setActivePage(form.dxWizardControlPageSEZ1_3);
+        form.dxWizardControl1->press(ui::WizardButton::Finish);
+        ASSERT_TRUE(form.Risultato) << dialoghi.texts().join(u'\n').toStdString();
+    }
+
+    SettaggiSalvati salvati;
+    QTemporaryDir dir;
+    ui::ScriptedDialogs dialoghi;
+    QString cartella;
+};
+
+class WizardDatiSistema : public CapitolatoDatiSistema, public ::testing::WithParamInterface<Caso> {};
+
+} // namespace
+
+TEST_P(WizardDatiSistema, BuildsAndComposesWithEveryPairAnswered)
+{
+    const Caso c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(costruisci(c, [](TWizardCSAForm& form) {
+        form.TableDATI.edit();
         form.TableDATI.fieldByName(QStringLiteral("COSTO-MANODOPERA")).setAmount(5000000);
         ASSERT_TRUE(form.TableDATI.post());
         if (form.TableMODALITA.isOpen() && !form.TableMODELLO.isOpen())
             for (int i = 0; i < 2 && i < form.cxDBTreeListMODALITAESECUZIONE->topLevelItemCount(); ++i)
                 form.cxDBTreeListMODALITAESECUZIONE->topLevelItem(i)->setCheckState(0, Qt::Checked);
-        form.dxWizardControl1->setActivePage(form.dxWizardControlPageSEZ1_3);
-        form.dxWizardControl1->press(ui::WizardButton::Finish);
-        ASSERT_TRUE(form.Risultato) << dialoghi.texts().join(u'\n').toStdString();
-    }
+    }));
     for (const QString& testo : dialoghi.texts())
         EXPECT_FALSE(testo.contains(QStringLiteral("non trovata"))) << testo.toStdString();
 
@@ -103,3 +121,96 @@ INSTANTIATE_TEST_SUITE_P(Modi, WizardDatiSistema,
                                            Caso{"Modello7", 1, 7, false}, Caso{"Modello8", 3, 8, false},
                                            Caso{"Modello10", 1, 10, false}, Caso{"Superbonus", 1, 13, true}),
                          [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+namespace {
+
+// The chapters (PADRE 1) of the built tree with the number the composition gave them.
+QList<std::pair<QString, QString>> CapitoliComposti(const QString& cartella)
+{
+    QList<std::pair<QString, QString>> capitoli;
+    tables::Table indice;
+    indice.setDatabaseName(cartella);
+    indice.setTableName(QStringLiteral("INDICE"));
+    EXPECT_TRUE(indice.open());
+    for (indice.first(); !indice.eof(); indice.next())
+        if (indice.fieldByName(QStringLiteral("PADRE")).asInteger() == 1)
+            capitoli.append({indice.fieldByName(QStringLiteral("NUMEROARTICOLO")).asString(),
+                             indice.fieldByName(QStringLiteral("TITOLO")).asString()});
+    return capitoli;
+}
+
+} // namespace
+
+// The capitolato as its signer reads it: every article the contents list has
+// its numbered heading in the body, every chapter its number and title.
+TEST_F(CapitolatoDatiSistema, CorpoEMisuraWithEveryModeReadsAsOne)
+{
+    ASSERT_NO_FATAL_FAILURE(costruisci(Caso{"CorpoMisura", 3, 0, false}, [](TWizardCSAForm& form) {
+        form.TableDATI.edit();
+        form.TableDATI.fieldByName(QStringLiteral("IMPORTO-LAVORI-CORPO")).setAmount(12000000);
+        ASSERT_TRUE(form.TableDATI.post());
+        // The prevailing category, as the tab "Categorie All. A - DPR 207/2010" takes it.
+        tables::Table categorie;
+        categorie.setDatabaseName(form.TableQUADRO.databaseName());
+        categorie.setTableName(form.TableQUADRO.tableName());
+        ASSERT_TRUE(categorie.open());
+        categorie.append();
+        categorie.fieldByName(QStringLiteral("TIPO")).setInteger(5);
+        categorie.fieldByName(QStringLiteral("ID")).setString(QStringLiteral("OG1"));
+        categorie.fieldByName(QStringLiteral("DESCRIZIONE")).setString(QStringLiteral("Edifici civili e industriali"));
+        categorie.fieldByName(QStringLiteral("IMPORTO")).setAmount(37000000);
+        ASSERT_TRUE(categorie.post());
+        QTreeWidget* modi = form.cxDBTreeListMODALITAESECUZIONE;
+        ASSERT_GE(modi->topLevelItemCount(), 40);
+        for (int i = 0; i < modi->topLevelItemCount(); ++i)
+            modi->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext assente";
+    ComposizioneDocumento composizione(cartella, QStringLiteral("prova.qk5"), false, true);
+    ASSERT_TRUE(composizione.Prepara());
+    const QString testo = wizardprova::TestoPdf(composizione.Componi());
+    const qsizetype inizioIndice = testo.lastIndexOf(QStringLiteral("INDICE DEL DOCUMENTO"));
+    ASSERT_GT(inizioIndice, 0);
+    const QString corpo = testo.left(inizioIndice).simplified();
+    const QString indice = testo.mid(inizioIndice);
+
+    static const QRegularExpression voce(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)+)\\s+(\\S.*?)\\s+Pag\\.\\s*\\d+\\s*$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList senzaIntestazione;
+    int voci = 0;
+    for (auto it = voce.globalMatch(indice); it.hasNext(); ++voci) {
+        const auto m = it.next();
+        const QRegularExpression intestazione(QStringLiteral("Art\\. ") + QRegularExpression::escape(m.captured(1))
+                                              + QStringLiteral("(?![.\\d])"));
+        if (!corpo.contains(intestazione))
+            senzaIntestazione << m.captured(1) + u' ' + m.captured(2);
+    }
+    EXPECT_GT(voci, 150) << "the contents of a build with every mode";
+    EXPECT_TRUE(senzaIntestazione.isEmpty()) << senzaIntestazione.size() << " senza intestazione: "
+                                             << senzaIntestazione.join(QStringLiteral("; ")).toStdString();
+
+    const auto capitoli = CapitoliComposti(cartella);
+    EXPECT_GE(capitoli.size(), 15);
+    for (const auto& [numero, titolo] : capitoli)
+        EXPECT_TRUE(corpo.contains(QStringLiteral("CAPITOLO %1 %2").arg(numero, titolo))) << titolo.toStdString();
+
+    // The same document in HTML: one font for the articles, the tables the
+    // composition writes and the contents; the page titled with its name.
+    Settaggi::TipoWP = 2;
+    ComposizioneDocumento html(cartella, QStringLiteral("/dati/Scuola media.qk5"), false, false);
+    ASSERT_TRUE(html.Prepara());
+    const QString file = html.Componi();
+    ASSERT_TRUE(file.endsWith(QStringLiteral(".HTML"))) << file.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString pagina = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<title>Scuola media</title>")));
+    QSet<QString> famiglie;
+    static const QRegularExpression famiglia(QStringLiteral("font-family:\\s*'([^']*)'"));
+    for (auto it = famiglia.globalMatch(pagina); it.hasNext();)
+        famiglie.insert(it.next().captured(1));
+    EXPECT_EQ(famiglie, QSet<QString>{QStringLiteral("Arial")});
+    for (const char* tabella : {"CATEGORIE ALL. A - D.P.R. 207/2010", "INDICE DEL DOCUMENTO"})
+        EXPECT_TRUE(pagina.contains(QLatin1String(tabella))) << tabella;
+}

@@ -1,6 +1,7 @@
 // The readable source of an article tree and the table it becomes.
 
 #include "AlberoArticoli.h"
+#include "AppuntiArgomenti.h"
 #include "SorgenteTabella.h"
 #include "richtext/RichDocument.h"
 #include "richtext/Rtf.h"
@@ -69,14 +70,20 @@ TEST_F(Albero, LivelliIdFissiInclusioniEParagrafi)
     EXPECT_EQ(nodi.at(2).paragrafi, (QStringList{"Riga uno riga due.", "Secondo paragrafo.", "- voce"}));
     EXPECT_EQ(nodi.at(0).paragrafi, (QStringList{"# TITOLO", "Comune di $COMUNE$"}));
 
-    // The root keeps its text as written; an article starts with its heading.
+    // The root keeps its text as written; a chapter opens with its number
+    // and title, an article with the text of a new article.
     EXPECT_EQ(Testo(TestoArticolo(nodi.at(0))), QStringLiteral("TITOLO\nComune di $COMUNE$"));
     EXPECT_TRUE(TestoArticolo(nodi.at(0)).contains("\\qc"));
-    EXPECT_TRUE(TestoArticolo(nodi.at(1)).isEmpty());
+    EXPECT_EQ(Testo(TestoArticolo(nodi.at(1))), QStringLiteral("CAPITOLO $ARGOMENTO.NUMERO$\n$ARGOMENTO.TITOLO$"));
+    EXPECT_TRUE(TestoArticolo(nodi.at(1)).contains("\\qc"));
+    const QString nuovo = Testo(TestoNuovoArgomento());
+    ASSERT_TRUE(nuovo.endsWith(QStringLiteral("\n"))) << "the new article's empty paragraph";
     EXPECT_EQ(Testo(TestoArticolo(nodi.at(2))),
-              IntestazioneArticolo() + QStringLiteral("\nRiga uno riga due.\nSecondo paragrafo.\n\u2013 voce"));
+              nuovo + QStringLiteral("Riga uno riga due.\nSecondo paragrafo.\n\u2013 voce"));
+    EXPECT_EQ(Testo(TestoArticolo(nodi.at(3))), nuovo + QStringLiteral("Testo."));
     // Keywords stay unbroken in the RTF, where the composition looks for them.
     EXPECT_TRUE(TestoArticolo(nodi.at(2)).contains("$ARGOMENTO.NUMERO$"));
+    EXPECT_TRUE(TestoArticolo(nodi.at(1)).contains("$ARGOMENTO.NUMERO$"));
 }
 
 TEST_F(Albero, ErroriConFileERiga)

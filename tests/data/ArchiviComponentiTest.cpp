@@ -1,6 +1,7 @@
 // The three component archives and the preselections of the default
 // templates, as the build writes them into the system data folder.
 
+#include "AppuntiArgomenti.h"
 #include "ModificaAlbero.h"
 #include "Settaggi.h"
 #include "TabelleDocumento.h"
@@ -74,6 +75,10 @@ TEST(ArchiviComponenti, EveryItemHasATitleInUpperCaseAndAReadableText)
 {
     const QList<std::pair<const char*, int>> archivi = {
         {"MODALITAESECUZIONE", 40}, {"NORMEMISURAZIONE", 30}, {"QUALITAMATERIALI", 40}};
+    richtext::RichDocument nuovo;
+    ASSERT_TRUE(richtext::readRtf(TestoNuovoArgomento(), nuovo));
+    const QString intestazione = nuovo.body()->toPlainText();
+    ASSERT_TRUE(intestazione.startsWith(QStringLiteral("Art. $ARGOMENTO.NUMERO$\n$ARGOMENTO.TITOLO$\n")));
     for (const auto& [nome, almeno] : archivi) {
         SCOPED_TRACE(nome);
         const QMap<int, Voce> voci = leggi(QString::fromLatin1(nome));
@@ -88,7 +93,10 @@ TEST(ArchiviComponenti, EveryItemHasATitleInUpperCaseAndAReadableText)
             richtext::RichDocument documento;
             richtext::RtfError errore = richtext::RtfError::Ok;
             EXPECT_TRUE(richtext::readRtf(it->testo, documento, &errore)) << richtext::rtfErrorText(errore).toStdString();
-            EXPECT_GT(documento.body()->toPlainText().size(), 100);
+            // Each item becomes an article: it opens as a new article does.
+            const QString testo = documento.body()->toPlainText();
+            EXPECT_TRUE(testo.startsWith(intestazione)) << testo.left(80).toStdString();
+            EXPECT_GT(testo.size() - intestazione.size(), 100);
         }
     }
 }

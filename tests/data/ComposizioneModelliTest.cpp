@@ -244,8 +244,9 @@ void ComposizioneModelli::Componi(bool ridotto)
     EXPECT_EQ(numerati, capitoli - vuoti);
     EXPECT_TRUE(indice.contains(QRegularExpression(QStringLiteral("1\\.1\\s+\\S.*Pag\\. \\d+"))));
     EXPECT_TRUE(testo.contains(QStringLiteral("Castelnuovo")));
-    EXPECT_TRUE(testo.contains(QStringLiteral("Art. 1.1 - ")));
-    EXPECT_TRUE(testo.contains(QStringLiteral("Art. 2.1 - ")));
+    // Chapters and articles carry their number in the body.
+    for (const char* intestazione : {"CAPITOLO 1\\s", "Art\\. 1\\.1\\s", "CAPITOLO 2\\s", "Art\\. 2\\.1\\s"})
+        EXPECT_TRUE(testo.contains(QRegularExpression(QLatin1String(intestazione)))) << intestazione;
 
     for (const char* resto : {"|DOMANDA.", "|ERRORE.", "#DOMANDA.", "#DATI-MANCANTI#", "$Articolo"})
         EXPECT_FALSE(testo.contains(QLatin1String(resto))) << resto;

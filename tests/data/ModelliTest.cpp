@@ -127,16 +127,19 @@ TEST(Modelli, AlberiNelFormatoIndiceConRadiceECapitoli)
             EXPECT_FALSE(n.titolo.isEmpty());
             EXPECT_EQ(n.stato, 0);
             EXPECT_FALSE(n.modificato);
-            if (n.padre == 1)
-                EXPECT_TRUE(n.testo.isEmpty()) << "il capitolo ha un testo: " << n.titolo.toStdString();
-            else if (n.id != 1) {
+            if (n.id == 1)
+                continue;
+            // A chapter opens with its number and title, an article with the
+            // heading of a new article; one without sub-articles has its own text too.
+            const QStringList righe = TestoSemplice(n.testo).split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_GE(righe.size(), 2) << n.titolo.toStdString();
+            EXPECT_EQ(righe.first(), n.padre == 1 ? QStringLiteral("CAPITOLO $ARGOMENTO.NUMERO$")
+                                                  : QStringLiteral("Art. $ARGOMENTO.NUMERO$"));
+            EXPECT_EQ(righe.at(1), QStringLiteral("$ARGOMENTO.TITOLO$"));
+            if (n.padre != 1) {
                 ++articoli;
-                // Each article opens with its heading; one without sub-articles has its own text too.
-                const QStringList righe = TestoSemplice(n.testo).split(u'\n', Qt::SkipEmptyParts);
-                ASSERT_FALSE(righe.isEmpty()) << n.titolo.toStdString();
-                EXPECT_EQ(righe.first(), QStringLiteral("Art. $ARGOMENTO.NUMERO$ - $ARGOMENTO.TITOLO$"));
                 if (Sottoalbero(nodi, n.id).size() == 1) {
-                    EXPECT_GT(righe.size(), 1) << n.titolo.toStdString();
+                    EXPECT_GT(righe.size(), 2) << n.titolo.toStdString();
                 }
             }
         }
