@@ -8,6 +8,7 @@
 #include "ConsensoTicketForm.h"
 #include "ControlliComposizione.h"
 #include "EspandiDomande.h"
+#include "IconaProgramma.h"
 #include "Immagini.h"
 #include "ImpostazioniForm.h"
 #include "InterfacceDocumento.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     CaricaTraduzioniQt();
     ImpostaTemaIcone();
+    ImpostaIconaProgramma();
     InterfacceDocumento::EseguiApriDocumentoDaWeb = EseguiApriDocumentoDaWeb;
     CollegaWizardCSA(); // before the document commands, which look for it
     CollegaComandiDocumento();
