@@ -1,22 +1,14 @@
 #include "Ftp.h"
 
-#include "KeepAlive.h"
+#include "Runner.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QObject>
-#include <QThread>
 #include <QUrl>
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 namespace net {
 
@@ -24,7 +16,8 @@ namespace {
 
 constexpr long kBufferSize = 256 * 1024;
 constexpr long kUploadBufferSize = 2 * 1024 * 1024;
-constexpr qint64 kProgressIntervalMs = 50;
+// What the clean-up after a failed upload may wait: it is a courtesy, not the user's request.
+constexpr Limits kCleanUpLimits{5, 5};
 
 QString Encoded(const QString& segment)
 {
@@ -33,36 +26,34 @@ QString Encoded(const QString& segment)
 
 } // namespace
 
-// One easy handle: libcurl keeps the control connection in it between operations.
+// One easy handle and its runner: the control connection is kept between operations.
 struct FtpClient::Session {
+    detail::Runner runner;
     CURL* curl = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Progress progress;
-    QObject* context = nullptr; // lives on the calling thread while a transfer runs
-    std::atomic<bool> cancel{false};
-    qint64 lastForwardMs = -1;
-    std::chrono::steady_clock::time_point started;
 
     Session()
+        : curl(curl_easy_init())
     {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        curl = curl_easy_init();
     }
     ~Session()
     {
-        if (curl)
-            curl_easy_cleanup(curl);
+        if (!curl)
+            return;
+        runner.closeConnections(curl);
+        curl_easy_cleanup(curl);
     }
 
-    // The options every operation shares; the connection cache survives the reset.
+    // The options every operation shares; the kept connection survives the reset.
     void prepare(const QString& url, const FtpOptions& options)
+    {
+        prepare(url, options, options.limits, options.progress, options.cancel);
+    }
+    void prepare(const QString& url, const FtpOptions& options, const Limits& limits, const Progress& progress,
+                 const Cancel& cancel)
     {
         curl_easy_reset(curl);
         errorBuffer[0] = 0;
-        cancel = false;
-        lastForwardMs = -1;
-        progress = options.progress;
         const QByteArray address = url.toUtf8();
         curl_easy_setopt(curl, CURLOPT_URL, address.constData());
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -79,62 +70,14 @@ struct FtpClient::Session {
         curl_easy_setopt(curl, CURLOPT_PROXY, "");
         curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
         curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, options.connectTimeoutSeconds)));
         curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferSize);
         curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
         curl_easy_setopt(curl, CURLOPT_USERNAME, options.userName.toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, options.password.toUtf8().constData());
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        runner.prepare(curl, limits, progress, cancel);
     }
 
-    static int onProgress(void* self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
-    {
-        auto* s = static_cast<Session*>(self);
-        if (s->cancel.load())
-            return 1;
-        if (!s->progress)
-            return 0;
-        const bool upload = ultotal > 0 || ulnow > 0;
-        const qint64 done = upload ? ulnow : dlnow;
-        const qint64 total = upload ? ultotal : dltotal;
-        const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                                  - s->started)
-                               .count();
-        const bool complete = total > 0 && done == total;
-        if (s->lastForwardMs >= 0 && !complete && now - s->lastForwardMs < kProgressIntervalMs)
-            return 0;
-        s->lastForwardMs = now;
-        bool goOn = true;
-        if (s->context)
-            QMetaObject::invokeMethod(
-                s->context, [&] { goOn = s->progress(done, total); }, Qt::BlockingQueuedConnection);
-        else
-            goOn = s->progress(done, total);
-        if (!goOn)
-            s->cancel = true;
-        return goOn ? 0 : 1;
-    }
-
-    // On the user-interface thread the transfer runs on a worker while a local loop keeps the windows alive.
-    CURLcode perform()
-    {
-        started = std::chrono::steady_clock::now();
-        CURLcode code = CURLE_OK;
-        detail::runKeepingWindowsAlive([&](QObject* here) {
-            context = here;
-            code = curl_easy_perform(curl);
-        });
-        context = nullptr;
-        return code;
-    }
-
-    QString describe(CURLcode code) const
-    {
-        const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
-        return QStringLiteral("Errore di trasferimento FTP: ") + detail;
-    }
+    CURLcode perform() { return runner.perform(curl); }
 };
 
 FtpClient::FtpClient(FtpOptions options)
@@ -151,6 +94,25 @@ bool FtpClient::fail(FtpFailure kind, const QString& text, QString* error)
     if (error)
         *error = text;
     return false;
+}
+
+bool FtpClient::failed(int code, QString* error)
+{
+    const FtpFailure kind = m_session->runner.stopped() == detail::Runner::Stop::Cancelled ? FtpFailure::Cancelled
+                            : code == CURLE_LOGIN_DENIED                                  ? FtpFailure::Login
+                                                                                          : FtpFailure::Transfer;
+    return fail(kind, m_session->runner.describe(CURLcode(code), m_session->errorBuffer), error);
+}
+
+void FtpClient::removeLeftover(const QString& folder, const QString& name)
+{
+    // Whatever the user's switch says: only the program's end stops it.
+    curl_slist* commands = curl_slist_append(nullptr, ("DELE " + name).toUtf8().constData());
+    m_session->prepare(folderUrl(folder), m_options, kCleanUpLimits, {}, Cancel());
+    curl_easy_setopt(m_session->curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_session->curl, CURLOPT_POSTQUOTE, commands);
+    m_session->perform();
+    curl_slist_free_all(commands);
 }
 
 QString FtpClient::folderUrl(const QString& folder) const
@@ -177,8 +139,7 @@ bool FtpClient::login(QString* startFolder, QString* error)
     curl_easy_setopt(m_session->curl, CURLOPT_NOBODY, 1L);
     const CURLcode code = m_session->perform();
     if (code != CURLE_OK)
-        return fail(code == CURLE_LOGIN_DENIED ? FtpFailure::Login : FtpFailure::Transfer, m_session->describe(code),
-                    error);
+        return failed(code, error);
     char* entry = nullptr;
     curl_easy_getinfo(m_session->curl, CURLINFO_FTP_ENTRY_PATH, &entry);
     if (startFolder)
@@ -200,8 +161,7 @@ bool FtpClient::listing(const QString& folder, bool namesOnly, QStringList* line
     curl_easy_setopt(m_session->curl, CURLOPT_WRITEDATA, &body);
     const CURLcode code = m_session->perform();
     if (code != CURLE_OK)
-        return fail(code == CURLE_LOGIN_DENIED ? FtpFailure::Login : FtpFailure::Transfer, m_session->describe(code),
-                    error);
+        return failed(code, error);
     lines->clear();
     for (const QByteArray& line : body.split('\n')) {
         const QString text = QString::fromUtf8(line).trimmed();
@@ -246,7 +206,7 @@ bool FtpClient::download(const QString& folder, const QString& name, const QStri
     }
     std::filesystem::remove(part.constData(), ec);
     if (code != CURLE_OK)
-        return fail(FtpFailure::Transfer, m_session->describe(code), error);
+        return failed(code, error);
     return fail(FtpFailure::Transfer, QStringLiteral("Impossibile scrivere il file ") + localFile, error);
 }
 
@@ -275,9 +235,11 @@ bool FtpClient::upload(const QString& localFile, const QString& folder, const QS
     const CURLcode code = m_session->perform();
     std::fclose(in);
     curl_slist_free_all(after);
-    if (code != CURLE_OK)
-        return fail(FtpFailure::Transfer, m_session->describe(code), error);
-    return true;
+    if (code == CURLE_OK)
+        return true;
+    failed(code, error);
+    removeLeftover(folder, partName);
+    return false;
 }
 
 bool FtpClient::rename(const QString& folder, const QString& from, const QString& to, QString* error)
@@ -294,7 +256,7 @@ bool FtpClient::rename(const QString& folder, const QString& from, const QString
     const CURLcode code = m_session->perform();
     curl_slist_free_all(commands);
     if (code != CURLE_OK)
-        return fail(FtpFailure::Transfer, m_session->describe(code), error);
+        return failed(code, error);
     return true;
 }
 

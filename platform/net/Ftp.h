@@ -3,8 +3,9 @@
 // data channels are always encrypted and the server's certificate is checked
 // (against the system's store or a CA file). IPv4 only, never through a
 // proxy, binary transfers. Like the HTTPS calls of Net.h, each operation runs
-// on a worker thread while a local event loop keeps the windows alive, and
-// progress reaches the caller on its own thread.
+// on a worker thread while a local event loop keeps the windows alive,
+// progress reaches the caller on its own thread, and an operation ends when
+// its limits pass, when its cancel switch is pulled or when the program quits.
 //
 // One client keeps its control connection open between operations. Folders
 // are absolute ("/" is the root); file names must be bare (see FtpNames.h).
@@ -24,13 +25,14 @@ struct FtpOptions {
     QString host;             // "name" or "name:port" (21 when none)
     QString userName, password;
     QString caFile;           // trusted certificates; empty uses the system's
-    int connectTimeoutSeconds = 30;
+    Limits limits;            // the connection's (login included) and the silence's
+    Cancel cancel;
     // Bytes moved so far and the transfer's size (0 when unknown); returning
     // false stops the transfer.
     Progress progress;
 };
 
-enum class FtpFailure { None, InvalidRequest, Login, Transfer };
+enum class FtpFailure { None, InvalidRequest, Login, Transfer, Cancelled };
 
 class FtpClient {
 public:
@@ -51,7 +53,8 @@ public:
     // file only when the whole file arrived.
     bool download(const QString& folder, const QString& name, const QString& localFile, QString* error);
     // Uploads the local file as folder/name + ".part" and renames it to
-    // folder/name once complete (replacing a file of that name).
+    // folder/name once complete (replacing a file of that name); after a
+    // failure the ".part" left on the server is deleted, as far as it can be.
     bool upload(const QString& localFile, const QString& folder, const QString& name, QString* error);
     // RNFR/RNTO within one folder.
     bool rename(const QString& folder, const QString& from, const QString& to, QString* error);
@@ -62,6 +65,8 @@ public:
 private:
     struct Session;
     bool fail(FtpFailure kind, const QString& text, QString* error);
+    bool failed(int code, QString* error);
+    void removeLeftover(const QString& folder, const QString& name);
     QString folderUrl(const QString& folder) const;
     bool listing(const QString& folder, bool namesOnly, QStringList* lines, QString* error);
 

@@ -161,7 +161,7 @@ Response download(const QString& url, const QString& file, const Options& option
     return r;
 }
 
-bool canConnect(const QString& url, int timeoutSeconds, QString* error)
+bool canConnect(const QString& url, const Options& options, QString* error)
 {
     const QUrl address(url);
     if (!address.isValid() || address.host().isEmpty())
@@ -172,13 +172,15 @@ bool canConnect(const QString& url, int timeoutSeconds, QString* error)
     probe.setScheme(QStringLiteral("http"));
     probe.setHost(address.host());
     probe.setPort(port);
-    detail::Transfer t(QStringLiteral("https://") + address.host(), {});
+    Options probing;
+    probing.limits = options.limits;
+    probing.cancel = options.cancel;
+    detail::Transfer t(QStringLiteral("https://") + address.host(), probing);
     if (!t.valid())
         return Fail(error, t.error());
     curl_easy_setopt(t.handle(), CURLOPT_URL, probe.toString().toUtf8().constData());
     curl_easy_setopt(t.handle(), CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(t.handle(), CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(t.handle(), CURLOPT_CONNECTTIMEOUT, long(qMax(1, timeoutSeconds)));
     const Response r = t.run();
     if (!r.ok)
         return Fail(error, r.error);

@@ -1,8 +1,9 @@
 #pragma once
 // Blocking HTTPS transfers on libcurl. Each call runs the transfer on a
 // worker thread while a local event loop keeps the windows alive; progress
-// reaches the caller on its own thread, and the transfer stops at the next
-// progress event once the caller asks for it.
+// reaches the caller on its own thread. A call ends when the connection is
+// not made in time, when no byte moves for a while, when its cancel switch is
+// pulled or the progress callback says so, and when the program quits.
 //
 // Certificates are always checked (against the system's store or a CA file);
 // only https is spoken, plus plain http to 127.0.0.1 where a test
@@ -14,13 +15,42 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace net {
 
+namespace detail {
+struct CancelState;
+}
+
 // Called with the bytes received so far and the total announced (0 when
 // unknown); returning false cancels the transfer.
 using Progress = std::function<bool(qint64 received, qint64 total)>;
+
+// How long a call may wait: for its connection (for FTP the login included),
+// and for the next byte once the exchange has begun.
+struct Limits {
+    int connectSeconds = 30;
+    int stallSeconds = 30;
+};
+
+// The switch that stops a running call from elsewhere: a window's "Annulla".
+// Copies share one switch; it may be pulled from any thread and the call ends
+// at once, reporting itself cancelled.
+class Cancel {
+public:
+    Cancel();
+    void request() const;
+    bool requested() const;
+    // Back to off, before the next call.
+    void reset() const;
+
+    const std::shared_ptr<detail::CancelState>& state() const { return m_state; }
+
+private:
+    std::shared_ptr<detail::CancelState> m_state;
+};
 
 struct Options {
     QString caFile;                 // trusted certificates; empty uses the system's
@@ -30,14 +60,17 @@ struct Options {
     QString userName, password;     // basic authentication when not empty
     QList<std::pair<QByteArray, QByteArray>> headers; // name, value
     Progress progress;
-    int connectTimeoutSeconds = 30;
+    Limits limits;
+    Cancel cancel;
+    qint64 maxBytes = -1;           // a longer body ends the call; -1: no cap
 };
 
 struct Response {
     bool ok = false;        // the exchange completed (any status)
-    bool cancelled = false; // stopped by the progress callback
+    bool cancelled = false; // stopped by the switch, the progress callback or the program's end
+    bool timedOut = false;  // no connection in time, or no byte for too long
     int status = 0;         // HTTP status of the last response
-    QString error;          // why the exchange did not complete
+    QString error;          // why the exchange did not complete, in Italian
     QByteArray body;        // empty for HEAD and for a download that succeeded
     qint64 contentLength = -1; // announced length, -1 when none
     QString finalUrl;       // after redirects
@@ -75,7 +108,8 @@ Response postMultipart(const QString& url, const QList<MultipartField>& fields, 
 Response download(const QString& url, const QString& file, const Options& options = {});
 
 // A TCP connection to the address's host and port (or its scheme's port),
-// opened and closed again: true when the host can be reached.
-bool canConnect(const QString& url, int timeoutSeconds = 10, QString* error = nullptr);
+// opened and closed again: true when the host can be reached. The options
+// give the time allowed and the cancel switch.
+bool canConnect(const QString& url, const Options& options = {}, QString* error = nullptr);
 
 } // namespace net

@@ -1,47 +1,22 @@
 #include "Transfer.h"
 
-#include "KeepAlive.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QObject>
-#include <QThread>
-
-#include <mutex>
-#include <thread>
+#include <QFile>
 
 namespace net::detail {
 
 namespace {
 
-constexpr qint64 kProgressIntervalMs = 50; // as often as the window is refreshed
 constexpr long kBufferSize = 256 * 1024;
-
-void InitCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-qint64 NowMs()
-{
-    static QElapsedTimer clock;
-    static std::once_flag once;
-    std::call_once(once, [] { clock.start(); });
-    return clock.elapsed();
-}
 
 } // namespace
 
 Transfer::Transfer(const QString& url, const Options& options)
     : m_options(options)
 {
-    InitCurl();
     if (!allowedUrl(url, options, &m_error))
         return;
     m_curl = curl_easy_init();
-    if (!m_curl) {
+    if (!m_curl || !m_runner.valid()) {
         m_error = QStringLiteral("Impossibile preparare il collegamento");
         return;
     }
@@ -57,8 +32,7 @@ Transfer::Transfer(const QString& url, const Options& options)
     curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.isEmpty())
-        curl_easy_setopt(m_curl, CURLOPT_CAINFO, options.caFile.toLocal8Bit().constData());
-    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, options.connectTimeoutSeconds)));
+        curl_easy_setopt(m_curl, CURLOPT_CAINFO, QFile::encodeName(options.caFile).constData());
     curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, kBufferSize);
     if (!options.userAgent.isEmpty())
         curl_easy_setopt(m_curl, CURLOPT_USERAGENT, options.userAgent.toUtf8().constData());
@@ -73,9 +47,7 @@ Transfer::Transfer(const QString& url, const Options& options)
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    m_runner.prepare(m_curl, options.limits, options.progress, options.cancel);
 }
 
 Transfer::~Transfer()
@@ -97,6 +69,11 @@ size_t Transfer::onWrite(char* data, size_t size, size_t count, void* self)
 {
     auto* t = static_cast<Transfer*>(self);
     const size_t bytes = size * count;
+    t->m_bodyBytes += qint64(bytes);
+    if (t->m_options.maxBytes >= 0 && t->m_bodyBytes > t->m_options.maxBytes) {
+        t->m_tooLong = true;
+        return 0;
+    }
     if (t->m_sink)
         return t->m_sink(data, bytes) ? bytes : 0;
     t->m_response.body.append(data, qsizetype(bytes));
@@ -108,44 +85,14 @@ size_t Transfer::onHeader(char* data, size_t size, size_t count, void* self)
     auto* t = static_cast<Transfer*>(self);
     const size_t bytes = size * count;
     const QByteArray line = QByteArray(data, qsizetype(bytes)).trimmed();
-    // Each response of a redirect chain starts again with its status line.
-    if (line.startsWith("HTTP/"))
+    // Each response of a redirect chain starts again with its status line and its body.
+    if (line.startsWith("HTTP/")) {
         t->m_response.headers.clear();
-    else if (const qsizetype colon = line.indexOf(':'); colon > 0)
+        t->m_bodyBytes = 0;
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
         t->m_response.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
     return bytes;
-}
-
-int Transfer::onProgress(void* self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t)
-{
-    auto* t = static_cast<Transfer*>(self);
-    if (t->m_cancel.load())
-        return 1;
-    if (!t->m_options.progress)
-        return 0;
-    const qint64 now = NowMs();
-    const bool first = t->m_lastForwardMs < 0;
-    // The first call, the first bytes and the last ones are always heard; the rest at most every 50 ms.
-    const bool firstBytes = dlnow > 0 && t->m_lastReceived <= 0;
-    const bool complete = dltotal > 0 && dlnow == dltotal && dlnow != t->m_lastReceived;
-    if (!first && !firstBytes && !complete && now - t->m_lastForwardMs < kProgressIntervalMs)
-        return 0;
-    t->m_lastForwardMs = now;
-    t->m_lastReceived = dlnow;
-    if (!t->forwardProgress(qint64(dlnow), qint64(dltotal)))
-        t->m_cancel = true;
-    return t->m_cancel.load() ? 1 : 0;
-}
-
-bool Transfer::forwardProgress(qint64 received, qint64 total)
-{
-    if (!m_context)
-        return m_options.progress(received, total);
-    // The caller hears of progress on its own thread; the worker waits for the answer.
-    bool goOn = true;
-    QMetaObject::invokeMethod(
-        m_context, [&] { goOn = m_options.progress(received, total); }, Qt::BlockingQueuedConnection);
-    return goOn;
 }
 
 Response Transfer::run()
@@ -160,12 +107,7 @@ Response Transfer::run()
             m_headers = curl_slist_append(m_headers, h->data);
     curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
 
-    CURLcode code = CURLE_OK;
-    runKeepingWindowsAlive([&](QObject* context) {
-        m_context = context;
-        code = curl_easy_perform(m_curl);
-    });
-    m_context = nullptr;
+    const CURLcode code = m_runner.perform(m_curl);
 
     Response& r = m_response;
     r.status = currentStatus();
@@ -177,13 +119,12 @@ Response Transfer::run()
     r.finalUrl = effective ? QString::fromUtf8(effective) : QString();
     if (code == CURLE_OK) {
         r.ok = true;
-    } else if (code == CURLE_ABORTED_BY_CALLBACK && m_cancel.load()) {
-        r.cancelled = true;
-        r.error = QStringLiteral("Trasferimento annullato");
-    } else {
-        const QString detail = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
-        r.error = QStringLiteral("Errore di trasferimento: ") + detail;
+        return r;
     }
+    r.cancelled = m_runner.stopped() == Runner::Stop::Cancelled;
+    r.timedOut = m_runner.stopped() == Runner::Stop::Stalled || code == CURLE_OPERATION_TIMEDOUT;
+    r.error = m_tooLong ? QStringLiteral("La risposta del server è più lunga del previsto")
+                        : m_runner.describe(code, m_errorBuffer);
     return r;
 }
 

@@ -1,21 +1,18 @@
 #pragma once
-// One libcurl transfer run on a worker thread while the calling thread keeps
-// its events flowing; used by the calls of Net.h.
+// One libcurl HTTPS exchange, used by the calls of Net.h.
 
 #include "Net.h"
+#include "Runner.h"
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <functional>
-
-class QObject;
 
 namespace net::detail {
 
 // Sets up an easy handle for the address under the options (protocols,
-// certificate checks, redirects, headers, progress); false with the reason
-// when the address is not allowed.
+// certificate checks, redirects, headers, limits, progress, cancel); false
+// with the reason when the address is not allowed.
 class Transfer {
 public:
     Transfer(const QString& url, const Options& options);
@@ -23,7 +20,7 @@ public:
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
-    bool valid() const { return m_curl != nullptr && m_error.isEmpty(); }
+    bool valid() const { return m_curl != nullptr && m_runner.valid() && m_error.isEmpty(); }
     CURL* handle() const { return m_curl; }
     const QString& error() const { return m_error; }
 
@@ -40,8 +37,6 @@ public:
 private:
     static size_t onWrite(char* data, size_t size, size_t count, void* self);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
-    static int onProgress(void* self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow);
-    bool forwardProgress(qint64 received, qint64 total);
 
     CURL* m_curl = nullptr;
     curl_slist* m_headers = nullptr;
@@ -51,11 +46,9 @@ private:
     Response m_response;
     std::function<bool(const char*, size_t)> m_sink;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
-    // Progress throttling and cancel, touched by the worker only, except the flag.
-    std::atomic<bool> m_cancel{false};
-    qint64 m_lastForwardMs = -1;
-    qint64 m_lastReceived = -1;
-    QObject* m_context = nullptr; // lives on the calling thread
+    qint64 m_bodyBytes = 0;
+    bool m_tooLong = false;
+    Runner m_runner;
 };
 
 } // namespace net::detail

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,11 @@ bool FtpsTestServer::start(std::string* error)
         args.insert(args.end(), {"--cert", pem, "--key", pem});
     for (const std::string& user : m_users)
         args.insert(args.end(), {"--user", user});
+    if (m_pauseAfter >= 0)
+        args.insert(args.end(), {"--pause-after", std::to_string(m_pauseAfter)});
+    if (m_dropAfter >= 0)
+        args.insert(args.end(), {"--drop-after", std::to_string(m_dropAfter)});
+    args.insert(args.end(), {"--journal", m_folder + "/journal.txt"});
 
     int out[2];
     if (pipe(out) != 0)
@@ -128,11 +134,39 @@ void FtpsTestServer::stop()
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
+    // A paused server takes the signal once it goes on.
+    kill(m_pid, SIGCONT);
     int status = 0;
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
     m_port = 0;
+}
+
+void FtpsTestServer::pause()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGSTOP);
+    // Returns once it really stands still.
+    int status = 0;
+    while (waitpid(m_pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
+}
+
+void FtpsTestServer::resume()
+{
+    if (m_pid > 0)
+        kill(m_pid, SIGCONT);
+}
+
+std::vector<std::string> FtpsTestServer::commands() const
+{
+    std::vector<std::string> lines;
+    std::ifstream journal(m_folder + "/journal.txt");
+    for (std::string line; std::getline(journal, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 } // namespace fakes

@@ -7,6 +7,11 @@
 //   server.addUser("utente", "segreta", "elradfmwMT");
 //   server.start(&error);
 //   ... client with CA file server.caFile() talks to server.hostAndPort() ...
+//
+// A slow or broken line: pause() freezes the whole server (it still accepts
+// connections, and answers nothing) until resume(); setPauseAfter() makes it
+// freeze itself once a data channel moved that many bytes; setDropAfter()
+// makes it close such a channel with a 426. commands() lists what it received.
 
 #include "TestCertificateAuthority.h"
 
@@ -34,6 +39,15 @@ public:
     // Stops the server (by its process id) and waits for it.
     void stop();
 
+    // Before start(): the data channels' faults, in bytes moved.
+    void setPauseAfter(long long bytes) { m_pauseAfter = bytes; }
+    void setDropAfter(long long bytes) { m_dropAfter = bytes; }
+    // The whole server stops answering, and goes on again.
+    void pause();
+    void resume();
+    // The commands received so far, in order ("PASS ****" for passwords).
+    std::vector<std::string> commands() const;
+
     int port() const { return m_port; }
     std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(m_port); }
     const std::string& caFile() const { return m_authority.caFile(); }
@@ -52,6 +66,8 @@ private:
     std::string m_folder;
     pid_t m_pid = -1;
     int m_port = 0;
+    long long m_pauseAfter = -1;
+    long long m_dropAfter = -1;
 };
 
 } // namespace fakes

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <strings.h>
@@ -68,6 +69,13 @@ ScriptedAnswer ScriptedAnswer::cutShort(std::string body, std::size_t sentBytes)
     return answer;
 }
 
+ScriptedAnswer ScriptedAnswer::cutWithoutLength(std::string body, std::size_t sentBytes)
+{
+    ScriptedAnswer answer = cutShort(std::move(body), sentBytes);
+    answer.announceLength = false;
+    return answer;
+}
+
 ScriptedAnswer ScriptedAnswer::generated(std::size_t size)
 {
     ScriptedAnswer answer;
@@ -85,10 +93,14 @@ struct RecordingHttpsServer::Impl {
     httplib::SSLServer server;
     std::thread thread;
     mutable std::mutex mutex;
+    std::condition_variable released;
+    bool holding = false;
+    bool stopping = false;
     std::vector<RecordedRequest> journal;
     std::map<std::pair<std::string, std::string>, std::deque<ScriptedAnswer>> queued;
     std::map<std::pair<std::string, std::string>, ScriptedAnswer> routes;
     Responder fallback;
+    RequestHook onRequest;
     std::size_t bodyLimit = ScriptedAnswer::npos;
 
     RecordedRequest begin(const httplib::Request& req) const
@@ -106,8 +118,17 @@ struct RecordingHttpsServer::Impl {
 
     ScriptedAnswer answerFor(const RecordedRequest& record)
     {
-        std::lock_guard lock(mutex);
-        journal.push_back(record);
+        RequestHook heard;
+        {
+            std::lock_guard lock(mutex);
+            journal.push_back(record);
+            heard = onRequest;
+        }
+        // Outside the lock: the hook may use the server.
+        if (heard)
+            heard(record);
+        std::unique_lock lock(mutex);
+        released.wait(lock, [this] { return !holding || stopping; });
         const auto key = std::make_pair(record.method, record.path);
         if (auto it = queued.find(key); it != queued.end() && !it->second.empty()) {
             ScriptedAnswer answer = std::move(it->second.front());
@@ -139,6 +160,13 @@ struct RecordingHttpsServer::Impl {
                                              chunk[i] = ScriptedAnswer::generatedByte(offset + i);
                                          return sink.write(chunk.data(), chunk.size());
                                      });
+        } else if (answer.cutAfter != ScriptedAnswer::npos && !answer.announceLength) {
+            const std::string sent = answer.body.substr(0, answer.cutAfter);
+            res.set_content_provider(contentType, [sent](std::size_t offset, httplib::DataSink& sink) {
+                if (offset < sent.size())
+                    sink.write(sent.data() + offset, sent.size() - offset);
+                return false; // closes the connection: the body simply ends there
+            });
         } else if (answer.cutAfter != ScriptedAnswer::npos) {
             const std::string body = answer.body;
             const std::size_t sent = answer.cutAfter;
@@ -225,6 +253,10 @@ bool RecordingHttpsServer::start(std::string* error)
     };
     if (!m_authority.isValid() || !m_impl->server.is_valid())
         return fail("the test certificate could not be made");
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->stopping = false;
+    }
     m_port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         return fail("no free port on 127.0.0.1");
@@ -243,6 +275,12 @@ void RecordingHttpsServer::stop()
 {
     if (!m_impl->thread.joinable())
         return;
+    {
+        // Requests held are let go, so that the server's threads can end.
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->stopping = true;
+    }
+    m_impl->released.notify_all();
     m_impl->server.stop();
     m_impl->thread.join();
 }
@@ -273,6 +311,21 @@ void RecordingHttpsServer::setFallback(Responder responder)
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->fallback = std::move(responder);
+}
+
+void RecordingHttpsServer::setRequestHook(RequestHook hook)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->onRequest = std::move(hook);
+}
+
+void RecordingHttpsServer::setHolding(bool holding)
+{
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->holding = holding;
+    }
+    m_impl->released.notify_all();
 }
 
 void RecordingHttpsServer::setBodyLimit(std::size_t limit)

@@ -5,9 +5,17 @@ it is stopped.
 
   ftps_server.py --root DIR --cert PEM --key PEM --user NAME:PASSWORD:PERM [...]
   ftps_server.py --plain ...   (no TLS at all, to show that clients refuse it)
+
+Faults a slow or broken line shows, for the tests of the clients:
+  --pause-after N   once a data channel moved N bytes the whole server stops
+                    itself (SIGSTOP) until it is continued (SIGCONT)
+  --drop-after N    a data channel that moved N bytes is closed with a 426
+  --journal FILE    every command received is appended to FILE (PASS hidden)
 """
 import argparse
 import logging
+import os
+import signal
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -29,6 +37,55 @@ class PatientTlsDtpHandler(TLS_DTPHandler):
         return super().readable()
 
 
+class FaultyTlsDtpHandler(PatientTlsDtpHandler):
+    """A data channel that pauses the server or drops the transfer once it
+    moved a given number of bytes."""
+
+    pause_after = None
+    drop_after = None
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self._moved = 0
+        self._dropping = False
+
+    def _count(self, count):
+        self._moved += count
+        if self.pause_after is not None and self._moved >= self.pause_after:
+            FaultyTlsDtpHandler.pause_after = None  # once: after SIGCONT the server goes on
+            os.kill(os.getpid(), signal.SIGSTOP)
+        if self.drop_after is not None and self._moved >= self.drop_after and not self._dropping:
+            self._dropping = True
+            self.ioloop.call_later(0, self._drop)
+
+    def _drop(self):
+        if not self._closed:
+            self._resp = ("426 Connection closed; transfer aborted.", logging.getLogger().warning)
+            self.close()
+
+    def send(self, data):
+        sent = super().send(data)
+        self._count(sent)
+        return sent
+
+    def recv(self, buffer_size):
+        chunk = super().recv(buffer_size)
+        self._count(len(chunk))
+        return chunk
+
+
+def journaling(handler, path):
+    """The handler class, writing each command it receives to path."""
+
+    class Journaling(handler):
+        def pre_process_command(self, line, cmd, arg):
+            with open(path, "a") as journal:
+                journal.write(("PASS ****" if cmd == "PASS" else line) + "\n")
+            return super().pre_process_command(line, cmd, arg)
+
+    return Journaling
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -36,6 +93,9 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--user", action="append", default=[])
     parser.add_argument("--plain", action="store_true")
+    parser.add_argument("--pause-after", type=int)
+    parser.add_argument("--drop-after", type=int)
+    parser.add_argument("--journal")
     args = parser.parse_args()
     config_logging(level=logging.WARNING)
 
@@ -53,6 +113,12 @@ def main():
         handler.tls_control_required = True
         handler.tls_data_required = True
         handler.dtp_handler = PatientTlsDtpHandler
+        if args.pause_after is not None or args.drop_after is not None:
+            FaultyTlsDtpHandler.pause_after = args.pause_after
+            FaultyTlsDtpHandler.drop_after = args.drop_after
+            handler.dtp_handler = FaultyTlsDtpHandler
+    if args.journal:
+        handler = journaling(handler, args.journal)
     handler.authorizer = authorizer
     handler.passive_ports = None
     handler.banner = "test server ready"

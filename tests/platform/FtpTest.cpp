@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +191,96 @@ TEST_F(FtpTest, PlainServerUnknownAuthorityAndBadHostAreRefused)
     net::FtpClient scheme(o);
     EXPECT_FALSE(scheme.login(&folder, &error));
     EXPECT_EQ(scheme.lastFailure(), net::FtpFailure::InvalidRequest);
+}
+
+// A server with a fault of its own, over a folder with one large document.
+class FtpFaultTest : public FtpTest {
+protected:
+    static constexpr qint64 kSize = 1024 * 1024;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid() && local.isValid());
+        write(root.filePath(QStringLiteral("GRANDE.QK5")), QByteArray(kSize, 'g'));
+        write(local.filePath(QStringLiteral("grande.qk5")), QByteArray(kSize, 'l'));
+    }
+    void start(void (fakes::FtpsTestServer::*fault)(long long) = nullptr)
+    {
+        server = std::make_unique<fakes::FtpsTestServer>(root.path().toStdString());
+        server->addUser("utente", "segreta", "elradfmwMT");
+        if (fault)
+            ((*server).*fault)(64 * 1024);
+        std::string error;
+        ASSERT_TRUE(server->start(&error)) << error;
+    }
+    int count(const std::string& command) const
+    {
+        const auto lines = server->commands();
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.rfind(command + " ", 0) == 0; }));
+    }
+};
+
+TEST_F(FtpFaultTest, ADownloadThatStallsMidWayEndsOnceNoByteCameForTheLimit)
+{
+    start(&fakes::FtpsTestServer::setPauseAfter);
+    net::FtpOptions o = options();
+    o.limits.stallSeconds = 1;
+    net::FtpClient client(o);
+    QString folder, error;
+    ASSERT_TRUE(client.login(&folder, &error)) << error.toStdString();
+    qint64 received = 0;
+    client.setProgress([&](qint64 done, qint64) { return received = done, true; });
+    const QString target = local.filePath(QStringLiteral("GRANDE.QK5"));
+    EXPECT_FALSE(client.download(QStringLiteral("/"), QStringLiteral("GRANDE.QK5"), target, &error));
+    EXPECT_EQ(client.lastFailure(), net::FtpFailure::Transfer);
+    EXPECT_EQ(error, QStringLiteral("Il server non risponde: nessun dato ricevuto negli ultimi 1 secondi"));
+    EXPECT_GT(received, 0);
+    EXPECT_LT(received, kSize);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+}
+
+TEST_F(FtpFaultTest, AnUploadCutShortLeavesNoPartOnTheServer)
+{
+    start(&fakes::FtpsTestServer::setDropAfter);
+    net::FtpClient client(options());
+    QString folder, error;
+    ASSERT_TRUE(client.login(&folder, &error)) << error.toStdString();
+    EXPECT_FALSE(client.upload(local.filePath(QStringLiteral("grande.qk5")), QStringLiteral("/"),
+                               QStringLiteral("NUOVO.QK5"), &error));
+    EXPECT_EQ(client.lastFailure(), net::FtpFailure::Transfer);
+    EXPECT_EQ(count("STOR"), 1);
+    EXPECT_EQ(count("DELE"), 1);
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("NUOVO.QK5.part"))));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("NUOVO.QK5"))));
+    // A download cut the same way is no document either.
+    const QString target = local.filePath(QStringLiteral("GRANDE.QK5"));
+    EXPECT_FALSE(client.download(QStringLiteral("/"), QStringLiteral("GRANDE.QK5"), target, &error));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(error.contains(QLatin1String("transfer"), Qt::CaseInsensitive)) << error.toStdString();
+}
+
+TEST_F(FtpFaultTest, TheCancelSwitchStopsAnOperationOnAServerThatStopped)
+{
+    start();
+    net::FtpOptions o = options();
+    o.limits.stallSeconds = 3600;
+    net::FtpClient client(o);
+    QString folder, error;
+    ASSERT_TRUE(client.login(&folder, &error)) << error.toStdString();
+    server->pause();
+    // Pulled from the window's loop while the worker waits on the silent server.
+    QTimer::singleShot(0, [cancel = o.cancel] { cancel.request(); });
+    const QString target = local.filePath(QStringLiteral("GRANDE.QK5"));
+    EXPECT_FALSE(client.download(QStringLiteral("/"), QStringLiteral("GRANDE.QK5"), target, &error));
+    EXPECT_EQ(client.lastFailure(), net::FtpFailure::Cancelled);
+    EXPECT_EQ(error, QStringLiteral("Trasferimento annullato"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+    server->resume();
+    o.cancel.reset();
+    ASSERT_TRUE(client.download(QStringLiteral("/"), QStringLiteral("GRANDE.QK5"), target, &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(target).size(), kSize);
 }
 
 } // namespace

@@ -2,13 +2,18 @@
 
 #include "RecordingHttpsServer.h"
 #include "TestSupport.h"
+#include "net/CurlErrors.h"
 #include "net/Net.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <curl/curl.h>
 
 namespace {
 
@@ -33,6 +38,18 @@ protected:
         return o;
     }
     QString file(const QString& name) const { return dir.filePath(name); }
+    // The calls that go out to a service that does not answer, each on its own path.
+    QList<std::pair<const char*, std::function<net::Response(const net::Options&)>>> calls() const
+    {
+        return {
+            {"GET", [this](const net::Options& o) { return net::get(url("/muto"), o); }},
+            {"POST multipart",
+             [this](const net::Options& o) {
+                 return net::postMultipart(url("/muto"), {{"campo", QByteArray(300000, 'x'), {}, {}, {}}}, o);
+             }},
+            {"download", [this](const net::Options& o) { return net::download(url("/muto"), file("muto"), o); }},
+        };
+    }
     static QByteArray generated(std::size_t size)
     {
         QByteArray b(qsizetype(size), '\0');
@@ -255,9 +272,124 @@ TEST_F(NetTest, ConnectionProbeReachesTheGivenPortOnly)
     EXPECT_TRUE(net::canConnect(url("/")));
     server.stop();
     QString errore;
-    EXPECT_FALSE(net::canConnect(url("/"), 5, &errore));
+    EXPECT_FALSE(net::canConnect(url("/"), options(), &errore));
     EXPECT_FALSE(errore.isEmpty());
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(NetTest, AServiceThatNeverAnswersEndsTheCallOnceNoByteCameForTheLimit)
+{
+    server.setHolding(true);
+    net::Options o = options();
+    o.limits.stallSeconds = 1;
+    for (const auto& [nome, chiamata] : calls()) {
+        server.clearJournal();
+        const net::Response r = chiamata(o);
+        EXPECT_FALSE(r.ok) << nome;
+        EXPECT_TRUE(r.timedOut) << nome;
+        EXPECT_FALSE(r.cancelled) << nome;
+        EXPECT_EQ(r.error, QStringLiteral("Il server non risponde: nessun dato ricevuto negli ultimi 1 secondi")) << nome;
+        // The request did reach the service, the whole body with it.
+        ASSERT_EQ(server.requestCount(), 1u) << nome;
+        if (std::string(nome) == "POST multipart") {
+            EXPECT_GT(server.journal()[0].bodySize, 300000u);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(file("muto")));
+    EXPECT_FALSE(QFile::exists(file("muto.part")));
+}
+
+TEST_F(NetTest, TheCancelSwitchEndsACallAtOnceFromAnyThread)
+{
+    server.setHolding(true);
+    net::Options o = options();
+    o.limits.stallSeconds = 3600;
+    // Pulled by the service's own thread as soon as the request is in: the call waits for nothing more.
+    server.setRequestHook([cancel = o.cancel](const fakes::RecordedRequest&) { cancel.request(); });
+    for (const auto& [nome, chiamata] : calls()) {
+        o.cancel.reset();
+        const net::Response r = chiamata(o);
+        EXPECT_FALSE(r.ok) << nome;
+        EXPECT_TRUE(r.cancelled) << nome;
+        EXPECT_EQ(r.error, QStringLiteral("Trasferimento annullato")) << nome;
+    }
+    EXPECT_FALSE(QFile::exists(file("muto.part")));
+    // A switch already pulled stops the next call before it waits.
+    o.cancel.request();
+    server.setRequestHook({});
+    server.setHolding(false);
+    server.route("GET", "/testo", ScriptedAnswer::text(200, "ciao"));
+    EXPECT_TRUE(net::get(url("/testo"), o).cancelled);
+    o.cancel.reset();
+    EXPECT_TRUE(net::get(url("/testo"), o).success());
+}
+
+TEST_F(NetTest, QuittingTheProgramEndsARunningCall)
+{
+    server.setHolding(true);
+    net::Options o = options();
+    o.limits.stallSeconds = 3600;
+    server.setRequestHook([](const fakes::RecordedRequest&) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    net::Response r;
+    bool tornata = false;
+    QTimer::singleShot(0, [&] {
+        r = net::get(url("/muto"), o);
+        tornata = true;
+    });
+    // The program's own loop: quitting ends it, and with it the call.
+    QCoreApplication::exec();
+    EXPECT_TRUE(tornata);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.ok);
+}
+
+TEST_F(NetTest, ABodyLongerThanTheCapEndsTheDownloadWithoutAFile)
+{
+    server.route("GET", "/firma", ScriptedAnswer::generated(64 * 1024));
+    net::Options o = options();
+    o.maxBytes = 64;
+    const net::Response r = net::download(url("/firma"), file("firma"), o);
+    EXPECT_FALSE(r.success());
+    EXPECT_EQ(r.error, QStringLiteral("La risposta del server è più lunga del previsto"));
+    EXPECT_FALSE(QFile::exists(file("firma")));
+    EXPECT_FALSE(QFile::exists(file("firma.part")));
+    server.route("GET", "/firma", ScriptedAnswer::text(200, std::string(64, 's'), "application/octet-stream"));
+    EXPECT_TRUE(net::download(url("/firma"), file("firma"), o).success());
+}
+
+TEST(CurlErrorsTest, TheLibrarysCommonTextsReachTheUserInItalian)
+{
+    const struct {
+        int code;
+        const char* detail;
+        const char* testo;
+    } casi[] = {
+        {CURLE_PARTIAL_FILE, "transfer closed with 81920 bytes remaining to read",
+         "Il trasferimento si è interrotto prima della fine: i dati ricevuti sono incompleti"},
+        {CURLE_PEER_FAILED_VERIFICATION, "SSL: no alternative certificate subject name matches target host name 'x'",
+         "Il certificato del server non è valido per l'indirizzo indicato"},
+        {CURLE_PEER_FAILED_VERIFICATION, "SSL certificate problem: unable to get local issuer certificate",
+         "Il certificato del server non è attendibile"},
+        {CURLE_PEER_FAILED_VERIFICATION, "SSL certificate problem: certificate has expired",
+         "Il certificato del server è scaduto"},
+        {CURLE_USE_SSL_FAILED, "Requested SSL level failed",
+         "Il server non offre un collegamento protetto (TLS): per sicurezza il collegamento è stato rifiutato"},
+        {CURLE_COULDNT_CONNECT, "Failed to connect to 127.0.0.1 port 9: Connection refused",
+         "Impossibile collegarsi al server: non è raggiungibile o rifiuta il collegamento"},
+        {CURLE_COULDNT_RESOLVE_HOST, "Could not resolve host: nessuno.invalid", "Server non trovato: controllare l'indirizzo"},
+        {CURLE_OPERATION_TIMEDOUT, "Connection timed out after 30001 milliseconds",
+         "Il server non risponde: tempo di attesa scaduto"},
+        {CURLE_LOGIN_DENIED, "Access denied: 530", "Nome utente o password non accettati dal server"},
+        {CURLE_GOT_NOTHING, "Empty reply from server", "Il server ha chiuso il collegamento senza rispondere"},
+        {CURLE_RECV_ERROR, "OpenSSL SSL_read: Connection reset by peer, errno 104",
+         "Il collegamento con il server si è interrotto"},
+        {CURLE_TOO_MANY_REDIRECTS, "Maximum (3) redirects followed", "Troppi reindirizzamenti"},
+        {CURLE_BAD_CONTENT_ENCODING, "Unrecognized content encoding type", "Errore di collegamento (codice 61)"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(net::describeCurlFailure(c.code, QString::fromUtf8(c.detail)), QString::fromUtf8(c.testo)) << c.detail;
 }
 
 } // namespace
