@@ -168,7 +168,11 @@ QWidget* TImpostazioniForm::CreaPaginaOpzioni()
 void TImpostazioniForm::MostraValori()
 {
     const ValoriImpostazioni v = ImpostazioniCorrenti();
-    cxComboTipoWP->setCurrentIndex(cxComboTipoWP->findData(v.TipoWP));
+    // A value the list lacks shows the default format.
+    m_tipoWP = v.TipoWP;
+    const int riga = cxComboTipoWP->findData(v.TipoWP);
+    m_rigaTipoWP = riga >= 0 ? riga : cxComboTipoWP->findData(ValoriImpostazioni().TipoWP);
+    cxComboTipoWP->setCurrentIndex(m_rigaTipoWP);
     cxEditDataPath->setText(v.DataPath);
     cxEditTempPath->setText(v.TempPath);
     cxCheckFooter->setChecked(v.FooterActivated);
@@ -228,7 +232,7 @@ void TImpostazioniForm::FrequenzaCambiata()
 void TImpostazioniForm::Salva()
 {
     ValoriImpostazioni v;
-    v.TipoWP = cxComboTipoWP->currentData().toInt();
+    v.TipoWP = cxComboTipoWP->currentIndex() == m_rigaTipoWP ? m_tipoWP : cxComboTipoWP->currentData().toInt();
     v.DataPath = cxEditDataPath->text();
     v.TempPath = cxEditTempPath->text();
     v.FooterActivated = cxCheckFooter->isChecked();

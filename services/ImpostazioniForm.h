@@ -46,6 +46,10 @@ private:
 
     tables::Table m_chiave;
     tables::Table m_autoUpdate;
+    // The output format in force and the row shown for it: a value the list
+    // lacks is kept on "Salva" unless another row was chosen.
+    int m_tipoWP = 1;
+    int m_rigaTipoWP = -1;
 };
 
 // Shows the dialog modally.

@@ -23,9 +23,10 @@ bool DentroOUguale(const QString& a, const QString& b)
     return a == b || a.startsWith(b.endsWith(u'/') ? b : b + u'/');
 }
 
+// An existing directory named by an absolute path: a relative one would move with the current folder.
 bool CartellaEsistente(const QString& percorso)
 {
-    return !percorso.trimmed().isEmpty() && QFileInfo(percorso).isDir();
+    return !percorso.trimmed().isEmpty() && !QDir::isRelativePath(percorso) && QFileInfo(percorso).isDir();
 }
 
 } // namespace
@@ -43,7 +44,7 @@ ValoriImpostazioni ImpostazioniCorrenti()
 
 bool CartellaTemporaneaValida(const QString& temp, const QString& dataPath)
 {
-    if (!CartellaEsistente(temp) || QDir::isRelativePath(temp))
+    if (!CartellaEsistente(temp))
         return false;
     // The clean-up empties the temporary folder: never one that holds other things.
     if (!CartellaEliminabile(temp))

@@ -149,6 +149,7 @@ TEST_F(ImpostazioniTest, SalvaChecksTheFoldersBeforeWritingAnything)
     } casi[] = {
         {"dati mancante", Percorso("non/esiste"), Percorso("altri/temp2"), kDatiNonValida},
         {"dati vuota", QString(), Percorso("altri/temp2"), kDatiNonValida},
+        {"dati relativa", QStringLiteral("."), Percorso("altri/temp2"), kDatiNonValida},
         {"temp mancante", Percorso("altri/dati2"), Percorso("non/esiste"), kTempNonValida},
         {"temp vuota", Percorso("altri/dati2"), QString(), kTempNonValida},
         {"temp = home", Percorso("altri/dati2"), Percorso("casa"), kTempNonValida},
@@ -201,6 +202,27 @@ TEST_F(ImpostazioniTest, SalvaChecksTheFoldersBeforeWritingAnything)
     EXPECT_EQ(ValoreRegistro("TipoWP"), QStringLiteral("2"));
     EXPECT_EQ(ValoreRegistro("FooterActivated"), QStringLiteral("1"));
     EXPECT_EQ(ValoreRegistro("FooterText"), QStringLiteral("Studio Rossi - pagina"));
+}
+
+TEST_F(ImpostazioniTest, AnOutputFormatTheListLacksShowsTheDefaultAndIsKeptUnlessChanged)
+{
+    Settaggi::TipoWP = 7;
+    {
+        TImpostazioniForm form;
+        form.show();
+        EXPECT_EQ(form.cxComboTipoWP->currentText(), QStringLiteral("Stampa in formato WORD"));
+        form.cxEditFooter->setText(QStringLiteral("altro piede"));
+        form.cxButtonSalva->click();
+        EXPECT_EQ(Settaggi::TipoWP, 7);
+        EXPECT_EQ(ValoreRegistro("TipoWP"), QStringLiteral("7"));
+        EXPECT_EQ(ValoreRegistro("FooterText"), QStringLiteral("altro piede"));
+    }
+    TImpostazioniForm form;
+    form.show();
+    form.cxComboTipoWP->setCurrentIndex(form.cxComboTipoWP->findText(QStringLiteral("Stampa in formato HTML")));
+    form.cxButtonSalva->click();
+    EXPECT_EQ(Settaggi::TipoWP, 2);
+    EXPECT_EQ(ValoreRegistro("TipoWP"), QStringLiteral("2"));
 }
 
 TEST_F(ImpostazioniTest, WithoutRegistryAccessTheValuesHoldForThisRunOnly)
