@@ -2,6 +2,7 @@
 
 #include "CredenzialiFTP.h"
 #include "CursoreAttesa.h"
+#include "LimitiRete.h"
 #include "Messaggi.h"
 #include "Pulsante.h"
 #include "Settaggi.h"
@@ -27,6 +28,8 @@ namespace {
 
 const QString kEstensioneDocumento = QStringLiteral(".QK5");
 const QString kSu = QStringLiteral("..");
+const QString kAccessoNonEffettuato = QStringLiteral("Accesso non effettuato! Controllare i dati inseriti");
+const QString kDueRighe = QStringLiteral("\r\n\r\n");
 
 QLineEdit* Campo(const QString& nome, QWidget* parent)
 {
@@ -54,6 +57,7 @@ TApriDocumentoDaWebForm::TApriDocumentoDaWebForm(QWidget* parent)
     , CartellaChiave(Settaggi::SystemPath)
     , FileChiave(secrets::defaultKeyFile())
     , FileCA(FileCAFTP())
+    , Limiti(LeggiLimitiRete())
 {
     setObjectName(QStringLiteral("ApriDocumentoDaWebForm"));
     setWindowTitle(QStringLiteral("Apri documento da spazio FTP"));
@@ -85,7 +89,7 @@ TApriDocumentoDaWebForm::TApriDocumentoDaWebForm(QWidget* parent)
     layout->addLayout(pulsanti);
 
     connect(ButtonConnetti, &QPushButton::clicked, this, &TApriDocumentoDaWebForm::Connetti);
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonAnnulla, &QPushButton::clicked, this, &TApriDocumentoDaWebForm::reject);
     connect(ListaCartelle, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* voce) { ApriCartella(voce->text()); });
     connect(ListaDocumenti, &QListWidget::itemClicked, this,
@@ -187,16 +191,47 @@ void TApriDocumentoDaWebForm::MostraPercorso()
 
 void TApriDocumentoDaWebForm::AggiornaPulsante()
 {
-    if (PageControl->currentIndex() != 1) {
+    // While a transfer runs nothing may start another.
+    const bool libero = !m_chiamata.InCorso();
+    PageControl->setEnabled(libero);
+    if (!libero)
+        ButtonConnetti->setEnabled(false);
+    else if (PageControl->currentIndex() != 1)
         ButtonConnetti->setEnabled(true);
-        return;
-    }
-    if (!ModalitaApertura)
+    else if (!ModalitaApertura)
         ButtonConnetti->setEnabled(!EditNome->text().isEmpty());
+    else
+        ButtonConnetti->setEnabled(m_documentoScelto);
+}
+
+bool TApriDocumentoDaWebForm::Chiama(const std::function<bool()>& chiamata)
+{
+    CursoreAttesa attesa;
+    const bool riuscito = m_chiamata.Esegui([&] {
+        AggiornaPulsante();
+        return chiamata();
+    });
+    AggiornaPulsante();
+    return riuscito;
+}
+
+bool TApriDocumentoDaWebForm::Interrotta() const
+{
+    // Stopped by "Annulla", or by the program's end.
+    return m_chiamata.Interrotta() || (m_client && m_client->lastFailure() == net::FtpFailure::Cancelled);
+}
+
+void TApriDocumentoDaWebForm::reject()
+{
+    if (m_chiamata.Interrompi())
+        return;
+    QDialog::reject();
 }
 
 void TApriDocumentoDaWebForm::Connetti()
 {
+    if (m_chiamata.InCorso())
+        return;
     if (PageControl->currentIndex() == 0)
         Accedi();
     else if (ModalitaApertura)
@@ -209,6 +244,11 @@ void TApriDocumentoDaWebForm::Accedi()
 {
     CredenzialiFTP credenziali{EditSito->text().trimmed(), EditUtente->text().trimmed(), EditPassword->text()};
     QString errore;
+    // A host that cannot be one is neither remembered nor tried, and the user is told why.
+    if (!net::isFtpHost(credenziali.Sito, &errore)) {
+        MessaggioInformazione(kAccessoNonEffettuato + kDueRighe + errore);
+        return;
+    }
     if (!MemorizzaCredenzialiFTP(CartellaChiave, credenziali, CheckMemorizza->isChecked(), &errore, FileChiave))
         MessaggioErrore(QStringLiteral("Impossibile memorizzare i dati di accesso\r\n") + errore);
 
@@ -217,17 +257,22 @@ void TApriDocumentoDaWebForm::Accedi()
     opzioni.userName = credenziali.NomeUtente;
     opzioni.password = credenziali.Password;
     opzioni.caFile = FileCA;
+    opzioni.limits = Limiti;
+    opzioni.cancel = m_chiamata.Interruttore();
     opzioni.progress = [this](qint64 spostati, qint64 totale) { return Avanzamento(spostati, totale); };
     m_client = std::make_unique<net::FtpClient>(opzioni);
     QString cartellaIniziale;
-    bool riuscito;
-    {
-        CursoreAttesa attesa;
-        riuscito = m_client->login(&cartellaIniziale, &errore);
+    const bool riuscito = Chiama([&] { return m_client->login(&cartellaIniziale, &errore); });
+    if (Interrotta()) {
+        m_client.reset();
+        QDialog::reject();
+        return;
     }
     if (!riuscito) {
+        // A refused password is the user's to check; any other failure says what happened.
+        const bool password = m_client->lastFailure() == net::FtpFailure::Login;
         m_client.reset();
-        MessaggioInformazione(QStringLiteral("Accesso non effettuato! Controllare i dati inseriti"));
+        MessaggioInformazione(password ? kAccessoNonEffettuato : kAccessoNonEffettuato + kDueRighe + errore);
         return;
     }
     if (ModalitaApertura || CartellaFTP.isEmpty())
@@ -235,10 +280,12 @@ void TApriDocumentoDaWebForm::Accedi()
     CartellaFTP = net::normalizeFtpFolder(CartellaFTP);
     PageControl->setCurrentIndex(1);
     ButtonConnetti->setText(ModalitaApertura ? QStringLiteral("Apri") : QStringLiteral("Salva"));
-    if (ModalitaApertura)
-        ButtonConnetti->setEnabled(false);
-    CursoreAttesa attesa;
-    if (!ElencaCartella(&errore))
+    const bool elencata = Chiama([&] { return ElencaCartella(&errore); });
+    if (Interrotta()) {
+        QDialog::reject();
+        return;
+    }
+    if (!elencata)
         MessaggioErrore(errore);
     MostraPercorso();
     AggiornaPulsante();
@@ -248,6 +295,7 @@ bool TApriDocumentoDaWebForm::ElencaCartella(QString* errore)
 {
     ListaCartelle->clear();
     ListaDocumenti->clear();
+    m_documentoScelto = false;
     QStringList nomi, righe;
     if (!m_client || !m_client->listNames(CartellaFTP, &nomi, errore) || !m_client->listDetails(CartellaFTP, &righe, errore))
         return false;
@@ -273,26 +321,30 @@ bool TApriDocumentoDaWebForm::ElencaCartella(QString* errore)
 
 void TApriDocumentoDaWebForm::ApriCartella(const QString& nome)
 {
-    if (nome != kSu && !net::isBareFileName(nome))
+    if (m_chiamata.InCorso() || (nome != kSu && !net::isBareFileName(nome)))
         return;
-    CursoreAttesa attesa;
-    if (ModalitaApertura)
-        ButtonConnetti->setEnabled(false);
     const QString precedente = CartellaFTP;
     CartellaFTP = net::normalizeFtpFolder(CartellaFTP + u'/' + nome + u'/');
     QString errore;
-    if (!ElencaCartella(&errore)) {
+    if (!Chiama([&] { return ElencaCartella(&errore); }) && !Interrotta()) {
         CartellaFTP = precedente;
-        ElencaCartella(nullptr);
-        MessaggioErrore(errore);
+        Chiama([&] { return ElencaCartella(nullptr); });
+        if (!Interrotta())
+            MessaggioErrore(errore);
+    }
+    if (Interrotta()) {
+        QDialog::reject();
+        return;
     }
     MostraPercorso();
 }
 
 void TApriDocumentoDaWebForm::SelezionaDocumento(const QString& nome)
 {
-    if (ModalitaApertura)
-        ButtonConnetti->setEnabled(net::isBareFileName(nome));
+    if (m_chiamata.InCorso())
+        return;
+    m_documentoScelto = net::isBareFileName(nome);
+    AggiornaPulsante();
 }
 
 bool TApriDocumentoDaWebForm::Avanzamento(qint64 spostati, qint64 totale)
@@ -313,26 +365,34 @@ void TApriDocumentoDaWebForm::IniziaTrasferimento()
     ProgressBar->show();
 }
 
-void TApriDocumentoDaWebForm::FineTrasferimento()
+void TApriDocumentoDaWebForm::FineTrasferimento(bool riuscito)
 {
-    ProgressBar->setValue(ProgressBar->maximum());
+    // A full bar says the file arrived; one that did not leaves no bar.
+    if (riuscito)
+        ProgressBar->setValue(ProgressBar->maximum());
+    else
+        ProgressBar->hide();
     InTrasferimento = false;
 }
 
 void TApriDocumentoDaWebForm::Apri()
 {
     QListWidgetItem* voce = ListaDocumenti->currentItem();
-    if (!m_client || !voce || !net::isBareFileName(voce->text()))
+    if (m_chiamata.InCorso() || !m_client || !voce || !net::isBareFileName(voce->text()))
         return;
     const QString nome = voce->text();
     const QString destinazione = QDir(Settaggi::TempPath).filePath(nome);
     QString errore;
-    bool riuscito;
-    {
-        CursoreAttesa attesa;
-        IniziaTrasferimento();
-        riuscito = m_client->download(CartellaFTP, nome, destinazione, &errore);
-        FineTrasferimento();
+    IniziaTrasferimento();
+    const bool riuscito = Chiama([&] { return m_client->download(CartellaFTP, nome, destinazione, &errore); });
+    FineTrasferimento(riuscito);
+    if (Interrotta()) {
+        // Stopped by the user: nothing is opened, and a copy that arrived all the same goes.
+        if (riuscito)
+            QFile::remove(destinazione);
+        MessaggioInformazione(QStringLiteral("Trasferimento annullato: il documento non è stato aperto"));
+        QDialog::reject();
+        return;
     }
     if (riuscito)
         FileRisultato = destinazione;
@@ -343,6 +403,8 @@ void TApriDocumentoDaWebForm::Apri()
 
 void TApriDocumentoDaWebForm::Salva()
 {
+    if (m_chiamata.InCorso())
+        return;
     const QString nome = EditNome->text().trimmed();
     const QString nomeFile = nome + EstensioneDocumento;
     if (nome.isEmpty() || !net::isBareFileName(nomeFile)) {
@@ -359,13 +421,15 @@ void TApriDocumentoDaWebForm::Salva()
         return;
     const QString locale = QDir(Settaggi::TempPath).filePath(nomeFile);
     bool riuscito = SalvaDocumento && SalvaDocumento(locale);
+    bool interrotto = false;
     QString errore;
     if (riuscito) {
-        CursoreAttesa attesa;
         IniziaTrasferimento();
-        riuscito = m_client->upload(locale, CartellaFTP, nomeFile, &errore);
-        FineTrasferimento();
-        if (!riuscito)
+        riuscito = Chiama([&] { return m_client->upload(locale, CartellaFTP, nomeFile, &errore); });
+        FineTrasferimento(riuscito);
+        // An upload that completed before the request to stop counts as done.
+        interrotto = Interrotta() && !riuscito;
+        if (!riuscito && !interrotto)
             MessaggioErrore(errore);
     }
     const QString scaricato = QDir(Settaggi::TempPath).filePath(NomeDocumento);
@@ -373,6 +437,11 @@ void TApriDocumentoDaWebForm::Salva()
         QFile::remove(scaricato);
     if (locale != scaricato)
         QFile::remove(locale);
+    if (interrotto) {
+        MessaggioInformazione(QStringLiteral("Trasferimento annullato: il documento non è stato salvato sul server FTP"));
+        QDialog::reject();
+        return;
+    }
     if (riuscito)
         FileRisultato = nomeFile;
     accept();

@@ -2,8 +2,11 @@
 // "Apri documento da spazio FTP" / "Salvataggio documento su spazio FTP": logs
 // in to the user's FTP space (explicit TLS) with the credentials remembered in
 // CHIAVE, walks its folders and downloads a document into TempPath or uploads
-// the active document under the name typed.
+// the active document under the name typed. One transfer runs at a time:
+// while it runs the commands that would start another are off, and "Annulla"
+// stops it, closing the dialog with nothing opened or saved.
 
+#include "ChiamataRete.h"
 #include "net/Ftp.h"
 
 #include <QDialog>
@@ -36,10 +39,11 @@ public:
     QString FileRisultato;
     bool InTrasferimento = false;
     SalvataggioPerFTP SalvaDocumento;
-    // Where CHIAVE is, the user's secret key and the certificates trusted.
+    // Where CHIAVE is, the user's secret key, the certificates trusted and how long a transfer waits.
     QString CartellaChiave;
     QString FileChiave;
     QString FileCA;
+    net::Limits Limiti;
 
     // Sets the mode and the fields before the dialog is shown.
     void Prepara(bool apri, const QString& cartellaFTP, const QString& nomeDocumento);
@@ -52,6 +56,8 @@ public:
     void Salva();
     // Both lists from CartellaFTP; false when the server refused.
     bool ElencaCartella(QString* errore);
+    // A transfer is running.
+    bool InCorso() const { return m_chiamata.InCorso(); }
 
     QStackedWidget* PageControl = nullptr;
     QLabel* LabelTitolo0 = nullptr;
@@ -69,6 +75,11 @@ public:
     QPushButton* ButtonConnetti = nullptr;
     QPushButton* ButtonAnnulla = nullptr;
 
+public slots:
+    // "Annulla", Escape and the window's close button: a running transfer is
+    // stopped, and the dialog closes once it has ended.
+    void reject() override;
+
 private:
     QWidget* CreaPagina0();
     QWidget* CreaPagina1();
@@ -77,9 +88,14 @@ private:
     void MostraPercorso();
     bool Avanzamento(qint64 spostati, qint64 totale);
     void IniziaTrasferimento();
-    void FineTrasferimento();
+    void FineTrasferimento(bool riuscito);
+    // Runs one exchange of the client with the commands off and the hourglass.
+    bool Chiama(const std::function<bool()>& chiamata);
+    bool Interrotta() const;
 
     std::unique_ptr<net::FtpClient> m_client;
+    ChiamataRete m_chiamata;
+    bool m_documentoScelto = false;
 };
 
 // The FTP folder goes in and out; the result is the downloaded file's path

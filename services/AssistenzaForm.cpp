@@ -100,7 +100,7 @@ TAssistenzaForm::TAssistenzaForm(QWidget* parent)
     connect(ButtonAvanti, &QPushButton::clicked, this, &TAssistenzaForm::Avanti);
     connect(ButtonIndietro, &QPushButton::clicked, this, &TAssistenzaForm::Indietro);
     connect(ButtonInvia, &QPushButton::clicked, this, &TAssistenzaForm::Invia);
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonAnnulla, &QPushButton::clicked, this, &TAssistenzaForm::reject);
     connect(ButtonAggiungi, &QPushButton::clicked, this, &TAssistenzaForm::Aggiungi);
     connect(ButtonElimina, &QPushButton::clicked, this, &TAssistenzaForm::Elimina);
 
@@ -259,9 +259,18 @@ void TAssistenzaForm::MostraPagina(int pagina)
         MemoDescrizione->setFocus();
 }
 
+void TAssistenzaForm::reject()
+{
+    if (m_chiamata.Interrompi())
+        return;
+    QDialog::reject();
+}
+
 void TAssistenzaForm::Cerca()
 {
     m_ricerca->stop();
+    if (m_chiamata.InCorso())
+        return;
     if (Impostazioni.CodiceCliente.isEmpty()) {
         ButtonAvanti->setText(QStringLiteral("&Login"));
         ButtonAvanti->setEnabled(true);
@@ -274,7 +283,13 @@ void TAssistenzaForm::Cerca()
     ServizioAssistenza::Cliente cliente;
     {
         CursoreAttesa attesa;
-        cliente = ServizioAssistenza::CercaCliente(Impostazioni, Impostazioni.CodiceCliente);
+        cliente = m_chiamata.Esegui([this] {
+            return ServizioAssistenza::CercaCliente(Impostazioni, Impostazioni.CodiceCliente, m_chiamata.Interruttore());
+        });
+    }
+    if (m_chiamata.Interrotta() || cliente.esito == ServizioAssistenza::Esito::Annullato) {
+        QDialog::reject();
+        return;
     }
     switch (cliente.esito) {
     case ServizioAssistenza::Esito::Riuscito:
@@ -301,16 +316,28 @@ void TAssistenzaForm::Cerca()
 
 void TAssistenzaForm::Login()
 {
+    if (m_chiamata.InCorso())
+        return;
     ServizioAssistenza::Cliente cliente;
     {
         CursoreAttesa attesa;
-        cliente = ServizioAssistenza::Accedi(Impostazioni, EditEmail->text().trimmed(), EditPassword->text());
+        ButtonAvanti->setEnabled(false);
+        cliente = m_chiamata.Esegui([this] {
+            return ServizioAssistenza::Accedi(Impostazioni, EditEmail->text().trimmed(), EditPassword->text(),
+                                              m_chiamata.Interruttore());
+        });
+        ButtonAvanti->setEnabled(true);
+    }
+    if (m_chiamata.Interrotta() || cliente.esito == ServizioAssistenza::Esito::Annullato) {
+        QDialog::reject();
+        return;
     }
     switch (cliente.esito) {
     case ServizioAssistenza::Esito::NonRiconosciuto:
         MessaggioInformazione(QStringLiteral("Indirizzo email o password non validi"));
         return;
     case ServizioAssistenza::Esito::NonDisponibile:
+    case ServizioAssistenza::Esito::Annullato:
         MessaggioInformazione(kConnessioneNonDisponibile);
         return;
     case ServizioAssistenza::Esito::AltraRisposta:
@@ -327,6 +354,8 @@ void TAssistenzaForm::Login()
 
 void TAssistenzaForm::Avanti()
 {
+    if (m_chiamata.InCorso())
+        return;
     switch (PageControl->currentIndex()) {
     case PaginaConnessione:
         Cerca();
@@ -421,13 +450,36 @@ void TAssistenzaForm::dropEvent(QDropEvent* evento)
 
 void TAssistenzaForm::AbilitaPulsanti(bool abilitati)
 {
+    // "&Annulla" stays on: during the send it stops it.
     ButtonIndietro->setEnabled(abilitati);
     ButtonInvia->setEnabled(abilitati);
-    ButtonAnnulla->setEnabled(abilitati);
+}
+
+void TAssistenzaForm::TogliAllegatiMancanti()
+{
+    QStringList mancanti;
+    for (int riga = GrigliaAllegati->rowCount() - 1; riga >= 0; --riga) {
+        const QString percorso = GrigliaAllegati->item(riga, 1)->text();
+        if (QFileInfo(percorso).isFile())
+            continue;
+        mancanti.prepend(percorso);
+        GrigliaAllegati->removeRow(riga);
+    }
+    if (mancanti.isEmpty())
+        return;
+    AggiornaAllegati();
+    MessaggioInformazione(mancanti.size() == 1
+                              ? QStringLiteral("Il file ") + mancanti.first()
+                                    + QStringLiteral(" non esiste più: non verrà allegato al ticket.")
+                              : QStringLiteral("I file seguenti non esistono più:\r\n") + mancanti.join(QStringLiteral("\r\n"))
+                                    + QStringLiteral("\r\n\r\nNon verranno allegati al ticket."));
 }
 
 void TAssistenzaForm::Invia()
 {
+    if (m_chiamata.InCorso())
+        return;
+    TogliAllegatiMancanti();
     const QStringList allegati = Allegati();
     if (!allegati.isEmpty() && !(Consenso && Consenso(false)))
         return;
@@ -438,11 +490,17 @@ void TAssistenzaForm::Invia()
         if (!allegati.isEmpty()) {
             archivio = NomeArchivioTicket(Settaggi::TempPath, QDateTime::currentDateTime());
             QString errore;
-            if (!CreaArchivioTicket(Settaggi::TempPath, allegati, archivio, nullptr, &errore)) {
+            QStringList inclusi;
+            if (!CreaArchivioTicket(Settaggi::TempPath, allegati, archivio, &inclusi, &errore)) {
                 QFile::remove(archivio);
                 AbilitaPulsanti(true);
                 MessaggioErrore(QStringLiteral("Impossibile creare l'archivio degli allegati\r\n") + errore);
                 return;
+            }
+            // Files all held by other programs leave nothing to attach: no empty archive goes.
+            if (inclusi.isEmpty()) {
+                QFile::remove(archivio);
+                archivio.clear();
             }
             if (!Settaggi::BinPath.isEmpty())
                 QDir::setCurrent(Settaggi::BinPath);
@@ -464,29 +522,38 @@ void TAssistenzaForm::Invia()
     ticket.Archivio = archivio;
     PanelCreazione->show();
     ProgressBar->setValue(0);
-    bool inviato;
+    ServizioAssistenza::Esito esito;
     {
         CursoreAttesa attesa;
-        inviato = ServizioAssistenza::InviaTicket(Impostazioni, ticket, [this](qint64 fatti, qint64 totale) {
-            if (totale > 0) {
-                ProgressBar->setMaximum(int(qMin<qint64>(totale, INT_MAX)));
-                ProgressBar->setValue(int(qMin<qint64>(fatti, INT_MAX)));
-            }
-            return true;
+        esito = m_chiamata.Esegui([&] {
+            return ServizioAssistenza::InviaTicket(
+                Impostazioni, ticket,
+                [this](qint64 fatti, qint64 totale) {
+                    if (totale > 0) {
+                        ProgressBar->setMaximum(int(qMin<qint64>(totale, INT_MAX)));
+                        ProgressBar->setValue(int(qMin<qint64>(fatti, INT_MAX)));
+                    }
+                    return true;
+                },
+                m_chiamata.Interruttore());
         });
     }
-    if (!inviato) {
-        // The next attempt packs the files again.
-        if (!archivio.isEmpty())
-            QFile::remove(archivio);
-        InvioNonRiuscito();
-        return;
-    }
-    MessaggioInformazione(QStringLiteral("Il tuo ticket è stato creato correttamente. Un nostro tecnico prenderà in "
-                                         "carico la tua richiesta e ti risponderà nel più breve tempo possibile."));
+    // The next attempt packs the files again.
     if (!archivio.isEmpty())
         QFile::remove(archivio);
-    accept();
+    if (esito == ServizioAssistenza::Esito::Riuscito) {
+        MessaggioInformazione(QStringLiteral("Il tuo ticket è stato creato correttamente. Un nostro tecnico prenderà "
+                                             "in carico la tua richiesta e ti risponderà nel più breve tempo possibile."));
+        accept();
+        return;
+    }
+    if (m_chiamata.Interrotta() || esito == ServizioAssistenza::Esito::Annullato) {
+        PanelCreazione->hide();
+        MessaggioInformazione(QStringLiteral("Invio annullato: la richiesta di assistenza NON è stata inviata"));
+        QDialog::reject();
+        return;
+    }
+    InvioNonRiuscito();
 }
 
 void TAssistenzaForm::InvioNonRiuscito()

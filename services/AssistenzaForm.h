@@ -2,8 +2,10 @@
 // "Creazione ticket di assistenza tecnica": identifies the customer at the
 // support service (by licence code, or by login), takes a description of the
 // problem and optional attached files, packs the files into one ZIP and posts
-// the ticket.
+// the ticket. "Annulla" stops a running request and closes the wizard once it
+// has ended.
 
+#include "ChiamataRete.h"
 #include "ImpostazioniAssistenza.h"
 
 #include <QDialog>
@@ -64,6 +66,10 @@ public:
     QPushButton* ButtonInvia = nullptr;
     QPushButton* ButtonAvanti = nullptr;
 
+public slots:
+    // "Annulla", Escape and the window's close button.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
     void dragEnterEvent(QDragEnterEvent* evento) override;
@@ -79,9 +85,12 @@ private:
     void AggiornaAllegati();
     void AbilitaPulsanti(bool abilitati);
     void InvioNonRiuscito();
+    // Drops the rows of files that no longer exist and tells the user which.
+    void TogliAllegatiMancanti();
 
     QTimer* m_ricerca = nullptr;
     bool m_ricercaAvviata = false;
+    ChiamataRete m_chiamata;
 };
 
 void EseguiAssistenza();

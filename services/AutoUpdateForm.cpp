@@ -176,6 +176,8 @@ void TAutoUpdateForm::MostraSuggerimento(QLabel* panel, const QString& testo, bo
 
 void TAutoUpdateForm::Avanti()
 {
+    if (m_chiamata.InCorso())
+        return;
     switch (PageControl->currentIndex()) {
     case 0:
         cxButtonAVANTI->setEnabled(false);
@@ -202,8 +204,9 @@ void TAutoUpdateForm::Annulla()
     if (PageControl->currentIndex() == 1) {
         if (!ConfermaOkAnnulla(QStringLiteral("Annullare il download del service pack?"), QStringLiteral("CANCEL")))
             return;
-        // A running download stops at its next progress event.
+        // A running request stops at once; the wizard closes as it returns.
         Risultato = RisultatoAggiornamento::Annullato;
+        m_chiamata.Interrompi();
     }
     QDialog::done(QDialog::Rejected);
 }

@@ -2,7 +2,10 @@
 // "Auto aggiornamento": asks the update service whether a newer service pack
 // exists, tells whether it is free or paid, downloads the free one into the
 // program folder and hands back the installer once its signature verifies.
+// Every request can be stopped by "Annulla" and ends by itself when the
+// service stays silent.
 
+#include "ChiamataRete.h"
 #include "ImpostazioniAggiornamento.h"
 
 #include <QDialog>
@@ -86,7 +89,11 @@ private:
     void Scarica();
     void Installa();
     void MostraSuggerimento(QLabel* panel, const QString& testo, bool grassetto);
+    // The options of a request: certificates, limits and the switch of the running call.
+    net::Options OpzioniRichiesta() const;
+    bool Annullato() const;
 
+    ChiamataRete m_chiamata;
     qint64 m_dimensione = -1; // announced size of the installer, -1 when unknown
 };
 

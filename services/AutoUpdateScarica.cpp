@@ -35,30 +35,46 @@ QString TempoResiduo(qint64 trascorsiMs, qint64 ricevuti, qint64 totale)
     return QTime(0, 0).addSecs(int(secondi)).toString(QStringLiteral("HH:mm:ss"));
 }
 
-net::Options Opzioni(const ImpostazioniAggiornamento& i)
+const QString kFirmaNonValida = QStringLiteral("La firma del file di aggiornamento non è valida: il file è stato eliminato.");
+
+} // namespace
+
+net::Options TAutoUpdateForm::OpzioniRichiesta() const
 {
     net::Options o;
-    o.caFile = i.FileCA;
-    o.allowLoopbackHttp = i.HttpLocale;
+    o.caFile = Impostazioni.FileCA;
+    o.allowLoopbackHttp = Impostazioni.HttpLocale;
+    o.limits = Impostazioni.Limiti;
+    o.cancel = m_chiamata.Interruttore();
     return o;
 }
 
-} // namespace
+bool TAutoUpdateForm::Annullato() const
+{
+    return Risultato == RisultatoAggiornamento::Annullato;
+}
 
 void TAutoUpdateForm::CheckUpdate()
 {
     CursoreAttesa attesa;
     LabelConnessione->setText(QStringLiteral("Connessione in corso"));
     QCoreApplication::processEvents();
+    if (Annullato())
+        return;
     // The service's own host and port answer for the connection.
-    if (!net::canConnect(Impostazioni.Servizio)) {
+    const bool raggiungibile = m_chiamata.Esegui([&] { return net::canConnect(Impostazioni.Servizio, OpzioniRichiesta()); });
+    if (Annullato())
+        return;
+    if (!raggiungibile) {
         ConnessioneNonDisponibile();
         return;
     }
     LabelConnessione->setText(QStringLiteral("Connessione disponibile, collegamento al database in corso"));
     QCoreApplication::processEvents();
+    if (Annullato())
+        return;
 
-    net::Options o = Opzioni(Impostazioni);
+    net::Options o = OpzioniRichiesta();
     o.userAgent = QStringLiteral("Mozilla/3.0 (compatible; Indy Library)");
     o.headers = {{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}};
     QString servizio = Impostazioni.Servizio;
@@ -67,7 +83,9 @@ void TAutoUpdateForm::CheckUpdate()
     const QString indirizzo = servizio + QStringLiteral("/vramtbin/update.aspx?prodotto=") + ProdottoInstallato::Codice +
                               QStringLiteral("&versione=") + ProdottoInstallato::Versione + QStringLiteral("&anno=") +
                               ProdottoInstallato::Anno;
-    const net::Response r = net::get(indirizzo, o);
+    const net::Response r = m_chiamata.Esegui([&] { return net::get(indirizzo, o); });
+    if (Annullato())
+        return;
     RispostaAggiornamento risposta;
     if (!r.ok || r.status != 200 || !LeggiRispostaAggiornamento(r.body, &risposta, nullptr)) {
         ConnessioneNonDisponibile();
@@ -105,7 +123,9 @@ void TAutoUpdateForm::OffriAggiornamentoAPagamento()
 void TAutoUpdateForm::OffriAggiornamentoGratuito()
 {
     LabelEsito->setText(QStringLiteral("E' disponibile un aggiornamento gratuito alla versione ") + NuovaVersione);
-    const net::Response r = net::head(UrlDownload, Opzioni(Impostazioni));
+    const net::Response r = m_chiamata.Esegui([&] { return net::head(UrlDownload, OpzioniRichiesta()); });
+    if (Annullato())
+        return;
     m_dimensione = r.success() && r.contentLength > 0 ? r.contentLength : -1;
     LabelDimensione->setText(QStringLiteral("Dimensione del file: ") +
                              (m_dimensione >= 0 ? Kb(m_dimensione) + QStringLiteral(" Kb.") : QStringLiteral("non disponibile")));
@@ -133,22 +153,40 @@ void TAutoUpdateForm::Scarica()
     ProgressBar->setMaximum(m_dimensione > 0 ? int(m_dimensione / 1024) : 0);
     ProgressBar->setValue(0);
 
-    net::Options o = Opzioni(Impostazioni);
+    net::Options o = OpzioniRichiesta();
     o.progress = [this](qint64 ricevuti, qint64 totale) { return AggiornaAvanzamento(ricevuti, totale); };
-    net::Response r = net::download(UrlDownload, FileSetup, o);
-    // The detached signature travels beside the installer; it is checked before installing.
     const QString fileFirma = FileSetup + QStringLiteral(".sig");
     QFile::remove(fileFirma);
-    if (r.success() && Risultato != RisultatoAggiornamento::Annullato) {
-        o.progress = [this](qint64, qint64) { return Risultato != RisultatoAggiornamento::Annullato; };
-        net::download(UrlDownload + QStringLiteral(".sig"), fileFirma, o);
+    const net::Response r = m_chiamata.Esegui([&] { return net::download(UrlDownload, FileSetup, o); });
+    // The detached signature travels beside the installer, which is checked as soon as it arrived: a file cut
+    // short, or not the maker's, is never announced nor left for a manual install.
+    bool firmato = false;
+    if (r.success() && !Annullato()) {
+        net::Options f = OpzioniRichiesta();
+        f.maxBytes = kLunghezzaFirmaAggiornamento;
+        const net::Response firma =
+            m_chiamata.Esegui([&] { return net::download(UrlDownload + QStringLiteral(".sig"), fileFirma, f); });
+        firmato = firma.success() && !Annullato()
+                  && VerificaFirmaFile(FileSetup, fileFirma, Impostazioni.ChiavePubblica, nullptr);
     }
     InDownload = false;
-    if (r.cancelled || Risultato == RisultatoAggiornamento::Annullato)
+    if (r.cancelled || Annullato()) {
+        if (r.success())
+            QFile::remove(FileSetup);
+        QFile::remove(fileFirma);
         return;
-    if (!r.success()) {
-        MessaggioErrore(r.ok ? QStringLiteral("Errore durante il download del service pack: HTTP %1").arg(r.status)
-                             : r.error);
+    }
+    if (!r.success() || !firmato) {
+        if (r.success()) {
+            QFile::remove(FileSetup);
+            QFile::remove(fileFirma);
+        }
+        // Nothing is being downloaded any more; the download can be tried again.
+        PanelStato->hide();
+        MessaggioErrore(!r.success() ? (r.ok ? QStringLiteral("Errore durante il download del service pack: HTTP %1")
+                                                   .arg(r.status)
+                                             : r.error)
+                                     : kFirmaNonValida);
         cxButtonAVANTI->setEnabled(true);
         cxButtonNOVITA->setEnabled(true);
         return;
@@ -191,7 +229,7 @@ void TAutoUpdateForm::Installa()
     QFile::remove(fileFirma);
     if (!valida) {
         QFile::remove(FileSetup);
-        MessaggioErrore(QStringLiteral("La firma del file di aggiornamento non è valida: il file è stato eliminato."));
+        MessaggioErrore(kFirmaNonValida);
         Risultato = RisultatoAggiornamento::Annullato;
         QDialog::done(QDialog::Rejected);
         return;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr qint64 kLunghezzaFirma = 64; // Ed25519
-
 struct LiberaChiave {
     void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
 };
@@ -46,7 +44,7 @@ bool VerificaFirmaFile(const QString& file, const QString& fileFirma, const QStr
     if (!chiave)
         return Fallito(errore, QStringLiteral("Chiave pubblica degli aggiornamenti non leggibile: ") + fileChiave);
     QFile firma(fileFirma);
-    if (!firma.open(QIODevice::ReadOnly) || firma.size() != kLunghezzaFirma)
+    if (!firma.open(QIODevice::ReadOnly) || firma.size() != kLunghezzaFirmaAggiornamento)
         return Fallito(errore, QStringLiteral("Firma del file di aggiornamento mancante o non valida"));
     const QByteArray byteFirma = firma.readAll();
     QFile dati(file);

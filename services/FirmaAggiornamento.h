@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The size of a signature: its download is capped to it.
+constexpr qint64 kLunghezzaFirmaAggiornamento = 64; // Ed25519
+
 // True when the signature (raw 64 bytes) in fileFirma verifies the file's
 // bytes under the PEM public key in fileChiave; false with the reason otherwise.
 bool VerificaFirmaFile(const QString& file, const QString& fileFirma, const QString& fileChiave, QString* errore);

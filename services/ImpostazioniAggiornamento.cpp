@@ -1,5 +1,6 @@
 #include "ImpostazioniAggiornamento.h"
 
+#include "LimitiRete.h"
 #include "Produttore.h"
 #include "Settaggi.h"
 #include "ValoriMacchina.h"
@@ -27,5 +28,6 @@ ImpostazioniAggiornamento LeggiImpostazioniAggiornamento()
     registro.Leggi(ValoriAggiornamento::FileCA, i.FileCA);
     registro.Leggi(ValoriAggiornamento::ChiavePubblica, i.ChiavePubblica);
     i.HttpLocale = registro.Testo(ValoriAggiornamento::HttpLocale) == QLatin1String("1");
+    i.Limiti = LeggiLimitiRete();
     return i;
 }

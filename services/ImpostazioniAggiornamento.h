@@ -3,6 +3,8 @@
 // changed under the registry key "\SOFTWARE\Tessivar\OrviloTarvesi\AutoUpdate"
 // of HKEY_LOCAL_MACHINE; a missing or empty value takes its default.
 
+#include "net/Net.h"
+
 #include <QString>
 
 struct ImpostazioniAggiornamento {
@@ -12,6 +14,7 @@ struct ImpostazioniAggiornamento {
     QString FileCA;         // certificates trusted for HTTPS; empty: the system's
     QString ChiavePubblica; // PEM file of the key that signs the installers
     bool HttpLocale = false; // "1": plain http to 127.0.0.1 is allowed (test configurations)
+    net::Limits Limiti;      // how long the requests wait (LimitiRete.h)
 };
 
 namespace ValoriAggiornamento {

@@ -1,5 +1,6 @@
 #include "ImpostazioniAssistenza.h"
 
+#include "LimitiRete.h"
 #include "Produttore.h"
 #include "ValoriMacchina.h"
 
@@ -23,5 +24,6 @@ ImpostazioniAssistenza LeggiImpostazioniAssistenza()
     registro.Leggi(ValoriAssistenza::FileCA, i.FileCA);
     registro.Leggi(ValoriAssistenza::CodiceCliente, i.CodiceCliente);
     registro.Leggi(ValoriAssistenza::EmailAssistenza, i.EmailAssistenza);
+    i.Limiti = LeggiLimitiRete();
     return i;
 }

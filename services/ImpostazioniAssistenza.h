@@ -3,6 +3,8 @@
 // under the registry key "\SOFTWARE\Tessivar\OrviloTarvesi\Assistenza" of
 // HKEY_LOCAL_MACHINE; a missing or empty value takes its default.
 
+#include "net/Net.h"
+
 #include <QString>
 
 struct ImpostazioniAssistenza {
@@ -12,6 +14,7 @@ struct ImpostazioniAssistenza {
     QString FileCA;           // certificates trusted for HTTPS; empty: the system's
     QString CodiceCliente;    // the customer's code at the support service; empty when unknown
     QString EmailAssistenza;  // the support service's e-mail address
+    net::Limits Limiti;       // how long the requests wait (LimitiRete.h)
 };
 
 namespace ValoriAssistenza {

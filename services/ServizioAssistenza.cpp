@@ -19,6 +19,8 @@ QString Risposta(const net::Response& r)
 
 Esito EsitoDiTrasporto(const net::Response& r)
 {
+    if (r.cancelled)
+        return Esito::Annullato;
     if (!r.ok)
         return Esito::NonDisponibile;
     return r.status == 200 ? Esito::Riuscito : Esito::AltraRisposta;
@@ -50,11 +52,13 @@ QString Indirizzo(const ImpostazioniAssistenza& impostazioni, const QString& que
     return servizio + kPagina + u'?' + query;
 }
 
-net::Options Opzioni(const ImpostazioniAssistenza& impostazioni)
+net::Options Opzioni(const ImpostazioniAssistenza& impostazioni, const net::Cancel& interruttore)
 {
     net::Options o;
     o.caFile = impostazioni.FileCA;
     o.maxRedirects = 5;
+    o.limits = impostazioni.Limiti;
+    o.cancel = interruttore;
     return o;
 }
 
@@ -76,12 +80,13 @@ int NumeroDaRisposta(const QString& risposta)
     return ok ? int(std::lround(valore)) : 0;
 }
 
-Cliente CercaCliente(const ImpostazioniAssistenza& impostazioni, const QString& codiceCliente)
+Cliente CercaCliente(const ImpostazioniAssistenza& impostazioni, const QString& codiceCliente,
+                     const net::Cancel& interruttore)
 {
     const net::Response r = net::get(
         Indirizzo(impostazioni, QStringLiteral("mode=licenza&licenza=")
                                     + QString::fromLatin1(QUrl::toPercentEncoding(codiceCliente))),
-        Opzioni(impostazioni));
+        Opzioni(impostazioni, interruttore));
     Cliente c;
     const std::optional<QString> risposta =
         RispostaCliente(r, {QLatin1String("PIULICENZE"), QLatin1String("NOLICENZA")}, c);
@@ -92,11 +97,12 @@ Cliente CercaCliente(const ImpostazioniAssistenza& impostazioni, const QString& 
     return c;
 }
 
-Cliente Accedi(const ImpostazioniAssistenza& impostazioni, const QString& email, const QString& password)
+Cliente Accedi(const ImpostazioniAssistenza& impostazioni, const QString& email, const QString& password,
+               const net::Cancel& interruttore)
 {
     const net::Response r = net::postForm(Indirizzo(impostazioni, QStringLiteral("mode=login")),
                                           {{"email", email.toUtf8()}, {"password", password.toUtf8()}},
-                                          Opzioni(impostazioni));
+                                          Opzioni(impostazioni, interruttore));
     Cliente c;
     const std::optional<QString> risposta = RispostaCliente(r, {QLatin1String("NOLOGIN")}, c);
     if (!risposta)
@@ -106,8 +112,8 @@ Cliente Accedi(const ImpostazioniAssistenza& impostazioni, const QString& email,
     return c;
 }
 
-bool InviaTicket(const ImpostazioniAssistenza& impostazioni, const Ticket& ticket, const net::Progress& avanzamento,
-                 QString* errore)
+Esito InviaTicket(const ImpostazioniAssistenza& impostazioni, const Ticket& ticket, const net::Progress& avanzamento,
+                  const net::Cancel& interruttore, QString* errore)
 {
     QList<net::MultipartField> campi = {
         {"email", ticket.EmailCliente.toUtf8(), {}, {}, {}},
@@ -118,14 +124,13 @@ bool InviaTicket(const ImpostazioniAssistenza& impostazioni, const Ticket& ticke
     };
     if (!ticket.Archivio.isEmpty())
         campi.append({"allegato", {}, ticket.Archivio, "application/octet-stream", {}});
-    net::Options o = Opzioni(impostazioni);
+    net::Options o = Opzioni(impostazioni, interruttore);
     o.progress = avanzamento;
     const net::Response r = net::postMultipart(Indirizzo(impostazioni, QStringLiteral("mode=insert")), campi, o);
-    if (r.ok && r.status == 200)
-        return true;
-    if (errore)
+    const Esito esito = EsitoDiTrasporto(r);
+    if (esito != Esito::Riuscito && errore)
         *errore = r.ok ? QStringLiteral("Risposta %1 del servizio di assistenza").arg(r.status) : r.error;
-    return false;
+    return esito;
 }
 
 } // namespace ServizioAssistenza

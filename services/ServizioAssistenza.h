@@ -2,7 +2,8 @@
 // The support service's three requests, all at "/vramtbin/insertticket.aspx"
 // over HTTPS: the customer lookup by licence code, the login (a POST whose
 // form body holds e-mail and password, never the address) and the ticket
-// itself as multipart form data. Bodies are never logged.
+// itself as multipart form data. Bodies are never logged. Each request takes
+// the switch that stops it.
 
 #include "ImpostazioniAssistenza.h"
 #include "net/Net.h"
@@ -16,6 +17,7 @@ enum class Esito {
     NonRiconosciuto, // "PIULICENZE"/"NOLICENZA" to the lookup, "NOLOGIN" to the login
     AltraRisposta,  // a status other than 200
     NonDisponibile, // the request did not complete
+    Annullato,      // the request was stopped by its switch
 };
 
 struct Cliente {
@@ -25,9 +27,11 @@ struct Cliente {
 };
 
 // Lookup by CodiceCliente: "<number>|<e-mail>" names one customer.
-Cliente CercaCliente(const ImpostazioniAssistenza& impostazioni, const QString& codiceCliente);
+Cliente CercaCliente(const ImpostazioniAssistenza& impostazioni, const QString& codiceCliente,
+                     const net::Cancel& interruttore = {});
 // Login with the e-mail and password typed; the reply is the customer's number.
-Cliente Accedi(const ImpostazioniAssistenza& impostazioni, const QString& email, const QString& password);
+Cliente Accedi(const ImpostazioniAssistenza& impostazioni, const QString& email, const QString& password,
+               const net::Cancel& interruttore = {});
 
 // The number in a reply: characters that are not part of a number are
 // ignored, the value rounded ("12,6 abc" -> 13).
@@ -41,13 +45,14 @@ struct Ticket {
     QString Archivio; // the ZIP attached; empty for none
 };
 
-// Sends the ticket; true only on 200.
-bool InviaTicket(const ImpostazioniAssistenza& impostazioni, const Ticket& ticket, const net::Progress& avanzamento,
-                 QString* errore = nullptr);
+// Sends the ticket: Riuscito only on 200.
+Esito InviaTicket(const ImpostazioniAssistenza& impostazioni, const Ticket& ticket, const net::Progress& avanzamento,
+                  const net::Cancel& interruttore = {}, QString* errore = nullptr);
 
 // The address of a request: the service, the page and the query given.
 QString Indirizzo(const ImpostazioniAssistenza& impostazioni, const QString& query);
-// The options of every request: the certificates trusted, redirects followed.
-net::Options Opzioni(const ImpostazioniAssistenza& impostazioni);
+// The options of every request: the certificates trusted, redirects followed,
+// the limits and the switch.
+net::Options Opzioni(const ImpostazioniAssistenza& impostazioni, const net::Cancel& interruttore = {});
 
 } // namespace ServizioAssistenza

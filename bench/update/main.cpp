@@ -1,7 +1,10 @@
 // bench_update [megabyte] [giri]
-// Times the update wizard's download of an installer served by the fake update
-// service, against curl fetching the same address, alternating in one run.
+// Times the update wizard's download of a signed installer served by the fake
+// update service (the wizard verifies the signature before it announces the
+// download), against curl fetching installer and signature from the same
+// addresses and openssl verifying them, alternating in one run.
 #include "AutoUpdateForm.h"
+#include "ChiaviDiProva.h"
 #include "Obiettivi.h"
 #include "RecordingHttpsServer.h"
 #include "Settaggi.h"
@@ -50,19 +53,27 @@ double Procedura(qint64 attesi)
     return ms;
 }
 
-double Curl(const QString& indirizzo, const QString& ca, const QString& file, qint64 attesi)
+double Curl(const QString& indirizzo, const QString& ca, const QString& chiave, const QString& file, qint64 attesi)
 {
     QElapsedTimer t;
     t.start();
+    const QString firma = file + QStringLiteral(".sig");
     const int esito = QProcess::execute(QStringLiteral("curl"),
                                         {QStringLiteral("-sS"), QStringLiteral("--cacert"), ca, QStringLiteral("-o"), file,
-                                         indirizzo});
+                                         indirizzo, QStringLiteral("-o"), firma, indirizzo + QStringLiteral(".sig")});
+    const int verifica = esito != 0 ? -1
+                                    : QProcess::execute(QStringLiteral("openssl"),
+                                                        {QStringLiteral("pkeyutl"), QStringLiteral("-verify"),
+                                                         QStringLiteral("-pubin"), QStringLiteral("-inkey"), chiave,
+                                                         QStringLiteral("-rawin"), QStringLiteral("-in"), file,
+                                                         QStringLiteral("-sigfile"), firma});
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (esito != 0 || QFileInfo(file).size() != attesi) {
-        std::fprintf(stderr, "curl non riuscito (%d)\n", esito);
+    if (esito != 0 || verifica != 0 || QFileInfo(file).size() != attesi) {
+        std::fprintf(stderr, "curl o openssl non riuscito (%d, %d)\n", esito, verifica);
         return -1;
     }
     QFile::remove(file);
+    QFile::remove(firma);
     return ms;
 }
 
@@ -92,18 +103,30 @@ int main(int argc, char** argv)
                  fakes::ScriptedAnswer::text(200, "Anno=2021<br>Versione=11.02<br>" + installatore, "text/html"));
     server.route("HEAD", "/file/setup1102", fakes::ScriptedAnswer::generated(std::size_t(dimensione)));
     server.route("GET", "/file/setup1102", fakes::ScriptedAnswer::generated(std::size_t(dimensione)));
-    server.route("GET", "/file/setup1102.sig", fakes::ScriptedAnswer::text(200, std::string(64, 's'), "application/octet-stream"));
+    // The installer is signed as the maker signs it.
+    ChiaviDiProva chiavi;
+    QByteArray installatoreCompleto(dimensione, Qt::Uninitialized);
+    for (qint64 i = 0; i < dimensione; ++i)
+        installatoreCompleto[i] = fakes::ScriptedAnswer::generatedByte(std::size_t(i));
+    const QByteArray firma = chiavi.Firma(installatoreCompleto);
+    installatoreCompleto.clear();
+    const QString chiave = radice.path() + "/aggiornamento.pem";
+    if (firma.size() != 64 || !chiavi.ScriviChiavePubblica(chiave)) {
+        std::fprintf(stderr, "firma non preparata\n");
+        return 1;
+    }
+    server.route("GET", "/file/setup1102.sig", fakes::ScriptedAnswer::text(200, firma.toStdString(), "application/octet-stream"));
     Settaggi::BinPath = radice.path() + "/bin";
     const QString ca = QString::fromStdString(server.caFile());
     if (!Imposta(ValoriAggiornamento::Servizio, QString::fromStdString(server.baseUrl())) ||
-        !Imposta(ValoriAggiornamento::FileCA, ca)) {
+        !Imposta(ValoriAggiornamento::FileCA, ca) || !Imposta(ValoriAggiornamento::ChiavePubblica, chiave)) {
         std::fprintf(stderr, "registro non scrivibile\n");
         return 1;
     }
 
     std::vector<double> procedura, curl;
     for (int i = 0; i < giri; ++i) {
-        const double c = Curl(QString::fromStdString(installatore), ca, radice.path() + "/curl.bin", dimensione);
+        const double c = Curl(QString::fromStdString(installatore), ca, chiave, radice.path() + "/curl.bin", dimensione);
         const double p = Procedura(dimensione);
         if (c < 0 || p < 0)
             return 1;
@@ -116,6 +139,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(megabyte), giri, mp, double(megabyte) * 1000.0 / mp, mc,
                 double(megabyte) * 1000.0 / mc);
     bench::Obiettivi obiettivi;
-    obiettivi.rapporto(QStringLiteral("download through the update wizard (median)"), mp, QStringLiteral("curl"), mc, 1.25);
+    obiettivi.rapporto(QStringLiteral("download and verification through the update wizard (median)"), mp,
+                       QStringLiteral("curl and openssl"), mc, 1.25);
     return obiettivi.esito();
 }

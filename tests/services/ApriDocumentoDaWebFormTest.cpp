@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -117,25 +120,173 @@ protected:
     {
         return testsupport::readAll(spazio.filePath(QString::fromUtf8(nome)));
     }
+    // How many times the server received the command.
+    int Comandi(const std::string& comando) const
+    {
+        const auto righe = server->commands();
+        return int(std::count_if(righe.begin(), righe.end(),
+                                 [&](const std::string& r) { return r.rfind(comando + " ", 0) == 0; }));
+    }
+    // Logs in, enters "sub" and selects PROVA.QK5 for opening.
+    void Scegli(TApriDocumentoDaWebForm& form)
+    {
+        Prepara(form, true, QString(), QString());
+        Entra(form);
+        form.ListaDocumenti->setCurrentRow(0);
+        form.SelezionaDocumento(QStringLiteral("PROVA.QK5"));
+        ASSERT_TRUE(form.ButtonConnetti->isEnabled());
+    }
 };
 
-TEST_F(FtpDialogTest, WrongPasswordKeepsTheLoginPage)
+TEST_F(FtpDialogTest, LoginFailuresKeepTheLoginPageAndSayWhyUnlessThePasswordWasRefused)
+{
+    const QString accesso = QStringLiteral("Accesso non effettuato! Controllare i dati inseriti");
+    fakes::FtpsTestServer inChiaro(spazio.path().toStdString(), fakes::TestCertificateAuthority::shared(),
+                                   fakes::FtpsTestServer::Security::Plain);
+    inChiaro.addUser("utente", "segreta", "elr");
+    fakes::TestCertificateAuthority estranea;
+    fakes::FtpsTestServer sconosciuto(spazio.path().toStdString(), estranea);
+    sconosciuto.addUser("utente", "segreta", "elr");
+    std::string errore;
+    ASSERT_TRUE(inChiaro.start(&errore) && sconosciuto.start(&errore)) << errore;
+    const QString sito = QString::fromStdString(server->hostAndPort());
+    const struct {
+        QString sito;
+        const char* password;
+        QString messaggio;
+        QString sitoMemorizzato;
+    } casi[] = {
+        {sito, "sbagliata", accesso + u'.', sito},
+        {QString::fromStdString(inChiaro.hostAndPort()), "segreta",
+         accesso + QStringLiteral("\r\n\r\nIl server non offre un collegamento protetto (TLS): per sicurezza il "
+                                  "collegamento è stato rifiutato."),
+         QString::fromStdString(inChiaro.hostAndPort())},
+        {QString::fromStdString(sconosciuto.hostAndPort()), "segreta",
+         accesso + QStringLiteral("\r\n\r\nIl certificato del server non è attendibile."),
+         QString::fromStdString(sconosciuto.hostAndPort())},
+        // A malformed address is not tried, and not remembered over the good one.
+        {QStringLiteral("ftp://") + sito, "segreta",
+         accesso + QStringLiteral("\r\n\r\nIndicare solo il nome del server FTP (ed eventualmente la porta), senza "
+                                  "protocollo né percorso: ftp://") + sito + u'.',
+         QString::fromStdString(sconosciuto.hostAndPort())},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.sito.toStdString());
+        TApriDocumentoDaWebForm form;
+        Prepara(form, true, QString(), QString());
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Apri documento da spazio FTP"));
+        EXPECT_TRUE(form.CheckMemorizza->isChecked());
+        form.EditSito->setText(c.sito);
+        form.EditPassword->setText(QString::fromUtf8(c.password));
+        form.ButtonConnetti->click();
+        EXPECT_EQ(form.PageControl->currentIndex(), 0);
+        EXPECT_EQ(dialoghi.lastText(), c.messaggio);
+        EXPECT_TRUE(form.ButtonConnetti->isEnabled());
+        EXPECT_EQ(Campo("SITO"), c.sitoMemorizzato);
+    }
+}
+
+TEST_F(FtpDialogTest, ClicksWhileTheServerIsPausedStartNoSecondTransfer)
 {
     TApriDocumentoDaWebForm form;
     Prepara(form, true, QString(), QString());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Apri documento da spazio FTP"));
-    EXPECT_TRUE(form.CheckMemorizza->isChecked());
-    EXPECT_EQ(form.EditSito->text(), QString::fromStdString(server->hostAndPort()));
-    form.EditPassword->setText(QStringLiteral("sbagliata"));
-    form.ButtonConnetti->click();
-    EXPECT_EQ(form.PageControl->currentIndex(), 0);
-    EXPECT_EQ(dialoghi.lastText(), QStringLiteral("Accesso non effettuato! Controllare i dati inseriti."));
-
-    // A scheme typed with the host is refused the same way, without a connection.
-    form.EditSito->setText(QStringLiteral("ftp://") + QString::fromStdString(server->hostAndPort()));
     form.EditPassword->setText(QStringLiteral("segreta"));
+    server->pause();
+    // Clicked again, and called directly, while the login waits on the silent server.
+    bool spento = false;
+    QTimer::singleShot(0, [&] {
+        spento = !form.ButtonConnetti->isEnabled() && !form.PageControl->isEnabled();
+        form.ButtonConnetti->click();
+        form.Connetti();
+        server->resume();
+    });
     form.ButtonConnetti->click();
-    EXPECT_EQ(form.PageControl->currentIndex(), 0);
+    EXPECT_TRUE(spento);
+    ASSERT_EQ(form.PageControl->currentIndex(), 1) << dialoghi.lastText().toStdString();
+    EXPECT_EQ(Comandi("PASS"), 1);
+    EXPECT_TRUE(dialoghi.messages().isEmpty());
+
+    form.ApriCartella(QStringLiteral("sub"));
+    form.ListaDocumenti->setCurrentRow(0);
+    form.SelezionaDocumento(QStringLiteral("PROVA.QK5"));
+    server->pause();
+    QTimer::singleShot(0, [&] {
+        spento = !form.ButtonConnetti->isEnabled() && !form.PageControl->isEnabled();
+        form.ButtonConnetti->click();
+        form.Apri();
+        emit form.ListaDocumenti->itemDoubleClicked(form.ListaDocumenti->item(0));
+        form.ApriCartella(QStringLiteral("dentro"));
+        server->resume();
+    });
+    form.ButtonConnetti->click();
+    EXPECT_TRUE(spento);
+    EXPECT_EQ(Comandi("RETR"), 1);
+    const QString atteso = QDir(Settaggi::TempPath).filePath(QStringLiteral("PROVA.QK5"));
+    EXPECT_EQ(form.FileRisultato, atteso);
+    EXPECT_EQ(testsupport::readAll(atteso), QByteArray("documento remoto"));
+    EXPECT_EQ(form.CartellaFTP, QStringLiteral("/sub"));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialoghi.messages().isEmpty());
+}
+
+TEST_F(FtpDialogTest, AnnullaDuringATransferStopsItAndNothingIsOpenedOrSaved)
+{
+    {
+        TApriDocumentoDaWebForm form;
+        Scegli(form);
+        server->pause();
+        QTimer::singleShot(0, [&] { form.ButtonAnnulla->click(); });
+        form.ButtonConnetti->click();
+        server->resume();
+        EXPECT_TRUE(form.FileRisultato.isEmpty());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_EQ(dialoghi.lastText(), QStringLiteral("Trasferimento annullato: il documento non è stato aperto."));
+        EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::Files).isEmpty());
+    }
+    // Saving: the window's close button works as "Annulla", here as soon as the first bytes went.
+    TApriDocumentoDaWebForm form;
+    form.SalvaDocumento = [&](const QString& file) { return testsupport::writeAll(file, QByteArray(16 << 20, 's')); };
+    Prepara(form, false, QString(), QStringLiteral("NUOVO.QK5"));
+    Entra(form);
+    form.show();
+    QObject::connect(form.ProgressBar, &QProgressBar::valueChanged, [&](int valore) {
+        if (valore > 0 && form.InCorso())
+            form.close();
+    });
+    form.ButtonConnetti->click();
+    EXPECT_TRUE(form.FileRisultato.isEmpty());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(dialoghi.lastText(),
+              QStringLiteral("Trasferimento annullato: il documento non è stato salvato sul server FTP."));
+    EXPECT_EQ(Comandi("STOR"), 1);
+    EXPECT_EQ(Comandi("DELE"), 1);
+    EXPECT_FALSE(QFileInfo::exists(spazio.filePath(QStringLiteral("sub/NUOVO.QK5"))));
+    // What arrived of it is deleted from the server.
+    EXPECT_FALSE(QFileInfo::exists(spazio.filePath(QStringLiteral("sub/NUOVO.QK5.part"))));
+    EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FtpDialogTest, ADownloadThatStallsEndsWithAMessage)
+{
+    fakes::FtpsTestServer lento(spazio.path().toStdString());
+    lento.addUser("utente", "segreta", "elr");
+    lento.setPauseAfter(64 * 1024);
+    std::string errore;
+    ASSERT_TRUE(lento.start(&errore)) << errore;
+    ASSERT_TRUE(testsupport::writeAll(spazio.filePath(QStringLiteral("sub/PROVA.QK5")), QByteArray(1024 * 1024, 'p')));
+    TApriDocumentoDaWebForm form;
+    Prepara(form, true, QString(), QString());
+    form.Limiti.stallSeconds = 1;
+    form.EditSito->setText(QString::fromStdString(lento.hostAndPort()));
+    Entra(form);
+    form.ListaDocumenti->setCurrentRow(0);
+    form.SelezionaDocumento(QStringLiteral("PROVA.QK5"));
+    form.ButtonConnetti->click();
+    EXPECT_TRUE(form.FileRisultato.isEmpty());
+    ASSERT_EQ(dialoghi.messages().size(), 1);
+    EXPECT_EQ(dialoghi.messages().last().icon, ui::Icon::Error);
+    EXPECT_EQ(dialoghi.lastText(), QStringLiteral("Il server non risponde: nessun dato ricevuto negli ultimi 1 secondi."));
+    EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(FtpDialogTest, ListsFoldersAndDocumentsAndOpensIntoTempPath)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -287,9 +289,12 @@ TEST_F(AssistenzaTest, AttachmentsNeedConsentAndGoInOneArchive)
     EXPECT_FALSE(form.GrigliaAllegati->isHidden());
     EXPECT_TRUE(form.LabelTrascina->isHidden());
 
-    // Refused consent: nothing is packed or sent.
+    // The file gone since it was added is named and left out; refused consent: nothing is packed or sent.
     consenso = false;
     form.ButtonInvia->click();
+    EXPECT_EQ(dialoghi.texts(), QStringList{QStringLiteral("Il file ") + Percorso("allegati/sparito.txt")
+                                            + QStringLiteral(" non esiste più: non verrà allegato al ticket.")});
+    EXPECT_EQ(form.Allegati().size(), 5);
     EXPECT_EQ(consensi, 1);
     EXPECT_EQ(server.requestCount(), 0u);
 
@@ -304,7 +309,7 @@ TEST_F(AssistenzaTest, AttachmentsNeedConsentAndGoInOneArchive)
     EXPECT_NE(parti.back().intestazioni.find("application/octet-stream"), std::string::npos);
     EXPECT_NE(parti.back().intestazioni.find("filename=\"TICKET_"), std::string::npos);
     const QMap<QString, QByteArray> file = FileAllegati(parti);
-    // The locked file and the one gone since it was added are left out; an empty one goes.
+    // The locked file is left out without a word; an empty one goes.
     EXPECT_EQ(file.keys(),
               (QStringList{QStringLiteral("log.txt"), QStringLiteral("nota.txt"), QStringLiteral("vuoto.txt")}));
     EXPECT_EQ(file.value(QStringLiteral("nota.txt")), QByteArray("prima nota"));
@@ -316,7 +321,39 @@ TEST_F(AssistenzaTest, AttachmentsNeedConsentAndGoInOneArchive)
     form.GrigliaAllegati->setCurrentCell(0, 1);
     form.Elimina();
     EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("Eliminare il file ")));
-    EXPECT_EQ(form.Allegati().size(), 5);
+    EXPECT_EQ(form.Allegati().size(), 4);
+}
+
+TEST_F(AssistenzaTest, AttachmentsThatAreAllGoneOrHeldSendNoEmptyArchive)
+{
+    TAssistenzaForm form;
+    FinoAgliAllegati(form);
+    form.AggiungiFile(Allegato("allegati/uno.txt", "1"));
+    form.AggiungiFile(Allegato("allegati/due.txt", "2"));
+    QFile::remove(Percorso("allegati/uno.txt"));
+    QFile::remove(Percorso("allegati/due.txt"));
+    server.enqueue("POST", kPagina, ScriptedAnswer::text(200, "OK", "text/plain"));
+    form.ButtonInvia->click();
+    EXPECT_EQ(dialoghi.texts().first(), QStringLiteral("I file seguenti non esistono più:\r\n") + Percorso("allegati/uno.txt")
+                                            + QStringLiteral("\r\n") + Percorso("allegati/due.txt")
+                                            + QStringLiteral("\r\n\r\nNon verranno allegati al ticket."));
+    // Nothing left to attach: no consent is asked and no "allegato" part goes.
+    EXPECT_EQ(consensi, 0);
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(Parti(server.journal().back()).back().nome, "problema");
+    EXPECT_TRUE(form.GrigliaAllegati->isHidden());
+
+    TAssistenzaForm altro;
+    FinoAgliAllegati(altro);
+    const QString bloccato = Allegato("allegati/bloccato.db", "in uso");
+    altro.AggiungiFile(bloccato);
+    tables::SharedFileLock altroProgramma(bloccato);
+    ASSERT_TRUE(altroProgramma.held());
+    server.enqueue("POST", kPagina, ScriptedAnswer::text(200, "OK", "text/plain"));
+    altro.ButtonInvia->click();
+    EXPECT_EQ(consensi, 1);
+    EXPECT_EQ(Parti(server.journal().back()).back().nome, "problema");
+    EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(AssistenzaTest, ArchiveSizeLimitAndFailedSendOfferTheMail)
@@ -374,6 +411,65 @@ TEST_F(AssistenzaTest, ArchiveSizeLimitAndFailedSendOfferTheMail)
         << dialoghi.lastText().toStdString();
     EXPECT_TRUE(form.ButtonInvia->isEnabled());
     EXPECT_TRUE(QDir(Settaggi::TempPath).entryList({QStringLiteral("TICKET*")}).isEmpty());
+}
+
+TEST_F(AssistenzaTest, ASendThatGetsNoAnswerEndsWithinTheLimitOnAnnullaOrWhenTheProgramQuits)
+{
+    const QString kAnnullato = QStringLiteral("Invio annullato: la richiesta di assistenza NON è stata inviata.");
+    {
+        TAssistenzaForm form;
+        FinoAgliAllegati(form);
+        form.Impostazioni.Limiti.stallSeconds = 1;
+        server.setHolding(true);
+        form.ButtonInvia->click();
+        EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("Errore in fase di creazione del ticket.")));
+        EXPECT_TRUE(form.ButtonInvia->isEnabled());
+        EXPECT_EQ(form.result(), 0);
+        server.setHolding(false);
+    }
+    {
+        // "&Annulla" stays on while the ticket goes: it stops the send and closes the wizard.
+        TAssistenzaForm form;
+        FinoAgliAllegati(form);
+        form.Impostazioni.Limiti.stallSeconds = 3600;
+        server.setHolding(true);
+        bool annullabile = false;
+        server.setRequestHook([&](const fakes::RecordedRequest&) {
+            QMetaObject::invokeMethod(
+                &form,
+                [&] {
+                    annullabile = form.ButtonAnnulla->isEnabled() && !form.ButtonInvia->isEnabled()
+                                  && !form.ButtonIndietro->isEnabled();
+                    form.ButtonAnnulla->click();
+                    // A second click while the send ends changes nothing.
+                    form.ButtonAnnulla->click();
+                },
+                Qt::QueuedConnection);
+        });
+        form.ButtonInvia->click();
+        EXPECT_TRUE(annullabile);
+        EXPECT_EQ(dialoghi.lastText(), kAnnullato);
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        server.setRequestHook({});
+        server.setHolding(false);
+    }
+    // Quitting the program ends the send, and the program's loop returns.
+    TAssistenzaForm form;
+    FinoAgliAllegati(form);
+    form.Impostazioni.Limiti.stallSeconds = 3600;
+    server.setHolding(true);
+    server.setRequestHook([](const fakes::RecordedRequest&) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    bool tornato = false;
+    QTimer::singleShot(0, [&] {
+        form.ButtonInvia->click();
+        tornato = true;
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(tornato);
+    EXPECT_EQ(dialoghi.lastText(), kAnnullato);
+    EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(AssistenzaTest, ConsentNeedsEveryStatement)

@@ -232,38 +232,96 @@ TEST_F(AutoUpdateTest, SignedInstallerIsHandedBackAndRuns)
     EXPECT_TRUE(QTest::qWaitFor([&] { return testsupport::readAll(marcatore) == "fatto\n"; }, 10000));
 }
 
-TEST_F(AutoUpdateTest, AnInstallerWithoutAGoodSignatureIsDeleted)
+TEST_F(AutoUpdateTest, AnInstallerThatDoesNotVerifyIsDeletedAndNeverAnnounced)
 {
     Risposta("2021", "11.02");
-    const QByteArray script = "#!/bin/sh\nexit 0\n";
+    const QByteArray script = "#!/bin/sh\nexit 0\n" + QByteArray(100000, '#');
     ChiaviDiProva altrui;
     QByteArray alterato = script;
     alterato[2] = 'X';
     const struct {
         const char* nome;
-        QByteArray contenuto;
+        ScriptedAnswer installatore;
         QByteArray firma;
         bool conFirma;
     } casi[] = {
-        {"chiave sbagliata", script, altrui.Firma(script), true},
-        {"file alterato", alterato, chiavi.Firma(script), true},
-        {"firma mancante", script, {}, false},
+        {"chiave sbagliata", ScriptedAnswer::text(200, script.toStdString(), "application/octet-stream"),
+         altrui.Firma(script), true},
+        {"file alterato", ScriptedAnswer::text(200, alterato.toStdString(), "application/octet-stream"),
+         chiavi.Firma(script), true},
+        {"firma mancante", ScriptedAnswer::text(200, script.toStdString(), "application/octet-stream"), {}, false},
+        {"firma troppo lunga", ScriptedAnswer::text(200, script.toStdString(), "application/octet-stream"),
+         chiavi.Firma(script) + QByteArray(4096, '\n'), true},
+        // Without a length a body cut short looks whole: only the signature tells.
+        {"troncato senza lunghezza", ScriptedAnswer::cutWithoutLength(script.toStdString(), 40000), chiavi.Firma(script),
+         true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        server.route("GET", kInstallatore + ".sig", ScriptedAnswer::text(404, "manca"));
-        Pubblica(c.contenuto, c.firma, c.conFirma);
+        server.route("HEAD", kInstallatore, ScriptedAnswer::text(200, "", "application/octet-stream"));
+        server.route("GET", kInstallatore, c.installatore);
+        server.route("GET", kInstallatore + ".sig",
+                     c.conFirma ? ScriptedAnswer::text(200, c.firma.toStdString(), "application/octet-stream")
+                                : ScriptedAnswer::text(404, "manca"));
         dialoghi.clear();
         TAutoUpdateForm form;
+        QStringList stati;
+        QObject::connect(&form, &TAutoUpdateForm::Avanzamento, [&](qint64 ricevuti, qint64) {
+            if (ricevuti > 0)
+                stati << form.LabelStato->text();
+        });
         Controlla(form);
         form.cxButtonAVANTI->click();
-        ASSERT_EQ(form.PageControl->currentIndex(), 2);
-        form.cxButtonAVANTI->click();
-        EXPECT_EQ(form.Risultato, QStringLiteral("ANNULLAOP"));
+        // Never announced: the wizard stays on page 1, where the download can be tried again.
+        EXPECT_EQ(form.PageControl->currentIndex(), 1);
         EXPECT_EQ(dialoghi.texts(), QStringList{kFirmaNonValida});
-        EXPECT_FALSE(QFile::exists(FileSetup()));
+        EXPECT_TRUE(form.cxButtonAVANTI->isEnabled());
+        EXPECT_TRUE(form.PanelStato->isHidden());
+        EXPECT_TRUE(QDir(bin).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(stati.isEmpty());
+        // Closing leaves nothing for a manual install either.
+        dialoghi.setNextAnswer(ui::Button::Ok);
+        form.cxButtonANNULLA->click();
+        EXPECT_EQ(form.Risultato, QStringLiteral("ANNULLAOP"));
         EXPECT_TRUE(QDir(bin).entryList(QDir::Files).isEmpty());
     }
+}
+
+TEST_F(AutoUpdateTest, AServiceThatNeverAnswersEndsTheCheckWithinTheLimitOrOnAnnulla)
+{
+    Risposta("2021", "11.02");
+    server.setHolding(true);
+    {
+        TAutoUpdateForm form;
+        form.Impostazioni.Limiti.stallSeconds = 1;
+        Controlla(form);
+        EXPECT_EQ(form.LabelConnessione->text(), QStringLiteral("Connessione non disponibile"));
+        EXPECT_EQ(form.LabelEsito->text(), QStringLiteral("Impossibile stabilire il collegamento al sito"));
+        EXPECT_EQ(form.cxButtonANNULLA->text(), QStringLiteral("Chiudi"));
+        EXPECT_EQ(server.requestCount(), 1u);
+    }
+    // With no limit in sight, "Annulla" ends the wait at once and the wizard closes.
+    server.clearJournal();
+    server.setRequestHook([](const fakes::RecordedRequest&) {
+        QMetaObject::invokeMethod(
+            QApplication::instance(),
+            [] {
+                auto* form = qobject_cast<TAutoUpdateForm*>(QApplication::activeModalWidget());
+                ASSERT_NE(form, nullptr);
+                form->cxButtonANNULLA->click();
+            },
+            Qt::QueuedConnection);
+    });
+    dialoghi.setNextAnswer(ui::Button::Ok);
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TAutoUpdateForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->Impostazioni.Limiti.stallSeconds = 3600;
+        form->cxButtonAVANTI->click();
+    });
+    EXPECT_EQ(EseguiAutoUpdate(false), QStringLiteral("ANNULLAOP"));
+    EXPECT_EQ(dialoghi.texts(), QStringList{QStringLiteral("Annullare il download del service pack?")});
+    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(AutoUpdateTest, CancellingTheDownloadMidWayLeavesNoFile)
