@@ -30,6 +30,16 @@ const char* codecName(int codePage)
     case 1257: return "windows-1257";
     case 1258: return "windows-1258";
     case 10000: return "macintosh";
+    // Mac Japanese is Shift-JIS with a few signs of its own; Mac Korean and
+    // the Mac Chinese ones are the encodings Windows also knows.
+    case 10001: return "Shift_JIS";
+    case 10002: return "Big5";
+    case 10003: return "windows-949";
+    case 10006: return "x-mac-greek";
+    case 10007: return "x-mac-cyrillic";
+    case 10008: return "GBK";
+    case 10029: return "x-mac-centraleurroman";
+    case 10081: return "x-mac-turkish";
     default: return nullptr;
     }
 }
@@ -49,13 +59,73 @@ char16_t symbolCharacter(unsigned char byte)
     }
 }
 
+// Wingdings' bullets, boxes and marks.
+char16_t wingdingsCharacter(unsigned char byte)
+{
+    switch (byte) {
+    case 0x4A: return 0x263A; // smiling face
+    case 0x6C: return 0x25CF; // black circle
+    case 0x6D: return 0x274D; // shadowed white circle
+    case 0x6E: return 0x25A0; // black square
+    case 0x6F: return 0x25A1; // white square
+    case 0x71: return 0x2751; // shadowed white square
+    case 0x72: return 0x2752;
+    case 0x73: return 0x2B27; // black medium lozenge
+    case 0x74: return 0x29EB; // black lozenge
+    case 0x75: return 0x25C6; // black diamond
+    case 0x76: return 0x2756; // black diamond minus white X
+    case 0x77: return 0x2B25; // black medium diamond
+    case 0x9E: return 0x00B7; // middle dot
+    case 0x9F: return 0x2022; // bullet
+    case 0xA1: return 0x25CB; // white circle
+    case 0xA7: return 0x25AA; // black small square
+    case 0xA8: return 0x25FB; // white medium square
+    case 0xD8: return 0x27A2; // arrowhead
+    case 0xE8: return 0x2794; // heavy arrow
+    case 0xFB: return 0x2717; // ballot X
+    case 0xFC: return 0x2713; // check mark
+    case 0xFD: return 0x2612; // ballot box with X
+    case 0xFE: return 0x2611; // ballot box with check
+    default: return 0;
+    }
+}
+
 } // namespace
+
+int symbolFontCodePage(const QString& fontName)
+{
+    if (fontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+        return kCodePageSymbol;
+    if (fontName.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
+        return kCodePageWingdings;
+    return 0;
+}
+
+QString fontFamilyOf(const QString& fontName)
+{
+    static const char* const kScripts[] = {" CE", " Cyr", " Greek", " Tur", " Baltic", " (Hebrew)", " (Arabic)",
+                                           " (Vietnamese)"};
+    for (const char* script : kScripts) {
+        const QLatin1String suffix(script);
+        if (fontName.size() > suffix.size() && fontName.endsWith(suffix, Qt::CaseInsensitive))
+            return fontName.chopped(suffix.size()).trimmed();
+    }
+    return fontName;
+}
 
 int codePageOfCharset(int charset)
 {
     switch (charset) {
     case 2: return kCodePageSymbol;
     case 77: return 10000;
+    case 78: return 10001;
+    case 79: return 10003;
+    case 80: return 10008;
+    case 81: return 10002;
+    case 85: return 10006;
+    case 86: return 10081;
+    case 88: return 10029;
+    case 89: return 10007;
     case 128: return 932;
     case 129: return 949;
     case 134: return 936;
@@ -78,19 +148,19 @@ int codePageOfCharset(int charset)
 ByteDecoder::ByteDecoder() = default;
 ByteDecoder::~ByteDecoder() = default;
 
-bool ByteDecoder::isDoubleByte(int codePage)
-{
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
-
 QString ByteDecoder::decode(int codePage, QByteArrayView bytes)
 {
     QString out;
-    if (codePage == kCodePageSymbol) {
+    if (codePage == kCodePageSymbol || codePage == kCodePageWingdings) {
+        // Symbol's other bytes are read as cp1252; Wingdings' keep the
+        // private-use code point of their glyph.
         out.reserve(bytes.size());
         for (char b : bytes) {
-            const char16_t c = symbolCharacter(static_cast<unsigned char>(b));
-            out.append(c ? QChar(c) : cp1252ToUnicode(static_cast<unsigned char>(b)));
+            const auto byte = static_cast<unsigned char>(b);
+            const char16_t c = codePage == kCodePageSymbol ? symbolCharacter(byte) : wingdingsCharacter(byte);
+            out.append(c                                ? QChar(c)
+                       : codePage == kCodePageSymbol ? cp1252ToUnicode(byte)
+                                                     : QChar(char16_t(0xF000 + byte)));
         }
         return out;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The code pages of RTF text: the document's (\ansicpgN, \pc, \pca, \mac)
 // and each font's (\fcharsetN, \cpgN). Bytes written as \'hh or raw are
-// characters of the current font's code page.
+// characters of the current font's code page. Also the fonts whose name
+// stands for a code page: symbol fonts and the script variants of a family.
 
 #include <QByteArrayView>
 #include <QMap>
@@ -14,12 +15,21 @@ class QStringDecoder;
 namespace richtext::rtf {
 
 constexpr int kCodePageAnsi = 1252;
-// Not a real code page: the Symbol font's own encoding.
+// Not real code pages: the Symbol and Wingdings fonts' own encodings.
 constexpr int kCodePageSymbol = 42;
+constexpr int kCodePageWingdings = 43;
 
 // The code page of a font charset (\fcharsetN); 0 when the charset means
 // the document's code page.
 int codePageOfCharset(int charset);
+
+// The encoding of a symbol font by its name (Symbol, Wingdings); 0 for
+// other fonts.
+int symbolFontCodePage(const QString& fontName);
+
+// The family of a font name that carries the script of a charset, as Windows
+// names them ("Times New Roman Cyr", "Arial CE"); other names as they are.
+QString fontFamilyOf(const QString& fontName);
 
 // Decodes bytes of any code page; decoders are made once and kept.
 class ByteDecoder {
@@ -28,8 +38,6 @@ public:
     ~ByteDecoder();
     // Unknown code pages are read as cp1252.
     QString decode(int codePage, QByteArrayView bytes);
-    // True when a byte of the code page may start a two-byte character.
-    static bool isDoubleByte(int codePage);
 
 private:
     QMap<int, std::shared_ptr<QStringDecoder>> m_decoders;

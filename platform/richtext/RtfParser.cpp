@@ -305,16 +305,19 @@ void Parser::fontNumber(int number)
 
 void Parser::storeFont()
 {
-    const QString name = cleanFontName(m_fontName);
+    // "Arial CE" is Arial: the script is the charset's, and no such font is installed.
+    const QString name = fontFamilyOf(cleanFontName(m_fontName));
     if (m_fontNumber >= 0 && !name.isEmpty()) {
         Tables& tables = *top().tables;
         tables.fonts.insert(m_fontNumber, name);
-        // Symbol is often declared without its charset; one that names a
-        // charset (our own writer gives every font \fcharset0) keeps it.
-        if (!m_fontCharsetGiven && name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0
-            && !tables.codePages.contains(m_fontNumber))
+        // Symbol fonts are often declared without their charset, and
+        // Wingdings with Symbol's; one that names another charset (our own
+        // writer gives every font \fcharset0) keeps it.
+        const int symbol = symbolFontCodePage(name);
+        if (symbol && (m_fontCharsetGiven ? tables.codePages.value(m_fontNumber) == kCodePageSymbol
+                                          : !tables.codePages.contains(m_fontNumber)))
         {
-            tables.codePages.insert(m_fontNumber, kCodePageSymbol);
+            tables.codePages.insert(m_fontNumber, symbol);
             m_otherCodePages = true;
         }
     }
@@ -490,7 +493,9 @@ void Parser::textBytes(QByteArrayView bytes)
         const int cp = codePage();
         const bool eightBit = std::any_of(bytes.begin() + i, bytes.end(), [](char c) { return (c & 0x80) != 0; });
         // A trail byte of a two-byte character may be plain ASCII.
-        if ((cp != kCodePageAnsi && eightBit) || (!m_pending.isEmpty() && cp == m_pendingCodePage)) {
+        // Every byte of a Wingdings text is a glyph, letters too.
+        if ((cp != kCodePageAnsi && eightBit) || cp == kCodePageWingdings
+            || (!m_pending.isEmpty() && cp == m_pendingCodePage)) {
             if (!m_pending.isEmpty() && cp != m_pendingCodePage)
                 flushBytes();
             m_pendingCodePage = cp;
@@ -513,9 +518,20 @@ void Parser::unicode(int value)
 {
     if (value < 0)
         value += 65536;
-    if (value >= 0 && value <= 0xFFFF)
+    if (value >= 0xF020 && value <= 0xF0FF && currentSymbolFont()) {
+        // A symbol font's glyph by its private-use code point.
+        text(m_decoder.decode(currentSymbolFont(), QByteArray(1, char(value - 0xF000))));
+    } else if (value >= 0 && value <= 0xFFFF) {
         text(QString(QChar(char16_t(value))));
+    }
     m_skip = top().uc;
+}
+
+int Parser::currentSymbolFont() const
+{
+    const GroupState& state = m_stack.back();
+    const int font = state.chr.font >= 0 ? state.chr.font : state.tables->defaultFont;
+    return symbolFontCodePage(state.tables->fonts.value(font));
 }
 
 namespace {

@@ -56,6 +56,8 @@ private:
     void flushBytes();
     void text(const QString& text);
     void unicode(int value);
+    // The symbol encoding of the current font by its name, 0 for others.
+    int currentSymbolFont() const;
     void settingWord(Kw kw, bool hasParam, int param);
     void fontNumber(int number);
     void storeFont();

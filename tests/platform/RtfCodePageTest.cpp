@@ -4,6 +4,8 @@
 
 #include "RtfTestText.h"
 
+#include <QTextCursor>
+
 #include <gtest/gtest.h>
 
 using namespace richtext;
@@ -39,6 +41,15 @@ TEST(RtfCodePage, BytesAreReadInTheirCodePage)
          QStringLiteral("•\tvoce")},
         {"Symbol by name", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3 Symbol;}}{\\f3 \\'b7} a\\par}", QStringLiteral("• a")},
         {"cp1252 by default", "{\\rtf1\\ansi \\'80 citt\\'e0\\par}", QStringLiteral("€ città")},
+        {"Mac Japanese", "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fcharset78 Osaka;}{\\f1 Arial;}}\\f0 \\'93\\'fa\\'96\\'7b"
+                         "{\\f1 \\'8c\\'ea}\\par}",
+         QStringLiteral("日本語")},
+        {"Wingdings bytes and glyphs", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Wingdings;}{\\f2 Wingdings;}{\\f3 Wingdings 2;}}"
+                                       "{\\f1 \\'a7v\\'d8\\'fc\\'21}{\\f2\\u-3929?}{\\f3\\u-3929?}{\\f0\\u-3929?}\\par}",
+         QStringLiteral("▪❖➢✓\uf021▪\uf0a7\uf0a7")},
+        {"Symbol glyph", "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0\\u-3913?\\par}", QStringLiteral("•")},
+        {"Wingdings named with \\fcharset0 keeps its bytes", "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Wingdings;}}\\f0 \\'a7v\\par}",
+         QStringLiteral("§v")},
     };
     for (const CodePageCase& c : cases)
         EXPECT_EQ(richtexttest::rtfBodyText(c.rtf), c.text) << c.name;
@@ -53,4 +64,20 @@ TEST(RtfCodePage, WrittenBackAsUnicodeAndReadTheSame)
     ASSERT_TRUE(readRtf(written, again));
     EXPECT_EQ(again.body()->toPlainText(), QStringLiteral("При"));
     EXPECT_EQ(writeRtf(again), written);
+}
+
+TEST(RtfCodePage, FontNamedWithItsScriptIsItsFamily)
+{
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset204 Times New Roman CYR;}{\\f1\\fcharset161 Arial Greek;}"
+                        "{\\f2 Courier New (Hebrew);}{\\f3 CE;}}\\f0 a\\f1 b\\f2 c\\f3 d\\par}",
+                        doc));
+    QTextCursor c(doc.body());
+    QStringList families;
+    for (int pos = 1; pos <= 4; ++pos) {
+        c.setPosition(pos);
+        families << c.charFormat().fontFamilies().toStringList().value(0);
+    }
+    EXPECT_EQ(families, (QStringList{QStringLiteral("Times New Roman"), QStringLiteral("Arial"),
+                                     QStringLiteral("Courier New"), QStringLiteral("CE")}));
 }

@@ -49,6 +49,19 @@ std::vector<Fixture> fixtures()
          {QStringLiteral("Capitolo primo."), QStringLiteral("Capitolo secondo."), QStringLiteral("Di seguito."),
           QStringLiteral("Tabella in pagina nuova.")},
          3},
+        {"Mac Japanese",
+         "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fnil\\fcharset78 Osaka;}{\\f1\\fnil Arial;}}\\f0 "
+         "\\'93\\'fa\\'96\\'7b\\'8c\\'ea\\'82\\'cc\\'83\\'65\\'83\\'4c\\'83\\'58\\'83\\'67 {\\f1 \\'93\\'fa\\'96\\'7b}\\par}",
+         {QStringLiteral("日本語のテキスト 日本")}},
+        {"fonts named with their script",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman Cyr;}{\\f1\\fswiss\\fcharset238 Arial CE;}}\\f0 "
+         "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 {\\f1 \\'9eivnosti}\\par}",
+         {QStringLiteral("Привет živnosti")}},
+        {"Wingdings bullets",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Wingdings;}}{\\listtext\\pard\\plain\\f1 \\'a7\\tab}\\f0 "
+         "Prima voce\\par{\\listtext\\f1 v\\tab}Seconda voce\\par{\\f1\\u-3929?}\\tab Terza voce\\par}",
+         {QStringLiteral("\u25aa"), QStringLiteral("Prima voce"), QStringLiteral("\u2756"), QStringLiteral("Seconda voce"),
+          QStringLiteral("Terza voce")}},
     };
 }
 
