@@ -124,9 +124,16 @@ bool ActionSALVACLOUDExecute(FinestraDocumenti& principale, TPraticaForm* pratic
         pratica = PraticaAttiva(principale);
     if (!pratica)
         return false;
-    const int scelto = servizio != 0 ? servizio : pratica->ServizioCloud;
+    int scelto = servizio != 0 ? servizio : pratica->ServizioCloud;
+    if (servizio == 0 && scelto == 0) {
+        // The last upload failed: the user chooses again where the document goes.
+        scelto = pratica->ServizioCloudNonSalvato;
+        salvaConNome = true;
+        if (scelto < 1 || scelto > 3)
+            return SalvaDocumento(principale, AzioneSalvataggio::SalvaConNome, pratica);
+    }
     if (scelto < 1 || scelto > 3)
-        return false; // nothing to send it back to
+        return false;
     CursoreAttesa attesa;
     const QString filePrecedente = pratica->FileDocumento();
     if (!SalvaDocumento(principale, AzioneSalvataggio::SalvaCloud, pratica))
@@ -138,12 +145,14 @@ bool ActionSALVACLOUDExecute(FinestraDocumenti& principale, TPraticaForm* pratic
     if (risultato.isEmpty() || !QFileInfo(risultato).isFile()) {
         // Nothing reached the drive: the document keeps its name and its changes.
         pratica->ServizioCloud = 0;
+        pratica->ServizioCloudNonSalvato = scelto;
         pratica->ImpostaFileDocumento(filePrecedente);
         pratica->ImpostaModificato(true);
         principale.SalvataggioRiuscito() = false;
         return false;
     }
     pratica->CartellaCloud = cartella;
+    pratica->ServizioCloudNonSalvato = 0;
     pratica->ImpostaFileDocumento(risultato);
     ImpostaTitoloPratica(principale, *pratica, TitoloDocumento(risultato));
     pratica->DaWeb = false;

@@ -27,7 +27,10 @@ bool ActionAPRICLOUDExecute(FinestraDocumenti& principale, int servizio);
 // Saves the active document to service 1-3 through the library's dialog
 // (salvaConNome), or with servizio 0 back into the folder and service it came
 // from. A failed or cancelled upload leaves the document modified under its
-// old name; true only when the upload succeeded.
+// old name; true only when the upload succeeded. After a failed upload the
+// folder is no longer taken as known: servizio 0 then offers the library's
+// dialog for the service it failed on (without one, the local "Salva con
+// nome"), never nothing.
 bool ActionSALVACLOUDExecute(FinestraDocumenti& principale, TPraticaForm* pratica, int servizio, bool salvaConNome);
 
 } // namespace CloudDocumento

@@ -102,7 +102,7 @@ void TCloudBase::DoUploadProgress(const QString& fileName, qint64 position, qint
 bool TCloudBase::Connect()
 {
     if (m_app.Key().isEmpty())
-        return fail(QStringLiteral("Missing application key"));
+        return fail(TFailureKind::MissingKey, QStringLiteral("Missing application key"));
     LoadTokens();
     bool connected = TestTokens();
     if (!connected) {
@@ -120,7 +120,7 @@ bool TCloudBase::Connect()
 bool TCloudBase::DoAuth()
 {
     if (m_app.Key().isEmpty())
-        return fail(QStringLiteral("Missing application key"));
+        return fail(TFailureKind::MissingKey, QStringLiteral("Missing application key"));
     return ClearTokens();
 }
 
@@ -139,7 +139,29 @@ void TCloudBase::WriteLogStream(const QString& text, QIODevice* stream)
 
 bool TCloudBase::fail(const QString& text)
 {
+    if (m_failure.Kind == TFailureKind::None)
+        m_failure.Kind = TFailureKind::Answer;
     m_lastErrorText = text;
     WriteLog(text);
     return false;
+}
+
+bool TCloudBase::fail(TFailureKind kind, const QString& text, const QString& detail)
+{
+    m_failure = {kind, kind == TFailureKind::Status || kind == TFailureKind::Refused ? m_failure.Status : 0, detail};
+    m_lastErrorText = text;
+    WriteLog(text);
+    return false;
+}
+
+bool TCloudBase::failNoToken(const QString& which)
+{
+    return fail(TFailureKind::Refused, QStringLiteral("No %1 token").arg(which));
+}
+
+void TCloudBase::RestoreFailure(const TFailureState& state)
+{
+    m_failure = state.Failure;
+    m_lastErrorText = state.Text;
+    m_lastErrorBody = state.ErrorBody;
 }

@@ -23,6 +23,36 @@ inline bool IsHttpSuccess(int status)
     return status >= 200 && status < 300;
 }
 
+// Why the last operation of a client failed, so that its caller can tell a
+// refused token from a service out of reach and say what went wrong.
+enum class TFailureKind {
+    None,
+    Unreachable,   // no answer: the service could not be reached, or the exchange broke off
+    Certificate,   // the secure connection was refused (certificate not trusted)
+    Status,        // the service answered with an error status
+    Refused,       // the service refused the token or the grant: a new login is needed
+    NotFound,      // the path or item asked for does not exist
+    Answer,        // an answer came, but not the one the request expects
+    MissingKey,    // no app registration: the client cannot log in
+    CallbackPort,  // the login's callback port is taken by another program
+    NoLoginWindow, // the login window cannot be shown in this program
+    Local,         // a local file could not be read or written
+};
+
+struct TCloudFailure {
+    TFailureKind Kind = TFailureKind::None;
+    int Status = 0;  // the HTTP status of the request that failed, when it had one
+    QString Detail;  // the transfer's or the service's own words
+};
+
+// All a client keeps of its last failure, to be put back after a request
+// made only to clean up behind it.
+struct TFailureState {
+    TCloudFailure Failure;
+    QString Text;
+    QByteArray ErrorBody;
+};
+
 class TCloudBase : public QObject {
     Q_OBJECT
 
@@ -74,6 +104,11 @@ public:
     int Port() const { return m_port; }
     int LastHttpStatus() const { return m_lastHttpStatus; }
     QString LastErrorText() const { return m_lastErrorText; }
+    const TCloudFailure& LastFailure() const { return m_failure; }
+    // The first bytes of the last error answer's body (the service's own error object).
+    QByteArray LastErrorBody() const { return m_lastErrorBody; }
+    TFailureState KeepFailure() const { return {m_failure, m_lastErrorText, m_lastErrorBody}; }
+    void RestoreFailure(const TFailureState& state);
 
     QString Version();
     QString ScopeParamText(const QString& delimiter, bool encode) const;
@@ -95,6 +130,9 @@ public:
     // Checks the app key and clears the stored tokens; false without a key.
     virtual bool DoAuth();
     virtual void Logout() {}
+    // Asks the service to revoke the stored tokens, where it offers that;
+    // false when it does not or refused. The stored tokens are not changed.
+    virtual bool RevokeTokens() { return false; }
     virtual void LoginResponse(const QStringList&) {}
 
     bool ClearTokens();
@@ -131,15 +169,29 @@ public:
     QByteArray HttpsPut(const QString& url, const QString& tgtdir, const QString& tgtfn,
                         const TCoreCloudHeaders& customheaders, const QByteArray& customdata, THTTPCommand command,
                         QString& httpResponseHeader);
+    // PUT of `length` bytes of the file from `offset` on (one fragment of an
+    // upload of `total` bytes, progress counted in the whole); the answer
+    // only for a 2xx status.
+    QByteArray HttpsPutRange(const QString& url, const QString& fileName, qint64 offset, qint64 length, qint64 total,
+                             const TCoreCloudHeaders& headers);
     // The answer of a GET as a JSON object; false when it is none.
     bool GetJSONObject(const QString& url, QJsonObject* object);
 
 protected:
-    // Keeps the text as LastErrorText, logs it and gives false.
+    // Keeps the text as LastErrorText, logs it and gives false. Without a
+    // kind, the failure is the last request's (an error status, no answer),
+    // or an answer not as expected when that request succeeded.
     bool fail(const QString& text);
+    bool fail(TFailureKind kind, const QString& text, const QString& detail = {});
+    // No token to send: what the service would refuse.
+    bool failNoToken(const QString& which);
     // Keeps the answer's "access_token" as the access token; false, keeping
     // the one there was, when the answer carries none.
     bool TakeAccessToken(const QJsonObject& answer);
+    // The answer of a token endpoint: true, with the object, when it carries
+    // an access token; a refused grant (400 or 401 "invalid_grant") is a
+    // refusal, anything else a failure to reach the service properly.
+    bool ReadTokenAnswer(int status, const QByteArray& response, QJsonObject* answer);
     // The Authorization header with the access token.
     TCoreCloudHeaders BearerHeaders() const;
     // POST of an "application/x-www-form-urlencoded" body, without the access token.
@@ -147,6 +199,12 @@ protected:
     // POST (or another verb) of a JSON body with the access token.
     int PostJson(const QString& url, const QByteArray& body, QByteArray& response,
                  THTTPCommand command = THTTPCommand::hcPost);
+    // GET with the access token of a JSON object, with a 2xx status.
+    bool GetObject(const QString& url, QJsonObject* object);
+    // POST (or PATCH) of a JSON body with the access token; the answer as a
+    // JSON object, with a 2xx status.
+    bool SendObject(const QString& url, const QJsonObject& body, QJsonObject* answer,
+                    THTTPCommand command = THTTPCommand::hcPost);
 
 private:
     HttpTransfer newTransfer(const QByteArray& method, const QString& url, const TCoreCloudHeaders& headers) const;
@@ -156,6 +214,9 @@ private:
                  const QByteArray& body, bool sendBody, QByteArray* response, const QString& logName);
     bool download(const QString& url, const TCoreCloudHeaders& headers, const QString& fileName, qint64 size);
     bool failTransfer(const HttpTransfer& transfer);
+    // Records the outcome of a request: none, an error status or no answer;
+    // of an error answer, the first bytes of its body.
+    void noteRequest(const HttpTransfer& transfer, const QByteArray& body = {});
 
     TCloudApp m_app;
     TPersistTokens m_persistTokens;
@@ -166,4 +227,6 @@ private:
     int m_port = 0;
     int m_lastHttpStatus = 0;
     QString m_lastErrorText;
+    TCloudFailure m_failure;
+    QByteArray m_lastErrorBody;
 };

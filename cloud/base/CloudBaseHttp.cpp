@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+#include <curl/curl.h>
+
 namespace {
 
 bool isBodyStatus(int status)
@@ -39,6 +41,30 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("<%1 bytes>").arg(bytes);
 }
 
+// The first bytes of a file: an error answer that went into a download's part file.
+QByteArray headOf(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+}
+
+// What a transfer that ended without a whole answer means to the user.
+TFailureKind failureKindOf(const HttpTransfer& t)
+{
+    switch (t.errorCode) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+        return TFailureKind::Certificate;
+    case CURLE_PARTIAL_FILE:
+        return TFailureKind::Answer; // cut short
+    default:
+        return TFailureKind::Unreachable;
+    }
+}
+
 } // namespace
 
 HttpTransfer TCloudBase::newTransfer(const QByteArray& method, const QString& url, const TCoreCloudHeaders& headers) const
@@ -59,9 +85,21 @@ QString TCloudBase::urlOf(const QString& serverName, const QString& resource) co
         + QString::number(PortOfServerName(serverName)) + path;
 }
 
+void TCloudBase::noteRequest(const HttpTransfer& t, const QByteArray& body)
+{
+    m_lastHttpStatus = t.status;
+    m_lastErrorBody = IsHttpSuccess(t.status) ? QByteArray() : body.left(4096);
+    if (t.failedStage != HttpTransfer::Stage::None)
+        m_failure = {failureKindOf(t), t.status, t.errorText};
+    else if (IsHttpSuccess(t.status))
+        m_failure = {};
+    else
+        m_failure = {t.status == 401 ? TFailureKind::Refused : TFailureKind::Status, t.status, {}};
+}
+
 bool TCloudBase::failTransfer(const HttpTransfer& transfer)
 {
-    m_lastHttpStatus = transfer.status;
+    noteRequest(transfer);
     return fail(stageFormat(transfer.failedStage).arg(transfer.errorCode).arg(transfer.errorText));
 }
 
@@ -73,6 +111,7 @@ int TCloudBase::exchange(const QByteArray& method, const QString& serverName, co
     WriteLog(QStringLiteral("HTTPS %1: ").arg(logName) + serverName + resource);
     response->clear();
     m_lastErrorText.clear();
+    m_failure = {};
     HttpTransfer t = newTransfer(method, urlOf(serverName, resource), headers);
     t.userName = userName;
     t.password = password;
@@ -87,7 +126,7 @@ int TCloudBase::exchange(const QByteArray& method, const QString& serverName, co
         failTransfer(t);
         return 0;
     }
-    m_lastHttpStatus = t.status;
+    noteRequest(t, received);
     WriteLog(QStringLiteral("HTTPS %1 RES:%2").arg(logName).arg(t.status));
     *response = received;
     if (LogLevel == TLogLevel::llDetail)
@@ -132,10 +171,11 @@ int TCloudBase::HttpsPost(const QString& serverName, const QString& resource, co
     m_port = PortOfServerName(serverName);
     WriteLog(QStringLiteral("HTTPS POST: ") + serverName + resource);
     m_lastErrorText.clear();
+    m_failure = {};
     const QString part = fileName + QStringLiteral(".part");
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail(QStringLiteral("Cannot create file %1").arg(part));
+        fail(TFailureKind::Local, QStringLiteral("Cannot create file %1").arg(part), file.errorString());
         return 0;
     }
     HttpTransfer t = newTransfer("POST", urlOf(serverName, resource), headers);
@@ -151,7 +191,7 @@ int TCloudBase::HttpsPost(const QString& serverName, const QString& resource, co
         failTransfer(t);
         return 0;
     }
-    m_lastHttpStatus = t.status;
+    noteRequest(t, t.succeeded() ? QByteArray() : headOf(part));
     WriteLog(QStringLiteral("HTTPS POST RES:%1").arg(t.status));
     if (t.succeeded() && t.complete() && flushed) {
         std::error_code error;
@@ -160,7 +200,10 @@ int TCloudBase::HttpsPost(const QString& serverName, const QString& resource, co
             WriteLog(QStringLiteral("HTTPS GET RESULT:") + sizeText(t.received));
             return t.status;
         }
-        fail(QStringLiteral("Cannot create file %1").arg(fileName));
+        fail(TFailureKind::Local, QStringLiteral("Cannot create file %1").arg(fileName),
+             QString::fromStdString(error.message()));
+    } else if (t.succeeded()) {
+        fail(!flushed ? TFailureKind::Local : TFailureKind::Answer, QStringLiteral("Incomplete answer for %1").arg(fileName));
     }
     QFile::remove(part);
     return t.status;
@@ -175,6 +218,7 @@ QByteArray TCloudBase::HttpsGet(const QString& url, const TCoreCloudHeaders& hea
 {
     WriteLog(QStringLiteral("HTTPS GET: ") + url);
     m_lastErrorText.clear();
+    m_failure = {};
     HttpTransfer t = newTransfer("GET", url, headers);
     QByteArray received;
     t.onData = [&received](const char* data, qsizetype size) {
@@ -183,11 +227,11 @@ QByteArray TCloudBase::HttpsGet(const QString& url, const TCoreCloudHeaders& hea
     };
     t.onDataProgress = [this, &url](qint64 done, qint64 total) { DoDownloadProgress(url, done, total); };
     if (!t.perform()) {
-        m_lastHttpStatus = t.status;
+        noteRequest(t);
         fail(QStringLiteral("Cannot open URL %1").arg(MaskSecrets(url)) + QStringLiteral(" (") + t.errorText + u')');
         return {};
     }
-    m_lastHttpStatus = t.status;
+    noteRequest(t, received);
     if (LogLevel == TLogLevel::llDetail)
         WriteLog(QStringLiteral("HTTPS GET RESULT:") + QString::fromUtf8(received));
     return received;
@@ -207,10 +251,11 @@ bool TCloudBase::download(const QString& url, const TCoreCloudHeaders& headers, 
 {
     WriteLog(QStringLiteral("HTTPS GET: ") + url);
     m_lastErrorText.clear();
+    m_failure = {};
     const QString part = fileName + QStringLiteral(".part");
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("Cannot create file %1").arg(part));
+        return fail(TFailureKind::Local, QStringLiteral("Cannot create file %1").arg(part), file.errorString());
     HttpTransfer t = newTransfer("GET", url, headers);
     t.onData = [&file](const char* data, qsizetype n) { return file.write(data, n) == n; };
     t.onDataProgress = [this, &url, size](qint64 done, qint64 total) {
@@ -219,21 +264,25 @@ bool TCloudBase::download(const QString& url, const TCoreCloudHeaders& headers, 
     const bool transferred = t.perform();
     const bool flushed = file.flush();
     file.close();
-    m_lastHttpStatus = t.status;
+    noteRequest(t, t.succeeded() ? QByteArray() : headOf(part));
     if (!transferred) {
         QFile::remove(part);
         return fail(QStringLiteral("Cannot open URL %1").arg(MaskSecrets(url)) + QStringLiteral(" (") + t.errorText + u')');
     }
     if (!t.succeeded() || !t.complete() || !flushed) {
         QFile::remove(part);
-        return fail(QStringLiteral("Cannot open URL %1").arg(MaskSecrets(url))
-                    + QStringLiteral(" (HTTP status %1)").arg(t.status));
+        const QString text = QStringLiteral("Cannot open URL %1").arg(MaskSecrets(url))
+            + QStringLiteral(" (HTTP status %1)").arg(t.status);
+        if (!flushed)
+            return fail(TFailureKind::Local, text, QStringLiteral("cannot write %1").arg(part));
+        return fail(text);
     }
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(fileName).toStdString(), error);
     if (error) {
         QFile::remove(part);
-        return fail(QStringLiteral("Cannot create file %1").arg(fileName));
+        return fail(TFailureKind::Local, QStringLiteral("Cannot create file %1").arg(fileName),
+                    QString::fromStdString(error.message()));
     }
     WriteLog(QStringLiteral("HTTPS GET RESULT:") + sizeText(t.received));
     return true;
@@ -243,13 +292,14 @@ bool TCloudBase::HttpsGet(const QString& url, QIODevice* stream, qint64 size)
 {
     WriteLog(QStringLiteral("HTTPS GET: ") + url);
     m_lastErrorText.clear();
+    m_failure = {};
     HttpTransfer t = newTransfer("GET", url, TCoreCloudHeaders());
     t.onData = [stream](const char* data, qsizetype n) { return stream->write(data, n) == n; };
     t.onDataProgress = [this, &url, size](qint64 done, qint64 total) {
         DoDownloadProgress(url, done, size > 0 ? size : total);
     };
     const bool transferred = t.perform();
-    m_lastHttpStatus = t.status;
+    noteRequest(t);
     if (!transferred)
         return fail(QStringLiteral("Cannot open URL %1").arg(MaskSecrets(url)) + QStringLiteral(" (") + t.errorText + u')');
     if (LogLevel == TLogLevel::llDetail)

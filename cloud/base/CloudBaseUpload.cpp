@@ -2,6 +2,7 @@
 
 #include "CloudBase.h"
 
+#include "CloudLog.h"
 #include "HttpTransfer.h"
 #include "ServerName.h"
 
@@ -99,11 +100,12 @@ QByteArray TCloudBase::HttpsPut(const QString& url, const QString& tgtdir, const
     WriteLog(QStringLiteral("HTTPS PUT: ") + url);
     httpResponseHeader.clear();
     m_lastErrorText.clear();
+    m_failure = {};
     m_lastHttpStatus = 0;
     const QString localFile = JoinLocalPath(tgtdir, tgtfn.isEmpty() ? LastPathSegment(url) : tgtfn);
     const QFileInfo info(localFile);
     if (!info.isFile()) {
-        fail(QStringLiteral("Cannot read file %1").arg(localFile));
+        fail(TFailureKind::Local, QStringLiteral("Cannot read file %1").arg(localFile));
         return {};
     }
     m_port = PortOfServerName(ExtractServer(url));
@@ -121,7 +123,7 @@ QByteArray TCloudBase::HttpsPut(const QString& url, const QString& tgtdir, const
         return true;
     };
     const bool transferred = t.perform();
-    m_lastHttpStatus = t.status;
+    noteRequest(t, response);
     httpResponseHeader = QString::fromUtf8(t.rawHeaders.left(2048));
     if (!transferred) {
         m_lastError = t.errorCode;
@@ -131,6 +133,38 @@ QByteArray TCloudBase::HttpsPut(const QString& url, const QString& tgtdir, const
     if (LogLevel == TLogLevel::llDetail)
         WriteLog(QStringLiteral("HTTPS PUT RESULT:") + QString::fromUtf8(response));
     // Only a 2xx answer counts as an upload.
+    if (!t.succeeded()) {
+        fail(QStringLiteral("HTTP status %1").arg(t.status));
+        return {};
+    }
+    return response;
+}
+
+QByteArray TCloudBase::HttpsPutRange(const QString& url, const QString& fileName, qint64 offset, qint64 length,
+                                     qint64 total, const TCoreCloudHeaders& headers)
+{
+    WriteLog(QStringLiteral("HTTPS PUT: ") + MaskSecrets(url) + QStringLiteral(" (%1+%2)").arg(offset).arg(length));
+    m_lastErrorText.clear();
+    m_failure = {};
+    HttpTransfer t = newTransfer("PUT", url, headers);
+    t.hasBody = true;
+    t.bodyFile = fileName;
+    t.bodyFileOffset = offset;
+    t.bodyFileLength = length;
+    t.onFileProgress = [this, &fileName, offset, total](qint64 sent, qint64) {
+        DoUploadProgress(fileName, offset + sent, total);
+    };
+    QByteArray response;
+    t.onData = [&response](const char* data, qsizetype size) {
+        response.append(data, size);
+        return response.size() < 16 * 1024 * 1024;
+    };
+    const bool transferred = t.perform();
+    noteRequest(t, response);
+    if (!transferred) {
+        failTransfer(t);
+        return {};
+    }
     if (!t.succeeded()) {
         fail(QStringLiteral("HTTP status %1").arg(t.status));
         return {};

@@ -34,9 +34,10 @@ TCloudItems* TCloudStorage::ChildrenOf(TCloudItem* folder)
     return folder->Folder();
 }
 
-void TCloudStorage::GetDriveInfo()
+bool TCloudStorage::GetDriveInfo()
 {
     m_drive->Clear();
+    return true;
 }
 
 TCloudStorageWin::TCloudStorageWin(QObject* owner)

@@ -25,7 +25,9 @@ public:
     virtual std::unique_ptr<TCloudItems> MakeItems();
     virtual std::unique_ptr<TCloudItems> MakeFolderItems(TCloudItem* folder);
     virtual void Disconnect() {}
-    virtual void GetDriveInfo();
+    // Rebuilds the drive's tree; false when the service did not give the
+    // whole listing (what was read so far stays, and is not complete).
+    virtual bool GetDriveInfo();
     virtual TCloudItems* GetFolderList(TCloudItem*) { return nullptr; }
     virtual TCloudItems* GetFolderListHierarchical(TCloudItem*, bool) { return nullptr; }
     virtual TCloudItem* CreateFolder(TCloudItem*, const QString&) { return nullptr; }

@@ -68,14 +68,14 @@ bool TCloudBase::SaveTokens()
     for (int i = 0; i < 6; ++i) {
         QString sealed;
         if (!box.seal(values[i], &sealed, &error))
-            return fail(error);
+            return fail(TFailureKind::Local, error);
         entries.append({kNames[i], sealed});
     }
     const QString folder = QFileInfo(store.Key).absolutePath();
     if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("Impossibile creare la cartella %1").arg(folder));
+        return fail(TFailureKind::Local, QStringLiteral("Cannot create folder %1").arg(folder));
     if (!WriteIniSection(store.Key, store.Section, entries, &error))
-        return fail(error);
+        return fail(TFailureKind::Local, error);
     return true;
 }
 

@@ -33,21 +33,22 @@ enum class TCloudItemType { ciFile, ciFolder };
 
 enum class TPersistLocation { plIniFile, plRegistry, plDatabase };
 
+// The language of a service's login page.
 enum class TCloudLocale {
     lcDefault,
     lcEnglish,
+    lcDutch,
     lcGerman,
     lcFrench,
-    lcDutch,
-    lcItalian,
     lcSpanish,
+    lcItalian,
     lcPortuguese,
+    lcGreek,
     lcDanish,
+    lcRussian,
+    lcRomanian,
     lcSwedish,
-    lcNorwegian,
     lcFinnish,
-    lcPolish,
-    lcCzech,
-    lcChinese,
+    lcTurkish,
     lcJapanese,
 };

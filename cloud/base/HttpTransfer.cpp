@@ -227,9 +227,11 @@ bool HttpTransfer::perform()
         if (hasBody) {
             if (!bodyFile.isEmpty()) {
                 a.file = std::make_unique<QFile>(bodyFile);
-                if (!a.file->open(QIODevice::ReadOnly))
+                const qint64 size = a.file->open(QIODevice::ReadOnly) ? a.file->size() : -1;
+                if (size < 0 || bodyFileOffset < 0 || bodyFileOffset > size || !a.file->seek(bodyFileOffset))
                     return refuse(this, Stage::Send, CURLE_READ_ERROR, QStringLiteral("cannot read %1").arg(bodyFile));
-                a.fileSize = a.file->size();
+                const qint64 rest = size - bodyFileOffset;
+                a.fileSize = bodyFileLength < 0 ? rest : qMin(bodyFileLength, rest);
             }
             const curl_off_t total = bodyBefore.size() + a.fileSize + bodyAfter.size();
             curl_easy_setopt(c, CURLOPT_POST, 1L);

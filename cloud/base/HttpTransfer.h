@@ -27,11 +27,13 @@ struct HttpTransfer {
     bool hasBody = false; // sends bodyBefore + bodyFile + bodyAfter
     QByteArray bodyBefore;
     QString bodyFile;
+    qint64 bodyFileOffset = 0;  // the part of bodyFile sent: from here...
+    qint64 bodyFileLength = -1; // ... this many bytes (-1: to its end)
     QByteArray bodyAfter;
 
     // Called with each piece of the answer's body; false stops the transfer.
     std::function<bool(const char* data, qsizetype size)> onData;
-    // Called after each block of bodyFile is handed over (bytes so far, file size).
+    // Called after each block of bodyFile is handed over (bytes so far, bytes of the file sent).
     std::function<void(qint64 sent, qint64 total)> onFileProgress;
     // Called after each piece of the answer's body (bytes so far, announced length or 0).
     std::function<void(qint64 received, qint64 total)> onDataProgress;

@@ -2,6 +2,7 @@
 
 #include "CloudDropBox.h"
 #include "CloudCustomSkyDrive.h"
+#include "DropBoxArg.h"
 #include "CloudGDrive.h"
 #include "CloudSettings.h"
 #include "Impostazioni.h"
@@ -246,14 +247,27 @@ bool TCloudForm::ConnettiCloud()
     Storage->App().SetSecret(
         prodotto ? settings.value(sezione, QStringLiteral("ClientSecret%1").arg(nCallingSoftware)).toString() : QString());
 
+    const QString connessione = QStringLiteral("Riscontrato un errore durante la connessione a ") + cTipoCloud;
+    const QString lettura = QStringLiteral("Riscontrato un errore durante la lettura delle cartelle di ") + cTipoCloud;
+    m_accessoNegato = false;
+    m_elencoLetto = true;
     {
         Clessidra clessidra;
+        // Only a token the service refused leads to a new login (which
+        // empties the token file); a service out of reach keeps the tokens.
         Storage->LoadTokens();
         bool connesso = Storage->TestTokens();
-        if (!connesso)
+        if (!connesso && !AccessoDaRifare(Storage->LastFailure()))
+            return connessioneFallita(connessione);
+        if (!connesso) {
             connesso = Storage->RefreshAccess();
+            if (!connesso && !AccessoDaRifare(Storage->LastFailure()))
+                return connessioneFallita(connessione);
+        }
         if (connesso) {
-            VerificaCartellaDocumenti();
+            // A listing that did not come back whole is not shown as if it were.
+            if (!VerificaCartellaDocumenti())
+                return connessioneFallita(lettura);
             AggiornaTreeViewSTRUTTURA();
             SelezionaPrimoNodo();
             return true;
@@ -261,23 +275,41 @@ bool TCloudForm::ConnettiCloud()
     }
     // Outside the hourglass: the login window may wait for the user.
     if (!Storage->DoAuth())
-        return false;
+        return connessioneFallita(QStringLiteral("Impossibile avviare l'autenticazione a ") + cTipoCloud);
     MessaggioInformazione(QStringLiteral("Attendere la conclusione della procedura di autenticazione"));
-    return Storage->TestTokens();
+    if (!Storage->TestTokens()) {
+        if (!m_accessoNegato)
+            MessaggioInformazione(QStringLiteral("Autenticazione a ") + cTipoCloud + QStringLiteral(" non riuscita"));
+        return false;
+    }
+    if (!m_elencoLetto)
+        return connessioneFallita(lettura);
+    return true;
 }
 
-void TCloudForm::VerificaCartellaDocumenti()
+bool TCloudForm::connessioneFallita(const QString& testo)
+{
+    TreeViewSTRUTTURA->clear();
+    MessaggioInformazione(ConMotivo(testo, MotivoGuasto(Storage->LastFailure())));
+    return false;
+}
+
+bool TCloudForm::VerificaCartellaDocumenti()
 {
     if (!Storage)
-        return;
+        return false;
     if (Storage == AdvGDrive1) {
-        if (!AdvGDrive1->SearchFolder(cCartellaDocumenti, true))
+        // A search that failed says nothing about the folder: none is made then.
+        if (!AdvGDrive1->SearchFolder(cCartellaDocumenti, true)) {
+            if (AdvGDrive1->LastFailure().Kind != TFailureKind::None)
+                return false;
             AdvGDrive1->CreateFolder(nullptr, cCartellaDocumenti);
+        }
     } else {
         // The service refuses a folder that exists; nothing changes then.
         Storage->CreateFolder(nullptr, cCartellaDocumenti);
     }
-    Storage->GetDriveInfo();
+    return Storage->GetDriveInfo();
 }
 
 void TCloudForm::AggiornaTreeViewSTRUTTURA()
@@ -423,6 +455,10 @@ void TCloudForm::cxGridSTRUTTURATableView1CellDblClick(int row)
         }
         lDownloadInCorso = false;
     }
+    if (cResult.isEmpty())
+        MessaggioInformazione(ConMotivo(QStringLiteral("Riscontrato un errore durante lo scaricamento di \"") + item->FileName
+                                            + QStringLiteral("\" da ") + cTipoCloud,
+                                        MotivoGuasto(Storage->LastFailure())));
     accept();
 }
 
@@ -470,18 +506,22 @@ void TCloudForm::cxButtonSALVAClick()
             QFile::remove(locale);
             pronto = QFile::copy(cFileName, locale);
         }
+        cMotivo.clear();
         if (pronto) {
             lUploadInCorso = true;
             cxProgressBar1->show();
             // A replacement the user confirmed: Dropbox itself would keep both files.
             caricato = carica(cartella, locale, sostituisce);
             lUploadInCorso = false;
+        } else {
+            cMotivo = QStringLiteral("Non è stato possibile preparare la copia locale del documento.");
         }
     }
     if (caricato)
         cResult = QDir(cTempPath).filePath(nome);
     else
-        MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + cTipoCloud);
+        MessaggioInformazione(
+            ConMotivo(QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + cTipoCloud, cMotivo));
     accept();
 }
 
@@ -489,8 +529,14 @@ void TCloudForm::cxButtonLOGOUTClick()
 {
     if (!Storage || !ConfermaSiNo(QStringLiteral("Disconnettere il servizio da ") + cTipoCloud + u'?', QStringLiteral("NO")))
         return;
-    Storage->Logout();
-    Storage->ClearTokens();
+    {
+        Clessidra clessidra;
+        // The service forgets the tokens where it can (best effort); the
+        // token file is emptied in any case.
+        Storage->RevokeTokens();
+        Storage->Logout();
+        Storage->ClearTokens();
+    }
     reject();
 }
 
@@ -545,15 +591,20 @@ void TCloudForm::AdvDropBox1ReceivedAccessToken(TCloudBase* sender)
     auto* client = qobject_cast<TCloudStorageWin*>(sender);
     if (!client)
         return;
-    VerificaCartellaDocumenti();
+    m_elencoLetto = VerificaCartellaDocumenti();
     AggiornaTreeViewSTRUTTURA();
     SelezionaPrimoNodo();
     client->SaveTokens();
 }
 
-void TCloudForm::AdvGDrive1AccessDenied(TCloudBase*)
+void TCloudForm::AdvGDrive1AccessDenied(TCloudBase* sender)
 {
-    MessaggioInformazione(QStringLiteral("Autenticazione a ") + cTipoCloud + QStringLiteral(" non riuscita"));
+    m_accessoNegato = true;
+    // A refusal by the user is said as it is; a code the service could not
+    // trade says why.
+    const TCloudFailure guasto = sender ? sender->LastFailure() : TCloudFailure();
+    const QString motivo = AccessoDaRifare(guasto) ? QString() : MotivoGuasto(guasto);
+    MessaggioInformazione(ConMotivo(QStringLiteral("Autenticazione a ") + cTipoCloud + QStringLiteral(" non riuscita"), motivo));
 }
 
 bool TCloudForm::mostraProgresso(bool upload, qint64 position, qint64 total)
@@ -606,14 +657,18 @@ QTreeWidgetItem* TCloudForm::TrovaCreaCartella(QTreeWidgetItem* node, const QStr
 
 bool TCloudForm::SalvaDiretto(bool lCreaCartelle)
 {
+    cMotivo.clear();
     const QStringList nomi = NomiPercorso(cParentFolderPath);
     TCloudItem* cartella = nullptr;
     if (!nomi.isEmpty()) {
         QTreeWidgetItem* node = TreeViewSTRUTTURA->topLevelItem(0);
         for (qsizetype i = 1; node && i < nomi.size(); ++i)
             node = TrovaCreaCartella(node, nomi.at(i), lCreaCartelle);
-        if (!node)
+        if (!node) {
+            cMotivo = QStringLiteral("La cartella \"") + cParentFolderPath + QStringLiteral("\" non è presente su ")
+                + cTipoCloud + u'.';
             return false;
+        }
         cartella = itemDelNodo(node);
     }
     if (!Storage)
@@ -633,35 +688,55 @@ bool TCloudForm::SalvaDiretto(bool lCreaCartelle)
 
 bool TCloudForm::carica(TCloudItem* cartella, const QString& locale, bool sostituisce)
 {
+    bool caricato = false;
     if (Storage == AdvGDrive1) {
         const QString id = AdvGDrive1->GetFileID(QFileInfo(locale).fileName(), cParentFolderPath);
-        if (id.isEmpty())
-            return AdvGDrive1->Upload(cartella, locale) != nullptr;
-        const std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
-        return esistente && AdvGDrive1->Update(esistente.get(), locale) != nullptr;
+        if (!id.isEmpty()) {
+            const std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
+            caricato = esistente && AdvGDrive1->Update(esistente.get(), locale) != nullptr;
+        } else if (AdvGDrive1->LastFailure().Kind == TFailureKind::NotFound) {
+            caricato = AdvGDrive1->Upload(cartella, locale) != nullptr;
+        } // else the service could not say whether the document is there: a second one is not made
+    } else if (Storage == AdvDropBox1 && sostituisce) {
+        caricato = caricaSuDropBox(cartella, locale) != nullptr;
+    } else {
+        caricato = Storage->Upload(cartella, locale) != nullptr;
     }
-    if (Storage == AdvDropBox1 && sostituisce)
-        return caricaSuDropBox(cartella, locale) != nullptr;
-    return Storage->Upload(cartella, locale) != nullptr;
+    if (!caricato && cMotivo.isEmpty())
+        cMotivo = MotivoGuasto(Storage->LastFailure());
+    return caricato;
 }
 
 TCloudItem* TCloudForm::caricaSuDropBox(TCloudItem* cartella, const QString& locale)
 {
-    const QFileInfo file(locale);
-    const QString remoto = cParentFolderPath + u'\\' + file.fileName();
-    if (!AdvDropBox1->GetFileInfo(remoto))
+    // Names are kept whole: only the folder's path is the service's.
+    const auto* cartellaDb = dynamic_cast<const TDropBoxItem*>(cartella);
+    const QString percorso = cartellaDb ? cartellaDb->FullPath() : QString();
+    const QString nome = QFileInfo(locale).fileName();
+    if (!AdvDropBox1->GetFileInfo(percorso, nome)) {
+        // Only an answer that the file is not there lets a new one go up.
+        if (AdvDropBox1->LastFailure().Kind != TFailureKind::NotFound)
+            return nullptr;
         return AdvDropBox1->Upload(cartella, locale);
+    }
     QString dataOra;
     DataOraTesto(true, dataOra, QDate::currentDate(), QTime::currentTime());
-    const QString copia = cParentFolderPath + u'\\' + dataOra + u'_' + file.completeBaseName();
-    if (!AdvDropBox1->RenameFile(remoto, copia))
+    // The copy keeps the extension, so that the dialog lists it.
+    const QString copia = dataOra + u'_' + nome;
+    if (!AdvDropBox1->RenameFile(percorso, nome, copia))
         return nullptr; // nothing is uploaded over a file that could not be set aside
     TCloudItem* caricato = AdvDropBox1->Upload(cartella, locale);
-    if (caricato)
-        AdvDropBox1->Delete(QString(copia).replace(u'\\', u'/'));
-    else
-        AdvDropBox1->RenameFile(copia, remoto);
-    return caricato;
+    if (caricato) {
+        AdvDropBox1->Delete(DropBoxServicePath(percorso, copia));
+        return caricato;
+    }
+    const TFailureState guasto = AdvDropBox1->KeepFailure();
+    cMotivo = MotivoGuasto(guasto.Failure);
+    if (!AdvDropBox1->RenameFile(percorso, copia, nome))
+        cMotivo += QStringLiteral("\nIl documento precedente è conservato su ") + cTipoCloud + QStringLiteral(" come \"")
+            + copia + QStringLiteral("\".");
+    AdvDropBox1->RestoreFailure(guasto);
+    return nullptr;
 }
 
 bool TCloudForm::ScaricaPerNome(QString& cFileID)

@@ -51,6 +51,9 @@ public:
     bool lUploadInCorso = false;
     bool lDownloadInCorso = false;
     int nCallingSoftware = 0;
+    // Why the last save or download failed, a sentence for the user's
+    // message; empty when it succeeded or nothing more can be said.
+    QString cMotivo;
 
     QTreeWidget* TreeViewSTRUTTURA;
     QTableWidget* cxGridSTRUTTURA;
@@ -78,7 +81,8 @@ public:
     bool ScaricaPerNome(QString& cFileID);
     QString UtenteCloud();
 
-    void VerificaCartellaDocumenti();
+    // False when the listing of the drive did not come back whole.
+    bool VerificaCartellaDocumenti();
     void AggiornaTreeViewSTRUTTURA();
     QTreeWidgetItem* TrovaCreaCartella(QTreeWidgetItem* node, const QString& name, bool lCreaCartelle);
     // Selects and expands the first node (the product folder); the grid follows.
@@ -119,6 +123,10 @@ private:
     TCloudItem* itemDelNodo(const QTreeWidgetItem* node) const;
     QList<struct RigaGriglia> righeGriglia() const;
     bool mostraProgresso(bool upload, qint64 position, qint64 total);
+    // Says that the connection failed, with the client's reason; false.
+    bool connessioneFallita(const QString& testo);
     bool m_shown = false;
+    bool m_accessoNegato = false; // the refusal of a login was said
+    bool m_elencoLetto = true;    // the listing after a login came back whole
     int m_ultimaPercentuale = -1;
 };

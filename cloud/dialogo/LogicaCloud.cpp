@@ -1,5 +1,6 @@
 #include "LogicaCloud.h"
 
+#include "CloudBase.h"
 #include "CloudItems.h"
 #include "CloudSettings.h"
 
@@ -91,4 +92,61 @@ bool FileNellaCartella(const QString& file, const QString& cartella)
     if (file.isEmpty() || cartella.isEmpty())
         return false;
     return QFileInfo(file).absoluteDir().absolutePath() == QDir(cartella).absolutePath();
+}
+
+namespace {
+
+QString traParentesi(const QString& dettaglio)
+{
+    return dettaglio.isEmpty() ? QString() : QStringLiteral(" (") + dettaglio.left(200) + u')';
+}
+
+} // namespace
+
+QString MotivoGuasto(const TCloudFailure& guasto)
+{
+    switch (guasto.Kind) {
+    case TFailureKind::None:
+        return {};
+    case TFailureKind::Unreachable:
+        return QStringLiteral("Il servizio non è raggiungibile") + traParentesi(guasto.Detail) + u'.';
+    case TFailureKind::Certificate:
+        return QStringLiteral("La connessione sicura con il servizio non è riuscita: il suo certificato non è stato "
+                              "accettato")
+            + traParentesi(guasto.Detail) + u'.';
+    case TFailureKind::Status:
+        return QStringLiteral("Il servizio ha risposto con un errore (HTTP %1%2).")
+            .arg(guasto.Status)
+            .arg(guasto.Detail.isEmpty() ? QString() : QStringLiteral(": ") + guasto.Detail.left(200));
+    case TFailureKind::Refused:
+        return QStringLiteral("Il servizio non ha accettato l'autorizzazione: occorre accedere di nuovo.");
+    case TFailureKind::NotFound:
+        return QStringLiteral("Il file o la cartella non è più presente sul servizio.");
+    case TFailureKind::Answer:
+        return QStringLiteral("Il servizio non ha risposto correttamente.");
+    case TFailureKind::MissingKey:
+        return QStringLiteral("Il programma non è registrato presso il servizio: nelle impostazioni della libreria "
+                              "(Nubelio.ini) manca la chiave dell'applicazione.");
+    case TFailureKind::CallbackPort:
+        return QStringLiteral("La porta %1 di questo computer, a cui il servizio restituisce l'autorizzazione, è già "
+                              "usata da un altro programma.")
+            .arg(guasto.Detail);
+    case TFailureKind::NoLoginWindow:
+        return QStringLiteral("La finestra di autorizzazione non può essere mostrata da questo programma.");
+    case TFailureKind::Local:
+        return QStringLiteral("Il file locale non può essere letto o scritto") + traParentesi(guasto.Detail) + u'.';
+    }
+    return {};
+}
+
+QString ConMotivo(const QString& testo, const QString& motivo)
+{
+    if (motivo.isEmpty())
+        return testo;
+    return testo + QStringLiteral(".\n") + motivo;
+}
+
+bool AccessoDaRifare(const TCloudFailure& guasto)
+{
+    return guasto.Kind == TFailureKind::Refused;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TCloudItem;
+struct TCloudFailure;
 
 // 0 for a folder is the caller's; 1-7 for ".QNP" ".QKM" ".QKL" ".Q77" ".QR5" ".QK5" ".QNX"; -1 otherwise.
 int TipoDaNomeFile(const QString& nome);
@@ -26,3 +27,10 @@ QString EstensioniProdotto(int nCallingSoftware);
 QString NomeServizio(int nCloudService);
 // Whether the file lies directly in the folder (compared as folders, not as text).
 bool FileNellaCartella(const QString& file, const QString& cartella);
+
+// What went wrong, in a sentence for the user; empty when nothing did.
+QString MotivoGuasto(const TCloudFailure& guasto);
+// The message with its reason on a line of its own, when there is one.
+QString ConMotivo(const QString& testo, const QString& motivo);
+// True when the service refused the token: only then does a new login help.
+bool AccessoDaRifare(const TCloudFailure& guasto);

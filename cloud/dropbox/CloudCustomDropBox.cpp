@@ -28,11 +28,22 @@ QString lastSegment(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+QJsonObject listFolderArg(const QString& path)
+{
+    return {{QStringLiteral("path"), path},
+            {QStringLiteral("recursive"), false},
+            {QStringLiteral("include_media_info"), false},
+            {QStringLiteral("include_deleted"), false},
+            {QStringLiteral("include_has_explicit_shared_members"), false}};
+}
+
 } // namespace
 
 TAdvCustomDropBox::TAdvCustomDropBox(QObject* owner)
     : TCloudStorageWin(owner)
     , m_fileInfoHolder(std::make_unique<TDropBoxItems>(this, nullptr))
+    , m_folder(std::make_unique<TDropBoxItems>(this, nullptr))
+    , m_searchResults(std::make_unique<TDropBoxItems>(this, nullptr))
 {
     SetItemsClass<TDropBoxItems>();
     m_fileInfo = m_fileInfoHolder->Add();
@@ -73,23 +84,71 @@ QString TAdvCustomDropBox::WebHost() const
     return setting(QStringLiteral("WebHost"), QStringLiteral("https://www.dropbox.com"));
 }
 
-bool TAdvCustomDropBox::rpc(const QString& call, const QByteArray& body, QJsonObject* answer)
+bool TAdvCustomDropBox::failWithAnswer(const QString& what)
+{
+    // The service's own words: {"error_summary": "path/not_found/..", "error": {...}}.
+    const QString summary = GetJSONProp(LastErrorBody(), QStringLiteral("error_summary"));
+    const QString text = what + QStringLiteral(" answered %1 %2").arg(LastHttpStatus()).arg(summary);
+    if (LastHttpStatus() == 409 && summary.contains(QStringLiteral("not_found")))
+        return fail(TFailureKind::NotFound, text, summary);
+    return fail(LastFailure().Kind, text, summary);
+}
+
+bool TAdvCustomDropBox::withFreshToken(const std::function<bool()>& request)
+{
+    if (request())
+        return true;
+    const bool expired = LastHttpStatus() == 401 && LastErrorBody().contains("expired_access_token");
+    if (!expired || FToken_Refresh.isEmpty())
+        return false;
+    WriteLog(QStringLiteral("The access token has expired: refreshed"));
+    return RefreshAccess() && request();
+}
+
+bool TAdvCustomDropBox::rpcOnce(const QString& call, const QByteArray& body, QJsonObject* answer)
 {
     QByteArray response;
     const int status = PostJson(ApiHost() + QStringLiteral("/2/") + call, body, response);
-    // A 409 carries the service's error object: read, it gives false below.
-    if (status == 0 || !ParseJSONObject(response, answer))
-        return false;
-    return !answer->contains(QStringLiteral("error")) && !answer->contains(QStringLiteral("error_summary"));
+    if (status == 0)
+        return false; // no answer: the transfer's failure stands
+    if (!IsHttpSuccess(status))
+        return failWithAnswer(call);
+    if (!ParseJSONObject(response, answer))
+        return fail(call + QStringLiteral(": the answer is not a JSON object"));
+    if (answer->contains(QStringLiteral("error_summary")))
+        return fail(call + QStringLiteral(": ") + GetJSONProp(*answer, QStringLiteral("error_summary")));
+    return true;
+}
+
+bool TAdvCustomDropBox::rpc(const QString& call, const QByteArray& body, QJsonObject* answer)
+{
+    return withFreshToken([&] { return rpcOnce(call, body, answer); });
 }
 
 bool TAdvCustomDropBox::TestTokens()
 {
     if (FToken_Access.isEmpty())
-        return false;
+        return failNoToken(QStringLiteral("access"));
     QJsonObject answer;
     return rpc(QStringLiteral("users/get_current_account"), "null", &answer)
-        && !GetJSONProp(answer, QStringLiteral("account_id")).isEmpty();
+        && (!GetJSONProp(answer, QStringLiteral("account_id")).isEmpty()
+            || fail(QStringLiteral("The account has no id")));
+}
+
+bool TAdvCustomDropBox::RefreshAccess()
+{
+    if (FToken_Refresh.isEmpty())
+        return failNoToken(QStringLiteral("refresh"));
+    // The secret and the refresh token go in an encoded form body, never in the address.
+    QByteArray response;
+    const int status = PostForm(ApiHost() + QStringLiteral("/oauth2/token"),
+                                EncodedForm({{"grant_type", QStringLiteral("refresh_token")},
+                                             {"refresh_token", FToken_Refresh},
+                                             {"client_id", App().Key()},
+                                             {"client_secret", App().Secret()}}),
+                                response);
+    QJsonObject answer;
+    return ReadTokenAnswer(status, response, &answer) && TakeAccessToken(answer);
 }
 
 void TAdvCustomDropBox::GetAccountInfo()
@@ -115,10 +174,22 @@ void TAdvCustomDropBox::Logout()
     HttpsGet(WebHost() + QStringLiteral("/logout"));
 }
 
-void TAdvCustomDropBox::GetDriveInfo()
+bool TAdvCustomDropBox::RevokeTokens()
+{
+    // Revoking the access token also ends the refresh token it came from.
+    if (FToken_Access.isEmpty() && FToken_Refresh.isEmpty())
+        return failNoToken(QStringLiteral("access"));
+    return withFreshToken([this] {
+        QByteArray response;
+        const int status = PostJson(ApiHost() + QStringLiteral("/2/auth/token/revoke"), "null", response);
+        return status != 0 && (IsHttpSuccess(status) || failWithAnswer(QStringLiteral("auth/token/revoke")));
+    });
+}
+
+bool TAdvCustomDropBox::GetDriveInfo()
 {
     DDrive()->Clear();
-    GetFolderInfo(QString(), DDrive());
+    return GetFolderInfo(QString(), DDrive());
 }
 
 bool TAdvCustomDropBox::GetFolderInfo(const QString& folderName, TCloudItems* items)
@@ -126,40 +197,23 @@ bool TAdvCustomDropBox::GetFolderInfo(const QString& folderName, TCloudItems* it
     return fetchFolderFiltered(folderName, items, 0);
 }
 
-bool TAdvCustomDropBox::fetchFolderFiltered(const QString& folderPath, TCloudItems* items, int depth)
+bool TAdvCustomDropBox::readFolder(const QString& folderPath, const std::function<bool(const QJsonObject&)>& entry)
 {
-    if (!items || depth > 64)
-        return false;
-    const QString documents = u'/' + cCartellaDocumenti.toUpper();
     QSet<QString> cursors;
     QString cursor;
     for (int page = 0; page < kMaxPages; ++page) {
         QJsonObject answer;
         const bool read = cursor.isEmpty()
-            ? rpc(QStringLiteral("files/list_folder"),
-                  jsonBody({{QStringLiteral("path"), folderPath},
-                            {QStringLiteral("recursive"), false},
-                            {QStringLiteral("include_media_info"), false},
-                            {QStringLiteral("include_deleted"), false},
-                            {QStringLiteral("include_has_explicit_shared_members"), false}}),
-                  &answer)
+            ? rpc(QStringLiteral("files/list_folder"), jsonBody(listFolderArg(folderPath)), &answer)
             : rpc(QStringLiteral("files/list_folder/continue"), jsonBody({{QStringLiteral("cursor"), cursor}}), &answer);
-        if (!read || answer.contains(QStringLiteral("is_deleted")) || !answer.value(QStringLiteral("entries")).isArray())
-            return page > 0;
-        const QJsonArray entries = answer.value(QStringLiteral("entries")).toArray();
-        for (const QJsonValue& value : entries) {
-            const QJsonObject entry = value.toObject();
-            const QString path = GetJSONProp(entry, QStringLiteral("path_display"));
-            const bool folder = GetJSONProp(entry, QStringLiteral(".tag")) == QStringLiteral("folder");
-            if (path.count(u'/') <= 1 && path.toUpper() != documents)
-                continue;
-            if (!folder && !EstensioneAmmessa(path))
-                continue;
-            auto* item = static_cast<TDropBoxItem*>(items->Add());
-            ReadDropBoxEntry(entry, item);
-            if (folder)
-                fetchFolderFiltered(path, ChildrenOf(item), depth + 1);
-        }
+        // A page that does not come leaves the listing incomplete, whatever came before.
+        if (!read)
+            return false;
+        if (answer.contains(QStringLiteral("is_deleted")) || !answer.value(QStringLiteral("entries")).isArray())
+            return fail(QStringLiteral("files/list_folder: no entries"));
+        for (const QJsonValue& value : answer.value(QStringLiteral("entries")).toArray())
+            if (!entry(value.toObject()))
+                return false;
         // A page that points back to one already read ends the listing.
         cursor = GetJSONProp(answer, QStringLiteral("cursor"));
         if (answer.value(QStringLiteral("has_more")).toBool() != true || cursor.isEmpty() || cursors.contains(cursor))
@@ -169,19 +223,134 @@ bool TAdvCustomDropBox::fetchFolderFiltered(const QString& folderPath, TCloudIte
     return true;
 }
 
+bool TAdvCustomDropBox::fetchFolderFiltered(const QString& folderPath, TCloudItems* items, int depth)
+{
+    if (!items || depth > 64)
+        return false;
+    const QString documents = u'/' + cCartellaDocumenti.toUpper();
+    return readFolder(folderPath, [&](const QJsonObject& entry) {
+        const QString path = GetJSONProp(entry, QStringLiteral("path_display"));
+        const bool folder = GetJSONProp(entry, QStringLiteral(".tag")) == QStringLiteral("folder");
+        if (path.count(u'/') <= 1 && path.toUpper() != documents)
+            return true;
+        if (!folder && !EstensioneAmmessa(path))
+            return true;
+        auto* item = static_cast<TDropBoxItem*>(items->Add());
+        ReadDropBoxEntry(entry, item);
+        return !folder || fetchFolderFiltered(path, ChildrenOf(item), depth + 1);
+    });
+}
+
+bool TAdvCustomDropBox::fetchFolder(const QString& folderPath, TCloudItems* items)
+{
+    return readFolder(folderPath, [items](const QJsonObject& entry) {
+        ReadDropBoxEntry(entry, static_cast<TDropBoxItem*>(items->Add()));
+        return true;
+    });
+}
+
+TCloudItems* TAdvCustomDropBox::GetFolderList(TCloudItem* folder)
+{
+    m_folder->Clear();
+    auto* dbFolder = dynamic_cast<TDropBoxItem*>(folder);
+    if (folder && (!dbFolder || dbFolder->Path.isEmpty())) {
+        fail(QStringLiteral("Missing Folder Path"));
+        return nullptr;
+    }
+    return fetchFolder(dbFolder ? dbFolder->Path : QString(), m_folder.get()) ? m_folder.get() : nullptr;
+}
+
+TCloudItems* TAdvCustomDropBox::GetFolderListHierarchical(TCloudItem* folder, bool root)
+{
+    auto* dbFolder = dynamic_cast<TDropBoxItem*>(folder);
+    if (folder && (!dbFolder || dbFolder->Path.isEmpty())) {
+        fail(QStringLiteral("Missing Folder Path"));
+        return nullptr;
+    }
+    if (!folder)
+        DDrive()->Clear();
+    TCloudItems* into = folder && !root ? ChildrenOf(folder) : DDrive();
+    return fetchFolder(dbFolder ? dbFolder->Path : QString(), into) ? into : nullptr;
+}
+
+TCloudItems* TAdvCustomDropBox::Search(const QString& folderPath, const QString& query)
+{
+    m_searchResults->Clear();
+    QJsonObject options{{QStringLiteral("max_results"), 100}, {QStringLiteral("filename_only"), true}};
+    if (!folderPath.isEmpty())
+        options.insert(QStringLiteral("path"), DropBoxServicePath(folderPath));
+    QJsonObject answer;
+    if (!rpc(QStringLiteral("files/search_v2"),
+             jsonBody({{QStringLiteral("query"), query}, {QStringLiteral("options"), options}}), &answer))
+        return nullptr;
+    for (const QJsonValue& match : answer.value(QStringLiteral("matches")).toArray()) {
+        // Each match holds its file's or folder's metadata, itself tagged "metadata".
+        const QJsonObject metadata = match.toObject().value(QStringLiteral("metadata")).toObject();
+        ReadDropBoxEntry(metadata.value(QStringLiteral("metadata")).toObject(), m_searchResults->Add());
+    }
+    return m_searchResults.get();
+}
+
+TCloudItems* TAdvCustomDropBox::SearchList(const QString& query, bool, TCloudItem* folder)
+{
+    const auto* dbFolder = dynamic_cast<const TDropBoxItem*>(folder);
+    return Search(dbFolder ? dbFolder->Path : QString(), query);
+}
+
+QString TAdvCustomDropBox::GetLink(TDropBoxItem* item)
+{
+    QJsonObject answer;
+    if (!item || !rpc(QStringLiteral("files/get_temporary_link"),
+                      jsonBody({{QStringLiteral("path"), DropBoxServicePath(item->FullPath())}}), &answer))
+        return {};
+    return GetJSONProp(answer, QStringLiteral("link"));
+}
+
+QString TAdvCustomDropBox::GetShare(TDropBoxItem* item)
+{
+    if (!item)
+        return {};
+    const QByteArray body = jsonBody({{QStringLiteral("path"), DropBoxServicePath(item->FullPath())}});
+    QJsonObject answer;
+    if (!rpc(QStringLiteral("sharing/list_shared_links"), body, &answer))
+        return {};
+    const QJsonArray links = answer.value(QStringLiteral("links")).toArray();
+    if (!links.isEmpty())
+        return GetJSONProp(links.last().toObject(), QStringLiteral("url"));
+    if (!rpc(QStringLiteral("sharing/create_shared_link_with_settings"), body, &answer))
+        return {};
+    return GetJSONProp(answer, QStringLiteral("url"));
+}
+
+QDateTime TAdvCustomDropBox::DropBoxDate(const QString& text)
+{
+    // Day name, ", ", day, month, year, "hh:mm:ss" and the zone, which is not read.
+    static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QStringList parts = text.section(QStringLiteral(", "), 1).split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() < 4)
+        return {};
+    const QDate date(parts[2].toInt(), int(months.indexOf(parts[1])) + 1, parts[0].toInt());
+    const QTime time = QTime::fromString(parts[3], QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 TCloudItem* TAdvCustomDropBox::CreateFolder(TCloudItem* parent, const QString& folderName)
 {
     if (parent && parent->ItemType != TCloudItemType::ciFolder)
         return nullptr;
     auto* dbParent = dynamic_cast<TDropBoxItem*>(parent);
-    const QString parentPath = dbParent ? dbParent->FullPath() : QString();
-    const QString path = DropBoxServicePath(parentPath.isEmpty() ? u'/' + folderName : parentPath + u'/' + folderName);
+    const QString path = DropBoxServicePath(dbParent ? dbParent->FullPath() : QString(), folderName);
     QJsonObject answer;
     if (!rpc(QStringLiteral("files/create_folder"),
              jsonBody({{QStringLiteral("path"), path}, {QStringLiteral("autorename"), false}}), &answer))
         return nullptr;
-    if (GetJSONProp(answer, QStringLiteral("path_display")) != path)
+    if (GetJSONProp(answer, QStringLiteral("path_display")) != path) {
+        fail(QStringLiteral("The folder was made as %1").arg(GetJSONProp(answer, QStringLiteral("path_display"))));
         return nullptr;
+    }
     auto* item = static_cast<TDropBoxItem*>(ChildrenOf(parent)->Add());
     item->Path = path;
     item->ID = GetJSONProp(answer, QStringLiteral("id"));
@@ -215,12 +384,16 @@ bool TAdvCustomDropBox::Download(TCloudItem* item, const QString& targetFile)
 bool TAdvCustomDropBox::Download(const QString& fileName, const QString& targetFile)
 {
     const QString path = fileName.startsWith(u'/') ? fileName : u'/' + fileName;
-    TCoreCloudHeaders headers = BearerHeaders();
-    AddHeader(headers, QStringLiteral("Dropbox-API-Arg"), QString::fromLatin1(DropBoxPathArg(path)));
     const QString url = ContentHost() + QStringLiteral("/2/files/download");
-    // Only a whole 2xx answer becomes the file; an error body never does.
-    const int status = HttpsPost(ExtractServer(url), RemoveServer(url), targetFile, headers, QByteArray());
-    return IsHttpSuccess(status);
+    return withFreshToken([&] {
+        TCoreCloudHeaders headers = BearerHeaders();
+        AddHeader(headers, QStringLiteral("Dropbox-API-Arg"), QString::fromLatin1(DropBoxPathArg(path)));
+        // Only a whole 2xx answer becomes the file; an error body never does.
+        const int status = HttpsPost(ExtractServer(url), RemoveServer(url), targetFile, headers, QByteArray());
+        if (status == 0 || !LastErrorText().isEmpty())
+            return false;
+        return IsHttpSuccess(status) || failWithAnswer(QStringLiteral("files/download"));
+    });
 }
 
 TCloudItem* TAdvCustomDropBox::Upload(TCloudItem* folder, const QString& fileName)
@@ -239,43 +412,79 @@ TDropBoxItem* TAdvCustomDropBox::UploadFile(const QString& folderPath, const QSt
 {
     const QFileInfo local(fileName);
     const QString name = local.fileName();
-    const QString path = DropBoxServicePath(folderPath.isEmpty() ? u'/' + name : folderPath + u'/' + name);
-    TCoreCloudHeaders headers = BearerHeaders();
-    AddHeader(headers, QStringLiteral("Dropbox-API-Arg"), QString::fromLatin1(DropBoxUploadArg(path)));
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/octet-stream"));
-    const QByteArray response = HttpsPut(ContentHost() + QStringLiteral("/2/files/upload"), local.absolutePath(), name,
-                                         headers, QByteArray(), THTTPCommand::hcPost);
+    const QString path = DropBoxServicePath(folderPath, name);
     QJsonObject answer;
-    if (response.isEmpty() || !ParseJSONObject(response, &answer)
-        || GetJSONProp(answer, QStringLiteral("path_display")).isEmpty())
+    const bool sent = withFreshToken([&] {
+        TCoreCloudHeaders headers = BearerHeaders();
+        AddHeader(headers, QStringLiteral("Dropbox-API-Arg"), QString::fromLatin1(DropBoxUploadArg(path)));
+        AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/octet-stream"));
+        const QByteArray response = HttpsPut(ContentHost() + QStringLiteral("/2/files/upload"), local.absolutePath(),
+                                             name, headers, QByteArray(), THTTPCommand::hcPost);
+        if (response.isEmpty())
+            return LastHttpStatus() != 0 && !IsHttpSuccess(LastHttpStatus()) ? failWithAnswer(QStringLiteral("files/upload"))
+                                                                             : false;
+        return ParseJSONObject(response, &answer) || fail(QStringLiteral("files/upload: the answer is not a JSON object"));
+    });
+    if (!sent)
         return nullptr;
+    const QString stored = GetJSONProp(answer, QStringLiteral("path_display"));
+    if (stored.isEmpty()) {
+        fail(QStringLiteral("files/upload: the answer names no path"));
+        return nullptr;
+    }
+    // Stored under another name ("... (1).qk5" beside a file of that name): not
+    // the file asked for. The copy is taken away again, so nothing is left
+    // where nobody looks for it.
+    if (stored.compare(path, Qt::CaseInsensitive) != 0) {
+        const QString text = QStringLiteral("files/upload: stored as %1 instead of %2").arg(stored, path);
+        Delete(stored);
+        fail(TFailureKind::Answer, text, stored);
+        return nullptr;
+    }
     auto* item = static_cast<TDropBoxItem*>((into ? into : DDrive())->Add());
     ReadDropBoxEntry(answer, item);
     item->ItemType = TCloudItemType::ciFile;
     return item;
 }
 
-TDropBoxItem* TAdvCustomDropBox::GetFileInfo(const QString& fileName)
+TDropBoxItem* TAdvCustomDropBox::lookup(const QString& servicePath)
 {
     QJsonObject answer;
     if (!rpc(QStringLiteral("files/get_metadata"),
-             jsonBody({{QStringLiteral("path"), DropBoxServicePath(fileName)},
+             jsonBody({{QStringLiteral("path"), servicePath},
                        {QStringLiteral("include_media_info"), false},
                        {QStringLiteral("include_deleted"), false},
                        {QStringLiteral("include_has_explicit_shared_members"), false}}),
-             &answer)
-        || answer.contains(QStringLiteral("is_deleted")))
+             &answer))
         return nullptr;
+    if (answer.contains(QStringLiteral("is_deleted"))) {
+        fail(TFailureKind::NotFound, QStringLiteral("files/get_metadata: deleted"), servicePath);
+        return nullptr;
+    }
     ReadDropBoxEntry(answer, m_fileInfo);
     return m_fileInfo;
 }
 
-bool TAdvCustomDropBox::RenameFile(const QString& oldFileName, const QString& newFileName)
+TDropBoxItem* TAdvCustomDropBox::GetFileInfo(const QString& fileName)
 {
-    const QString to = DropBoxServicePath(newFileName);
+    return lookup(DropBoxServicePath(fileName));
+}
+
+TDropBoxItem* TAdvCustomDropBox::GetFileInfo(const QString& folder, const QString& name)
+{
+    return lookup(DropBoxServicePath(folder, name));
+}
+
+TDropBoxItem* TAdvCustomDropBox::GetFolderInfo(const QString& folderName)
+{
+    return GetFileInfo(folderName);
+}
+
+bool TAdvCustomDropBox::move(const QString& from, const QString& to)
+{
     QJsonObject answer;
     return rpc(QStringLiteral("files/move"),
-               jsonBody({{QStringLiteral("from_path"), DropBoxServicePath(oldFileName)},
+               jsonBody({{QStringLiteral("from_path"), from},
                          {QStringLiteral("to_path"), to},
                          {QStringLiteral("allow_shared_folder"), false},
                          {QStringLiteral("autorename"), false},
@@ -284,11 +493,22 @@ bool TAdvCustomDropBox::RenameFile(const QString& oldFileName, const QString& ne
         && GetJSONProp(answer, QStringLiteral("name")) == lastSegment(to);
 }
 
+bool TAdvCustomDropBox::RenameFile(const QString& oldFileName, const QString& newFileName)
+{
+    return move(DropBoxServicePath(oldFileName), DropBoxServicePath(newFileName));
+}
+
+bool TAdvCustomDropBox::RenameFile(const QString& folder, const QString& oldName, const QString& newName)
+{
+    return move(DropBoxServicePath(folder, oldName), DropBoxServicePath(folder, newName));
+}
+
 QString TAdvCustomDropBox::BuildAuthURL()
 {
     static const char* const codes[] = {"", "en", "de", "fr", "", "zh", "it", "ja", "pl", "ru", "pt", "es", "ko"};
+    // Offline access: a refresh token comes with the short-lived access token.
     QString url = WebHost() + QStringLiteral("/oauth2/authorize?client_id=") + URLEncode(App().Key())
-        + QStringLiteral("&response_type=code&redirect_uri=") + URLEncode(App().CallBackURL);
+        + QStringLiteral("&response_type=code&token_access_type=offline&redirect_uri=") + URLEncode(App().CallBackURL);
     if (Language != TDropBoxLanguage::dlDefault)
         url += QStringLiteral("&locale=") + QLatin1String(codes[int(Language)]);
     return url;
@@ -305,16 +525,15 @@ bool TAdvCustomDropBox::ExchangeCode(const QString& code, const QString& codeVer
     if (!codeVerifier.isEmpty())
         fields.append({"code_verifier", codeVerifier});
     QByteArray response;
-    PostForm(ApiHost() + QStringLiteral("/oauth2/token"), EncodedForm(fields), response);
+    const int status = PostForm(ApiHost() + QStringLiteral("/oauth2/token"), EncodedForm(fields), response);
     QJsonObject answer;
-    if (!ParseJSONObject(response, &answer))
-        return false;
     // An error answer carries no token: the login failed, nothing was received.
-    FToken_Access = GetJSONProp(answer, QStringLiteral("access_token"));
-    if (FToken_Access.isEmpty()) {
-        WriteLog(QStringLiteral("Dropbox refused the code"));
+    if (!ReadTokenAnswer(status, response, &answer)) {
+        WriteLog(QStringLiteral("Dropbox did not trade the code"));
         return false;
     }
+    FToken_Access = GetJSONProp(answer, QStringLiteral("access_token"));
+    FToken_Refresh = GetJSONProp(answer, QStringLiteral("refresh_token"));
     WriteLog(QStringLiteral("Dropbox tokens received"));
     DoReceivedAccessToken();
     return true;

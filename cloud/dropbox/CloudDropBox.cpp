@@ -31,7 +31,7 @@ bool TAdvDropBox::DoAuth()
     QString error;
     if (!StartRedirectListener(m_httpServer, App().CallBackPort, App().CallBackURL,
                                [this](const QMap<QString, QString>& p) { return DoCommandGet(p); }, &error))
-        return fail(error);
+        return fail(TFailureKind::CallbackPort, error, QString::number(App().CallBackPort));
 
     if (OAuthForm() && Browser()) {
         Browser()->Navigate(QUrl(m_loginAddress));
@@ -40,7 +40,7 @@ bool TAdvDropBox::DoAuth()
     if (ExternalBrowser)
         return QDesktopServices::openUrl(QUrl(m_loginAddress, QUrl::StrictMode));
     if (!AuthBrowser && !WebEngineUsable())
-        return fail(QStringLiteral("The login window cannot be shown in this program"));
+        return fail(TFailureKind::NoLoginWindow, QStringLiteral("The login window cannot be shown in this program"));
     ShowAuthForm(m_loginAddress);
     return true;
 }

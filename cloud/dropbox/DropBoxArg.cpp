@@ -38,3 +38,11 @@ QString DropBoxServicePath(const QString& path)
         result.prepend(u'/');
     return result;
 }
+
+QString DropBoxServicePath(const QString& folder, const QString& name)
+{
+    QString path = DropBoxServicePath(folder);
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    return path + u'/' + name;
+}

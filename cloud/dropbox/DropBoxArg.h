@@ -14,3 +14,6 @@ QByteArray DropBoxPathArg(const QString& path);
 QByteArray DropBoxUploadArg(const QString& path);
 // A service path: "\" turned into "/" and a "/" in front when missing.
 QString DropBoxServicePath(const QString& path);
+// The service path of a name in a folder: in the folder's path "\" and "/"
+// both separate folders; the name is kept whole, whatever it holds.
+QString DropBoxServicePath(const QString& folder, const QString& name);

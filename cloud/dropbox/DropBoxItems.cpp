@@ -1,5 +1,7 @@
 #include "DropBoxItems.h"
 
+#include "CloudCustomDropBox.h"
+
 QString TDropBoxItem::FullPath() const
 {
     const TCloudItem* parent = ParentFolder();
@@ -20,12 +22,28 @@ QString TDropBoxItem::FullPath() const
     return result;
 }
 
+QString TDropBoxItem::Link()
+{
+    if (m_link.isEmpty())
+        if (auto* client = dynamic_cast<TAdvCustomDropBox*>(CloudStorage()))
+            m_link = client->GetLink(this);
+    return m_link;
+}
+
+QString TDropBoxItem::Share()
+{
+    if (m_share.isEmpty())
+        if (auto* client = dynamic_cast<TAdvCustomDropBox*>(CloudStorage()))
+            m_share = client->GetShare(this);
+    return m_share;
+}
+
 void TDropBoxItem::Assign(const TCloudItem& other)
 {
     TCloudItem::Assign(other);
     if (const auto* item = dynamic_cast<const TDropBoxItem*>(&other)) {
         Revision = item->Revision;
-        Link = item->Link;
-        Share = item->Share;
+        m_link = item->m_link;
+        m_share = item->m_share;
     }
 }

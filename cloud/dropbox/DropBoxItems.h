@@ -7,9 +7,7 @@ class TDropBoxItem : public TCloudItem {
 public:
     using TCloudItem::TCloudItem;
 
-    QString Link;
     QString Path; // the service's "path_display"
-    QString Share;
     QString Access;
     QString Revision;
     QString ID;
@@ -17,7 +15,17 @@ public:
     // The path without a leading "/": the enclosing folders' names from the
     // top of the listing down, then the name; at the top, its Path.
     QString FullPath() const;
+    // A temporary download address and the shared link, asked of the item's
+    // client on first reading and kept; empty when none came.
+    QString Link();
+    QString Share();
+    // Copies the base fields, the revision and the links already read
+    // (a copy asks the service nothing).
     void Assign(const TCloudItem& other) override;
+
+private:
+    QString m_link;
+    QString m_share;
 };
 
 using TDropBoxItems = TCloudItemsOf<TDropBoxItem>;

@@ -232,8 +232,8 @@ __attribute__((visibility("default"))) const char* SaveToCloud(int nCallingSoftw
             if (!form.SalvaDiretto(false)) {
                 form.cResult.clear();
                 ProgressBarForm->hide();
-                MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante il salvataggio su ")
-                                      + form.cTipoCloud);
+                MessaggioInformazione(ConMotivo(
+                    QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + form.cTipoCloud, form.cMotivo));
             }
         });
 }
@@ -250,8 +250,8 @@ __attribute__((visibility("default"))) int SaveXMLToCloud(const char* cFileName,
         const bool salvato = form.SalvaDiretto(true);
         if (!salvato) {
             ProgressBarForm->hide();
-            MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante l'esportazione su ")
-                                  + form.cTipoCloud);
+            MessaggioInformazione(ConMotivo(
+                QStringLiteral("Riscontrato un errore errore durante l'esportazione su ") + form.cTipoCloud, form.cMotivo));
         }
         return salvato;
     });
@@ -267,9 +267,12 @@ __attribute__((visibility("default"))) int OpenXMLFromCloud(const char* cFileNam
         QString id;
         if (form.ScaricaPerNome(id))
             return true;
-        if (!id.isEmpty())
-            MessaggioInformazione(QStringLiteral("Riscontrato un errore errore durante l'importazione da ")
-                                  + form.cTipoCloud);
+        // Absent only when the service said so; otherwise what went wrong.
+        const TCloudFailure guasto = form.Storage->LastFailure();
+        if (!id.isEmpty() || guasto.Kind != TFailureKind::NotFound)
+            MessaggioInformazione(ConMotivo(
+                QStringLiteral("Riscontrato un errore errore durante l'importazione da ") + form.cTipoCloud,
+                MotivoGuasto(guasto)));
         else
             MessaggioInformazione(QStringLiteral("Impossibile continuare. Il file ") + u'"'
                                   + QFileInfo(form.cFileName).fileName() + u'"' + QStringLiteral(" non è presente su ")

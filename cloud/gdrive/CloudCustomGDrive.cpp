@@ -94,22 +94,9 @@ QString TAdvCustomGDrive::AccountsHost() const
     return hostSetting(QStringLiteral("AccountsHost"), QStringLiteral("https://accounts.google.com"));
 }
 
-bool TAdvCustomGDrive::GetObject(const QString& url, QJsonObject* object)
+QString TAdvCustomGDrive::TokenHost() const
 {
-    const QByteArray answer = HttpsGet(url, BearerHeaders());
-    if (!IsHttpSuccess(LastHttpStatus()))
-        return fail(QStringLiteral("HTTP status %1").arg(LastHttpStatus()));
-    return ParseJSONObject(answer, object);
-}
-
-bool TAdvCustomGDrive::SendObject(const QString& url, const QJsonObject& body, QJsonObject* answer,
-                                  THTTPCommand command)
-{
-    QByteArray response;
-    const int status = PostJson(url, QJsonDocument(body).toJson(QJsonDocument::Compact), response, command);
-    if (!IsHttpSuccess(status))
-        return fail(QStringLiteral("HTTP status %1").arg(status));
-    return ParseJSONObject(response, answer);
+    return hostSetting(QStringLiteral("TokenHost"), QStringLiteral("https://oauth2.googleapis.com"));
 }
 
 bool TAdvCustomGDrive::FetchPages(const QString& firstUrl, const std::function<void(const QJsonObject&)>& entry)
@@ -136,7 +123,7 @@ bool TAdvCustomGDrive::FetchPages(const QString& firstUrl, const std::function<v
 bool TAdvCustomGDrive::TestTokens()
 {
     if (FToken_Access.isEmpty())
-        return false;
+        return failNoToken(QStringLiteral("access"));
     QJsonObject about;
     return GetObject(ApiHost() + QStringLiteral("/drive/v2/about"), &about)
         && !GetJSONProp(about, QStringLiteral("name")).isEmpty();
@@ -145,21 +132,39 @@ bool TAdvCustomGDrive::TestTokens()
 bool TAdvCustomGDrive::RefreshAccess()
 {
     if (FToken_Refresh.isEmpty())
-        return false;
+        return failNoToken(QStringLiteral("refresh"));
     const QString body = QStringLiteral("client_id=") + URLEncode(App().Key()) + QStringLiteral("&client_secret=")
         + URLEncode(App().Secret()) + QStringLiteral("&refresh_token=") + URLEncode(FToken_Refresh)
         + QStringLiteral("&grant_type=refresh_token");
     QByteArray response;
     const int status = PostForm(AccountsHost() + QStringLiteral("/o/oauth2/token"), body.toUtf8(), response);
     QJsonObject answer;
-    if (!IsHttpSuccess(status) || !ParseJSONObject(response, &answer))
-        return false;
-    return TakeAccessToken(answer);
+    return ReadTokenAnswer(status, response, &answer) && TakeAccessToken(answer);
 }
 
 void TAdvCustomGDrive::Logout()
 {
     HttpsGet(AccountsHost() + QStringLiteral("/logout"));
+}
+
+bool TAdvCustomGDrive::RevokeTokens()
+{
+    // Revoking the refresh token revokes its access tokens too. The token
+    // goes in the form body, never in the address.
+    const QString token = FToken_Refresh.isEmpty() ? FToken_Access : FToken_Refresh;
+    if (token.isEmpty())
+        return failNoToken(QStringLiteral("access"));
+    QByteArray response;
+    const int status = PostForm(TokenHost() + QStringLiteral("/revoke"), "token=" + URLEncode(token).toLatin1(), response);
+    return status != 0 && (IsHttpSuccess(status) || fail(QStringLiteral("Revoke answered %1").arg(status)));
+}
+
+int TAdvCustomGDrive::AccessTokenLifeTime()
+{
+    QJsonObject answer;
+    if (!GetObject(ApiHost() + QStringLiteral("/oauth2/v1/tokeninfo"), &answer))
+        return 0;
+    return GetJSONInt(answer, QStringLiteral("expires_in"));
 }
 
 void TAdvCustomGDrive::GetUserInfo()
@@ -180,28 +185,29 @@ void TAdvCustomGDrive::GetAccountInfo()
     Info.QuotaUsed = GetJSONProp(answer, QStringLiteral("quotaBytesUsed")).toDouble();
 }
 
-void TAdvCustomGDrive::GetDriveInfo()
+bool TAdvCustomGDrive::GetDriveInfo()
 {
     GDrive()->Clear();
-    GetGDriveFolder(QStringLiteral("root"), GDrive());
+    return GetGDriveFolder(QStringLiteral("root"), GDrive());
 }
 
-void TAdvCustomGDrive::GetGDriveFolder(const QString& folderId, TCloudItems* items)
+bool TAdvCustomGDrive::GetGDriveFolder(const QString& folderId, TCloudItems* items)
 {
     QSet<QString> visited;
-    listFolder(folderId, items, visited);
+    return listFolder(folderId, items, visited);
 }
 
-void TAdvCustomGDrive::listFolder(const QString& folderId, TCloudItems* items, QSet<QString>& visited)
+bool TAdvCustomGDrive::listFolder(const QString& folderId, TCloudItems* items, QSet<QString>& visited)
 {
     // A folder reached twice (a shared folder with two parents) is listed once.
     if (visited.contains(folderId))
-        return;
+        return true;
     visited.insert(folderId);
     const QString url = listingUrl(FilesBase(), 10,
                                    QStringLiteral("q=%27") + URLEncode(GDriveQueryLiteral(folderId))
                                        + QStringLiteral("%27%20in%20parents"));
-    FetchPages(url, [&](const QJsonObject& entry) {
+    bool whole = true;
+    const bool read = FetchPages(url, [&](const QJsonObject& entry) {
         const QJsonArray parents = entry.value(QStringLiteral("parents")).toArray();
         if (parents.isEmpty())
             return;
@@ -216,9 +222,10 @@ void TAdvCustomGDrive::listFolder(const QString& folderId, TCloudItems* items, Q
             return;
         auto* item = static_cast<TGDriveItem*>(items->Add());
         ReadItemJSON(entry, item);
-        if (folder)
-            listFolder(item->ID, ChildrenOf(item), visited);
+        if (folder && whole)
+            whole = listFolder(item->ID, ChildrenOf(item), visited);
     });
+    return read && whole;
 }
 
 TCloudItems* TAdvCustomGDrive::FetchFolder(TCloudItem* folder, TCloudItems* target)
@@ -258,13 +265,15 @@ bool TAdvCustomGDrive::SearchFile(const QString& fileName, bool exactMatch)
     GDrive()->Clear();
     TGDriveItems results(this, nullptr);
     bool found = false;
-    FetchPages(listingUrl(FilesBase(), 1000, titleQuery(fileName, exactMatch)), [&](const QJsonObject& entry) {
-        if (trashed(entry))
-            return;
-        found = true;
-        if (!parentIdOf(entry).isEmpty())
-            ReadItemJSON(entry, results.Add());
-    });
+    // A search that did not come back whole finds nothing: LastFailure() then says why.
+    if (!FetchPages(listingUrl(FilesBase(), 1000, titleQuery(fileName, exactMatch)), [&](const QJsonObject& entry) {
+            if (trashed(entry))
+                return;
+            found = true;
+            if (!parentIdOf(entry).isEmpty())
+                ReadItemJSON(entry, results.Add());
+        }))
+        return false;
     BuildSearchTree(results, false);
     return found;
 }
@@ -325,12 +334,17 @@ void TAdvCustomGDrive::BuildSearchTree(const TGDriveItems& results, bool allAtTo
 QString TAdvCustomGDrive::GetFileID(const QString& cFileName, const QString& cParentFolderPath)
 {
     const QStringList names = cParentFolderPath.split(u'\\', Qt::SkipEmptyParts);
-    QString found;
     QStringList candidates;
-    FetchPages(listingUrl(FilesBase(), 10, titleQuery(cFileName, true)), [&](const QJsonObject& entry) {
-        if (!trashed(entry) && !parentIdOf(entry).isEmpty())
-            candidates.append(GetJSONProp(entry, QStringLiteral("id")));
-    });
+    if (!FetchPages(listingUrl(FilesBase(), 10, titleQuery(cFileName, true)), [&](const QJsonObject& entry) {
+            if (!trashed(entry) && !parentIdOf(entry).isEmpty())
+                candidates.append(GetJSONProp(entry, QStringLiteral("id")));
+        }))
+        return {};
+    // A folder that is missing or trashed drops the candidate; a service that
+    // cannot say ends the lookup without an id, its failure kept.
+    const auto gone = [this] {
+        return LastFailure().Kind == TFailureKind::None || LastFailure().Kind == TFailureKind::NotFound;
+    };
     for (const QString& candidate : candidates) {
         bool matches = true;
         std::unique_ptr<TGDriveItem> current = GetFileInfo(candidate);
@@ -339,12 +353,13 @@ QString TAdvCustomGDrive::GetFileID(const QString& cFileName, const QString& cPa
             matches = parent && parent->FileName.compare(names.at(i), Qt::CaseInsensitive) == 0;
             current = std::move(parent);
         }
-        if (matches) {
-            found = candidate;
-            break;
-        }
+        if (matches)
+            return candidate;
+        if (!gone())
+            return {};
     }
-    return found;
+    fail(TFailureKind::NotFound, QStringLiteral("No document %1 in %2").arg(cFileName, cParentFolderPath));
+    return {};
 }
 
 std::unique_ptr<TGDriveItem> TAdvCustomGDrive::GetFileInfo(const QString& fileId)
@@ -352,7 +367,12 @@ std::unique_ptr<TGDriveItem> TAdvCustomGDrive::GetFileInfo(const QString& fileId
     if (fileId.isEmpty())
         return nullptr;
     QJsonObject answer;
-    if (!GetObject(FilesBase() + URLEncode(fileId), &answer) || trashed(answer))
+    if (!GetObject(FilesBase() + URLEncode(fileId), &answer)) {
+        if (LastHttpStatus() == 404)
+            fail(TFailureKind::NotFound, QStringLiteral("No file %1").arg(fileId));
+        return nullptr;
+    }
+    if (trashed(answer))
         return nullptr;
     auto item = std::make_unique<TGDriveItem>(nullptr);
     ReadItemJSON(answer, item.get());
@@ -416,18 +436,36 @@ TCloudItem* TAdvCustomGDrive::Upload(TCloudItem* folder, const QString& fileName
 
 TCloudItem* TAdvCustomGDrive::Upload(TCloudItem* folder, const QString& fileName, const QString& description)
 {
-    if (!QFileInfo(fileName).isFile()) {
-        fail(QStringLiteral("Cannot read file %1").arg(fileName));
-        return nullptr;
-    }
     QJsonObject body;
     body.insert(QStringLiteral("title"), QFileInfo(fileName).fileName());
     body.insert(QStringLiteral("description"), description);
+    return uploadWith(folder, fileName, body, QString());
+}
+
+TCloudItem* TAdvCustomGDrive::SimpleUpload(TCloudItem* folder, const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).completeBaseName();
+    QJsonObject body;
+    body.insert(QStringLiteral("title"), name);
+    body.insert(QStringLiteral("description"), name);
+    // The conversion is a parameter of the insert request, not a member of the file resource.
+    return uploadWith(folder, fileName, body, QStringLiteral("?convert=true"));
+}
+
+TGDriveItem* TAdvCustomGDrive::uploadWith(TCloudItem* folder, const QString& fileName, const QJsonObject& metadata,
+                                          const QString& query)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        fail(TFailureKind::Local, QStringLiteral("Cannot read file %1").arg(fileName));
+        return nullptr;
+    }
+    QJsonObject body = metadata;
     body.insert(QStringLiteral("mimeType"), GetMimeType(fileName));
     if (folder)
         body.insert(QStringLiteral("parents"), QJsonArray{parentsMember(folder)});
     QJsonObject answer;
-    SendObject(FilesBase(), body, &answer, THTTPCommand::hcPost);
+    if (!SendObject(FilesBase() + query, body, &answer, THTTPCommand::hcPost))
+        return nullptr;
     const QString id = GetJSONProp(answer, QStringLiteral("id"));
     if (id.isEmpty()) {
         fail(QStringLiteral("Upload Error: ") + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
@@ -438,11 +476,33 @@ TCloudItem* TAdvCustomGDrive::Upload(TCloudItem* folder, const QString& fileName
         // No empty document stays behind in place of one whose content never arrived.
         TGDriveItem placeholder(nullptr);
         placeholder.ID = id;
-        const QString error = LastErrorText();
+        const TFailureState failure = KeepFailure();
         Delete(&placeholder);
-        fail(error);
+        RestoreFailure(failure);
     }
     return item;
+}
+
+bool TAdvCustomGDrive::SharePublic(TGDriveItem* item)
+{
+    if (!item || item->ID.isEmpty())
+        return false;
+    const QJsonObject body{{QStringLiteral("role"), QStringLiteral("reader")},
+                           {QStringLiteral("type"), QStringLiteral("anyone")},
+                           {QStringLiteral("value"), QStringLiteral("me")}};
+    QJsonObject answer;
+    return SendObject(FilesBase() + URLEncode(item->ID) + QStringLiteral("/permissions"), body, &answer,
+                      THTTPCommand::hcPost);
+}
+
+bool TAdvCustomGDrive::UnsharePublic(TGDriveItem* item)
+{
+    if (!item || item->ID.isEmpty())
+        return false;
+    const QString url = FilesBase() + URLEncode(item->ID) + QStringLiteral("/permissions/anyone");
+    QByteArray response;
+    const int status = HttpsDelete(ExtractServer(url), RemoveServer(url), BearerHeaders(), response);
+    return status != 0 && (IsHttpSuccess(status) || fail(QStringLiteral("HTTP status %1").arg(status)));
 }
 
 TGDriveItem* TAdvCustomGDrive::Update(TGDriveItem* item, const QString& fileName)
@@ -462,8 +522,12 @@ TGDriveItem* TAdvCustomGDrive::UploadContent(TCloudItem* folder, TGDriveItem* ex
     const QByteArray response =
         HttpsPut(url, info.absolutePath(), info.fileName(), BearerHeaders(), QByteArray(), THTTPCommand::hcPut);
     QJsonObject answer;
-    if (response.isEmpty() || !ParseJSONObject(response, &answer) || GetJSONProp(answer, QStringLiteral("id")).isEmpty())
+    if (response.isEmpty())
+        return nullptr; // the transfer's failure, or its error status, stands
+    if (!ParseJSONObject(response, &answer) || GetJSONProp(answer, QStringLiteral("id")).isEmpty()) {
+        fail(QStringLiteral("The upload's answer names no file"));
         return nullptr;
+    }
     TGDriveItem* item = existing ? existing : static_cast<TGDriveItem*>(ChildrenOf(folder)->Add());
     ReadItemJSON(answer, item);
     return item;

@@ -28,16 +28,22 @@ public:
     // the library's settings (and the test settings) give in their place.
     QString ApiHost() const;
     QString AccountsHost() const;
+    // "https://oauth2.googleapis.com": where tokens are revoked.
+    QString TokenHost() const;
     QString FilesBase() const { return ApiHost() + QStringLiteral("/drive/v2/files/"); }
 
     quint32 VersionNumber() override { return 0x01020300; }
     bool TestTokens() override;
     bool RefreshAccess() override;
     void Logout() override;
+    bool RevokeTokens() override;
+    // The seconds the access token has left; 0 when the service does not say.
+    int AccessTokenLifeTime();
 
-    void GetDriveInfo() override;
-    // Appends the filtered sub-tree of the folder to `items`.
-    void GetGDriveFolder(const QString& folderId, TCloudItems* items);
+    bool GetDriveInfo() override;
+    // Appends the filtered sub-tree of the folder to `items`; false when a
+    // page of it did not come.
+    bool GetGDriveFolder(const QString& folderId, TCloudItems* items);
     TCloudItems* GetFolderList(TCloudItem* folder) override;
     TCloudItems* GetFolderListHierarchical(TCloudItem* folder, bool root) override;
     bool SearchFile(const QString& fileName, bool exactMatch);
@@ -56,6 +62,12 @@ public:
     bool Download(TCloudItem* item, const QString& targetFile) override;
     TCloudItem* Upload(TCloudItem* folder, const QString& fileName) override;
     TCloudItem* Upload(TCloudItem* folder, const QString& fileName, const QString& description) override;
+    // An upload that the service converts to its own document format, titled
+    // and described with the file's name without its extension.
+    TCloudItem* SimpleUpload(TCloudItem* folder, const QString& fileName);
+    // Anyone with the link may read the item; or no longer.
+    bool SharePublic(TGDriveItem* item);
+    bool UnsharePublic(TGDriveItem* item);
     // Replaces the item's content, keeping its id.
     TGDriveItem* Update(TGDriveItem* item, const QString& fileName);
     bool Rename(TGDriveItem* item, const QString& name);
@@ -64,19 +76,19 @@ public:
     static constexpr int kMaxPages = 1000;
 
 protected:
-    // GET of a JSON object with a 2xx status.
-    bool GetObject(const QString& url, QJsonObject* object);
-    // POST (or PATCH) of a JSON body; the answer as a JSON object.
-    bool SendObject(const QString& url, const QJsonObject& body, QJsonObject* answer, THTTPCommand command);
     // Reads a listing page by page, handing each entry of "items" over.
     bool FetchPages(const QString& firstUrl, const std::function<void(const QJsonObject&)>& entry);
     TGDriveItem* UploadContent(TCloudItem* folder, TGDriveItem* existing, const QString& fileName,
                                const QString& fileId);
+    // The metadata request of an upload, then its content; none (the empty
+    // document deleted again) when the content did not arrive.
+    TGDriveItem* uploadWith(TCloudItem* folder, const QString& fileName, const QJsonObject& metadata,
+                            const QString& query);
     TCloudItems* FetchFolder(TCloudItem* folder, TCloudItems* target);
     void BuildSearchTree(const TGDriveItems& results, bool allAtTop);
 
 private:
-    void listFolder(const QString& folderId, TCloudItems* items, QSet<QString>& visited);
+    bool listFolder(const QString& folderId, TCloudItems* items, QSet<QString>& visited);
     static QJsonObject parentsMember(TCloudItem* folder);
 
     std::unique_ptr<TGDriveItems> m_folder;

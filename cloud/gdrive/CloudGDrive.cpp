@@ -10,6 +10,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <iterator>
+
 
 // What one login needs in the listener's threads, copied at its start.
 struct TAdvGDrive::Login : TRedirectLogin {
@@ -33,20 +35,13 @@ TAdvGDrive::~TAdvGDrive()
 
 QString TAdvGDrive::LocaleParam(TCloudLocale locale)
 {
-    switch (locale) {
-    case TCloudLocale::lcEnglish: return QStringLiteral("&hl=en");
-    case TCloudLocale::lcDutch: return QStringLiteral("&hl=nl");
-    case TCloudLocale::lcGerman: return QStringLiteral("&hl=de");
-    case TCloudLocale::lcFrench: return QStringLiteral("&hl=fr");
-    case TCloudLocale::lcSpanish: return QStringLiteral("&hl=es");
-    case TCloudLocale::lcItalian: return QStringLiteral("&hl=it");
-    case TCloudLocale::lcPortuguese: return QStringLiteral("&hl=pt");
-    case TCloudLocale::lcDanish: return QStringLiteral("&hl=da");
-    case TCloudLocale::lcSwedish: return QStringLiteral("&hl=sv");
-    case TCloudLocale::lcFinnish: return QStringLiteral("&hl=fi");
-    case TCloudLocale::lcJapanese: return QStringLiteral("&hl=ja");
-    default: return {};
-    }
+    // In the order of the languages; the default adds nothing.
+    static const char* const codes[] = {"",   "en", "nl", "de", "fr", "es", "it", "pt",
+                                        "el", "da", "ru", "ro", "sv", "fi", "tr", "ja"};
+    const int index = int(locale);
+    if (index <= 0 || index >= int(std::size(codes)))
+        return {};
+    return QStringLiteral("&hl=") + QLatin1String(codes[index]);
 }
 
 bool TAdvGDrive::DoAuth()
@@ -73,7 +68,7 @@ bool TAdvGDrive::DoAuth()
         QString error;
         if (!StartRedirectListener(m_httpServer, App().CallBackPort, App().CallBackURL,
                                    [this](const QMap<QString, QString>& p) { return DoCommandGet(p); }, &error))
-            return fail(error);
+            return fail(TFailureKind::CallbackPort, error, QString::number(App().CallBackPort));
     }
     WriteLog(QStringLiteral("Login started in the system browser"));
     return QDesktopServices::openUrl(QUrl(m_loginAddress, QUrl::StrictMode));
@@ -110,8 +105,22 @@ QString TAdvGDrive::DoCommandGet(const QMap<QString, QString>& parameters)
         return answerText.size() < 1024 * 1024;
     };
     QJsonObject answer;
-    if (!exchange.perform() || !exchange.succeeded() || !ParseJSONObject(answerText, &answer))
-        return {}; // the login stays unfinished; the dialog finds the tokens not working
+    const bool answered = exchange.perform();
+    if (!answered || !exchange.succeeded() || !ParseJSONObject(answerText, &answer)) {
+        // The login ends as a refusal, with what went wrong kept for the message.
+        const TFailureKind kind = !answered                                    ? TFailureKind::Unreachable
+            : exchange.status == 400 || exchange.status == 401 ? TFailureKind::Refused
+            : !exchange.succeeded()                            ? TFailureKind::Status
+                                                               : TFailureKind::Answer;
+        const int status = exchange.status;
+        const QString detail = answered ? QString::fromUtf8(answerText.left(200)) : exchange.errorText;
+        QMetaObject::invokeMethod(this, [this, kind, status, detail] {
+            RestoreFailure({{kind, status, detail}, QStringLiteral("The code exchange failed"), {}});
+            CloseAuthForm();
+            DoAccessDenied();
+        }, Qt::QueuedConnection);
+        return login->AnswerPage(false);
+    }
     const QString access = GetJSONProp(answer, QStringLiteral("access_token"));
     const QString refresh = GetJSONProp(answer, QStringLiteral("refresh_token"));
     QMetaObject::invokeMethod(this, [this, code, access, refresh] {

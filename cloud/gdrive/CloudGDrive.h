@@ -29,10 +29,12 @@ public:
     // without an app key or when the callback port cannot be bound.
     bool DoAuth() override;
 
+    // "&hl=" and the code of the login page's language; nothing for the default.
+    static QString LocaleParam(TCloudLocale locale);
+
 private:
     struct Login;
     QString DoCommandGet(const QMap<QString, QString>& parameters);
-    static QString LocaleParam(TCloudLocale locale);
 
     std::unique_ptr<TRedirectListener> m_httpServer;
     QSharedPointer<Login> m_login;

@@ -1,5 +1,6 @@
 #include "GDriveItems.h"
 
+#include "CloudCustomGDrive.h"
 #include "CloudJson.h"
 #include "CloudText.h"
 
@@ -38,12 +39,9 @@ int indexIn(const TCloudItems* items, const TCloudItem* item)
 
 } // namespace
 
-TGDriveItem* TGDriveItem::GetNext() const
+TGDriveItem* TGDriveItem::nextSiblingFrom(const TCloudItem* item) const
 {
-    if (Folder() && Folder()->Count() > 0)
-        return static_cast<TGDriveItem*>(Folder()->Items(0));
-    const TCloudItem* current = this;
-    while (current && current->Collection()) {
+    for (const TCloudItem* current = item; current && current->Collection();) {
         const TCloudItems* siblings = current->Collection();
         const int index = indexIn(siblings, current);
         if (index >= 0 && index + 1 < siblings->Count())
@@ -51,6 +49,27 @@ TGDriveItem* TGDriveItem::GetNext() const
         current = siblings->Folder();
     }
     return nullptr;
+}
+
+TGDriveItem* TGDriveItem::GetNext() const
+{
+    if (Folder() && Folder()->Count() > 0)
+        return static_cast<TGDriveItem*>(Folder()->Items(0));
+    return nextSiblingFrom(this);
+}
+
+TGDriveItem* TGDriveItem::GetPrev() const
+{
+    return nextSiblingFrom(ParentFolder());
+}
+
+bool TGDriveItem::SetPublicShare(bool share)
+{
+    auto* client = dynamic_cast<TAdvCustomGDrive*>(CloudStorage());
+    if (!client || !(share ? client->SharePublic(this) : client->UnsharePublic(this)))
+        return false;
+    m_publicShare = share;
+    return true;
 }
 
 void TGoogleProfile::FromJSON(const QJsonObject& o)

@@ -26,8 +26,13 @@ public:
     bool Shared = false;
     QString AlternateLink;
     QString WebContentLink;
-    bool PublicShare = false;
     QString ETag;
+
+    // Whether anyone with the link may read the item. Setting it asks the
+    // service (through the item's client) and keeps the value only when the
+    // service agreed.
+    bool PublicShare() const { return m_publicShare; }
+    bool SetPublicShare(bool share);
 
     // Copies the base fields and the Drive fields but access, InTree, PublicShare and ETag.
     void Assign(const TCloudItem& other) override;
@@ -35,6 +40,13 @@ public:
     // Depth-first walk of a drive tree: first child, else next sibling, else
     // the next sibling of the nearest ancestor that has one; none at the end.
     TGDriveItem* GetNext() const;
+    // The walk's ancestor step: the next sibling of the nearest ancestor
+    // (the item's parent folder, or one above) that has one; none at the end.
+    TGDriveItem* GetPrev() const;
+
+private:
+    TGDriveItem* nextSiblingFrom(const TCloudItem* item) const;
+    bool m_publicShare = false;
 };
 
 using TGDriveItems = TCloudItemsOf<TGDriveItem>;

@@ -18,6 +18,8 @@
 
 TAdvCustomSkyDrive::TAdvCustomSkyDrive(QObject* owner)
     : TCloudStorageWin(owner)
+    , m_folder(std::make_unique<TSkyDriveItems>(this, nullptr))
+    , m_searchResults(std::make_unique<TSkyDriveItems>(this, nullptr))
 {
     SetItemsClass<TSkyDriveItems>();
     App().Service = QStringLiteral("Microsoft OneDrive");
@@ -58,32 +60,31 @@ bool TAdvCustomSkyDrive::postForm(const QByteArray& form, QJsonObject* answer)
 {
     QByteArray response;
     const int status = PostForm(LoginPage(QStringLiteral("/oauth20_token.srf")), form, response);
-    return IsHttpSuccess(status) && ParseJSONObject(response, answer);
+    return ReadTokenAnswer(status, response, answer);
 }
 
 bool TAdvCustomSkyDrive::TestTokens()
 {
     if (FToken_Access.isEmpty())
-        return false;
+        return failNoToken(QStringLiteral("access"));
     QJsonObject answer;
-    if (!ParseJSONObject(HttpsGet(itemsBase() + QStringLiteral("root"), BearerHeaders()), &answer)
-        || !IsHttpSuccess(LastHttpStatus()))
+    if (!GetObject(itemsBase() + QStringLiteral("root"), &answer))
         return false;
-    return !GetJSONProp(answer, QStringLiteral("id")).isEmpty() && !GetJSONProp(answer, QStringLiteral("name")).isEmpty();
+    return (!GetJSONProp(answer, QStringLiteral("id")).isEmpty() && !GetJSONProp(answer, QStringLiteral("name")).isEmpty())
+        || fail(QStringLiteral("The drive's root has no id or name"));
 }
 
 bool TAdvCustomSkyDrive::RefreshAccess()
 {
     if (FToken_Refresh.isEmpty())
-        return false;
+        return failNoToken(QStringLiteral("refresh"));
     QJsonObject answer;
-    if (!postForm(EncodedForm({{"client_id", App().Key()},
-                          {"redirect_uri", CallBack()},
-                          {"grant_type", QStringLiteral("refresh_token")},
-                          {"refresh_token", FToken_Refresh}}),
-                  &answer))
-        return false;
-    return TakeAccessToken(answer);
+    return postForm(EncodedForm({{"client_id", App().Key()},
+                                 {"redirect_uri", CallBack()},
+                                 {"grant_type", QStringLiteral("refresh_token")},
+                                 {"refresh_token", FToken_Refresh}}),
+                    &answer)
+        && TakeAccessToken(answer);
 }
 
 void TAdvCustomSkyDrive::Logout()
@@ -92,51 +93,130 @@ void TAdvCustomSkyDrive::Logout()
     HttpsGet(LoginPage(QStringLiteral("/oauth20_logout.srf")));
 }
 
-void TAdvCustomSkyDrive::GetDriveInfo()
+bool TAdvCustomSkyDrive::GetDriveInfo()
 {
     SkyDrive()->Clear();
     m_folderId = QStringLiteral("root");
-    GetSkyDriveFolder(m_folderId, SkyDrive());
+    return GetSkyDriveFolder(m_folderId, SkyDrive());
 }
 
-void TAdvCustomSkyDrive::GetSkyDriveFolder(const QString& folderId, TCloudItems* items)
+bool TAdvCustomSkyDrive::GetSkyDriveFolder(const QString& folderId, TCloudItems* items)
 {
-    listFolder(folderId, items, 0);
+    return listFolder(folderId, items, 0);
 }
 
-void TAdvCustomSkyDrive::listFolder(const QString& folderId, TCloudItems* items, int depth)
+bool TAdvCustomSkyDrive::readPages(QString url, const std::function<bool(const QJsonObject&)>& element)
 {
-    if (!items || depth > 64)
-        return;
-    const bool root = folderId == QStringLiteral("root");
-    // A long folder comes in pages joined by "@odata.nextLink"; a link seen
-    // before, or one to another host, ends the listing.
-    QString url = itemsBase() + folderId + QStringLiteral("/children");
+    // A long listing comes in pages joined by "@odata.nextLink"; a link seen
+    // before, or one to another host, ends it.
     QSet<QString> seen;
     for (int page = 0; page < kMaxPages && !url.isEmpty(); ++page) {
         seen.insert(url);
         QJsonObject answer;
-        if (!ParseJSONObject(HttpsGet(url, BearerHeaders()), &answer) || !IsHttpSuccess(LastHttpStatus()))
-            return;
-        const QJsonArray values = answer.value(QStringLiteral("value")).toArray();
-        for (const QJsonValue& value : values) {
+        if (!GetObject(url, &answer))
+            return false;
+        for (const QJsonValue& value : answer.value(QStringLiteral("value")).toArray()) {
             const QJsonObject o = value.toObject();
-            if (!IsSkyDriveEntry(o))
-                continue;
-            const bool folder = o.contains(QStringLiteral("folder"));
-            const QString name = GetJSONProp(o, QStringLiteral("name"));
-            if (root && (!folder || name != cCartellaDocumenti))
-                continue;
-            if (!folder && !EstensioneAmmessa(name))
-                continue;
-            auto* item = static_cast<TSkyDriveItem*>(items->Add());
-            ReadSkyDriveItem(o, item);
-            if (folder)
-                listFolder(item->ID, ChildrenOf(item), depth + 1);
+            if (IsSkyDriveEntry(o) && !element(o))
+                return false;
         }
         const QString next = GetJSONProp(answer, QStringLiteral("@odata.nextLink"));
         url = next.isEmpty() || seen.contains(next) || OriginOf(next) != OriginOf(ApiHost()) ? QString() : next;
     }
+    return true;
+}
+
+bool TAdvCustomSkyDrive::listFolder(const QString& folderId, TCloudItems* items, int depth)
+{
+    if (!items || depth > 64)
+        return false;
+    const bool root = folderId == QStringLiteral("root");
+    return readPages(itemsBase() + folderId + QStringLiteral("/children"), [&](const QJsonObject& o) {
+        const bool folder = o.contains(QStringLiteral("folder"));
+        const QString name = GetJSONProp(o, QStringLiteral("name"));
+        if (root && (!folder || name != cCartellaDocumenti))
+            return true;
+        if (!folder && !EstensioneAmmessa(name))
+            return true;
+        auto* item = static_cast<TSkyDriveItem*>(items->Add());
+        ReadSkyDriveItem(o, item);
+        return !folder || listFolder(item->ID, ChildrenOf(item), depth + 1);
+    });
+}
+
+TCloudItems* TAdvCustomSkyDrive::fetchFolder(TCloudItem* folder, TCloudItems* into)
+{
+    const auto* skyFolder = dynamic_cast<const TSkyDriveItem*>(folder);
+    if (folder && (!skyFolder || skyFolder->ID.isEmpty())) {
+        fail(QStringLiteral("Missing Folder ID"));
+        return nullptr;
+    }
+    const int before = into->Count();
+    const bool read = readPages(itemsBase() + (skyFolder ? skyFolder->ID : QStringLiteral("root")) + QStringLiteral("/children"),
+                                [into](const QJsonObject& o) {
+                                    ReadSkyDriveItem(o, static_cast<TSkyDriveItem*>(into->Add()));
+                                    return true;
+                                });
+    return read && into->Count() > before ? into : nullptr;
+}
+
+TCloudItems* TAdvCustomSkyDrive::GetFolderList(TCloudItem* folder)
+{
+    m_folder->Clear();
+    return fetchFolder(folder, m_folder.get());
+}
+
+TCloudItems* TAdvCustomSkyDrive::GetFolderListHierarchical(TCloudItem* folder, bool root)
+{
+    if (!folder)
+        SkyDrive()->Clear();
+    return fetchFolder(folder, folder && !root ? ChildrenOf(folder) : SkyDrive());
+}
+
+TCloudItems* TAdvCustomSkyDrive::SearchList(const QString& query, bool, TCloudItem* folder)
+{
+    m_searchResults->Clear();
+    const auto* skyFolder = dynamic_cast<const TSkyDriveItem*>(folder);
+    if (folder && (!skyFolder || skyFolder->ID.isEmpty())) {
+        fail(QStringLiteral("Missing Folder ID"));
+        return nullptr;
+    }
+    // The query is a literal of the address: its quotes doubled, then encoded.
+    QString literal = query;
+    literal.replace(u'\'', QStringLiteral("''"));
+    const QString url = itemsBase() + (skyFolder ? skyFolder->ID : QStringLiteral("root")) + QStringLiteral("/search(q='")
+        + URLEncode(literal) + QStringLiteral("')");
+    TSkyDriveItems* results = m_searchResults.get();
+    const bool read = readPages(url, [results](const QJsonObject& o) {
+        ReadSkyDriveItem(o, results->Add());
+        return true;
+    });
+    return read && results->Count() > 0 ? results : nullptr;
+}
+
+bool TAdvCustomSkyDrive::GetAccountInfo()
+{
+    QJsonObject drive;
+    if (!GetObject(ApiHost() + QStringLiteral("/v1.0/drive/"), &drive))
+        return false;
+    const QJsonObject user = drive.value(QStringLiteral("owner")).toObject().value(QStringLiteral("user")).toObject();
+    const QJsonObject quota = drive.value(QStringLiteral("quota")).toObject();
+    Info.UserName = GetJSONProp(user, QStringLiteral("displayName"));
+    Info.UID = GetJSONProp(user, QStringLiteral("id"));
+    Info.Quota = quota.value(QStringLiteral("total")).toDouble();
+    Info.QuotaAvailable = quota.value(QStringLiteral("remaining")).toDouble();
+    Info.QuotaUsed = quota.value(QStringLiteral("used")).toDouble();
+    return true;
+}
+
+QString TAdvCustomSkyDrive::GetShare(TSkyDriveItem* item)
+{
+    QJsonObject answer;
+    if (!item || item->ID.isEmpty()
+        || !SendObject(itemsBase() + item->ID + QStringLiteral("/createLink"), {{QStringLiteral("type"), QStringLiteral("view")}},
+                       &answer))
+        return {};
+    return GetJSONProp(answer.value(QStringLiteral("link")).toObject(), QStringLiteral("webUrl"));
 }
 
 TCloudItem* TAdvCustomSkyDrive::CreateFolder(TCloudItem* parent, const QString& folderName)
@@ -145,14 +225,13 @@ TCloudItem* TAdvCustomSkyDrive::CreateFolder(TCloudItem* parent, const QString& 
     if (parent && (!skyParent || parent->ItemType != TCloudItemType::ciFolder))
         return nullptr;
     const QString url = itemsBase() + (skyParent ? skyParent->ID : QStringLiteral("root")) + QStringLiteral("/children");
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("name"), folderName},
-                                                      {QStringLiteral("folder"), QJsonObject()}})
-                                .toJson(QJsonDocument::Compact);
-    QByteArray response;
     QJsonObject answer;
-    const int status = PostJson(url, body, response);
-    if (!IsHttpSuccess(status) || !ParseJSONObject(response, &answer) || GetJSONProp(answer, QStringLiteral("id")).isEmpty())
+    if (!SendObject(url, {{QStringLiteral("name"), folderName}, {QStringLiteral("folder"), QJsonObject()}}, &answer))
         return nullptr;
+    if (GetJSONProp(answer, QStringLiteral("id")).isEmpty()) {
+        fail(QStringLiteral("The new folder has no id"));
+        return nullptr;
+    }
     auto* item = static_cast<TSkyDriveItem*>(ChildrenOf(parent)->Add());
     item->ID = GetJSONProp(answer, QStringLiteral("id"));
     item->FileName = GetJSONProp(answer, QStringLiteral("name")).isEmpty() ? folderName
@@ -180,6 +259,85 @@ bool TAdvCustomSkyDrive::Download(TCloudItem* item, const QString& targetFile)
         && HttpsGet(itemsBase() + skyItem->ID + QStringLiteral("/content"), BearerHeaders(), targetFile, skyItem->Size);
 }
 
+namespace {
+
+// The "message" of the service's error object in an answer; empty when there is none.
+QString errorMessage(const QByteArray& answer)
+{
+    QJsonObject o;
+    if (!ParseJSONObject(answer, &o))
+        return {};
+    return GetJSONProp(o.value(QStringLiteral("error")).toObject(), QStringLiteral("message"));
+}
+
+} // namespace
+
+bool TAdvCustomSkyDrive::uploadSimple(const QString& folderId, const QString& name, const QString& fileName,
+                                      QJsonObject* answer)
+{
+    const QFileInfo local(fileName);
+    const QString url = itemsBase() + folderId + QStringLiteral("/children/") + URLEncode(name) + QStringLiteral("/content");
+    TCoreCloudHeaders headers = BearerHeaders();
+    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
+    const QByteArray response = HttpsPut(url, local.absolutePath(), name, headers, QByteArray(), THTTPCommand::hcPutData);
+    if (response.isEmpty())
+        return LastErrorText().isEmpty() ? fail(QStringLiteral("Empty answer")) : false;
+    if (!ParseJSONObject(TrimToJSONObject(response), answer))
+        return fail(QStringLiteral("The answer is not a JSON object"));
+    if (answer->contains(QStringLiteral("error")))
+        return fail(errorMessage(response));
+    return true;
+}
+
+bool TAdvCustomSkyDrive::uploadInSession(const QString& folderId, const QString& name, const QString& fileName,
+                                         QJsonObject* answer)
+{
+    QJsonObject session;
+    const QJsonObject item{{QStringLiteral("@microsoft.graph.conflictBehavior"), QStringLiteral("replace")}};
+    if (!SendObject(itemsBase() + folderId + QStringLiteral(":/") + URLEncode(name) + QStringLiteral(":/createUploadSession"),
+                    {{QStringLiteral("item"), item}}, &session))
+        return false;
+    const QString uploadUrl = GetJSONProp(session, QStringLiteral("uploadUrl"));
+    if (uploadUrl.isEmpty())
+        return fail(QStringLiteral("The upload session has no address"));
+    // Nothing half sent stays with the service: a session that failed is cancelled.
+    const auto cancel = [this, &uploadUrl] {
+        const TFailureState failure = KeepFailure();
+        QByteArray ignored;
+        HttpsDelete(ExtractServer(uploadUrl), RemoveServer(uploadUrl), TCoreCloudHeaders(), ignored);
+        RestoreFailure(failure);
+        return false;
+    };
+    const qint64 total = QFileInfo(fileName).size();
+    qint64 offset = 0;
+    while (offset < total) {
+        const qint64 length = qMin(kFragment, total - offset);
+        // The session's address is its own authority: no Authorization header goes there.
+        const TCoreCloudHeaders range = {
+            {QStringLiteral("Content-Range"), QStringLiteral("bytes %1-%2/%3").arg(offset).arg(offset + length - 1).arg(total)}};
+        const QByteArray response = HttpsPutRange(uploadUrl, fileName, offset, length, total, range);
+        if (!IsHttpSuccess(LastHttpStatus()) || !LastErrorText().isEmpty())
+            return cancel();
+        if (!ParseJSONObject(response, answer)) {
+            fail(QStringLiteral("The upload session's answer is not a JSON object"));
+            return cancel();
+        }
+        if (LastHttpStatus() != 202)
+            return true; // 200 or 201: the whole file is stored, the answer is its item
+        // Accepted: the service names where the next fragment starts.
+        bool read = false;
+        const QString next = answer->value(QStringLiteral("nextExpectedRanges")).toArray().first().toString();
+        const qint64 expected = next.section(u'-', 0, 0).toLongLong(&read);
+        if (!read || expected <= offset || expected > total) {
+            fail(QStringLiteral("The upload session expects %1").arg(next));
+            return cancel();
+        }
+        offset = expected;
+    }
+    fail(QStringLiteral("The upload session did not end"));
+    return cancel();
+}
+
 TCloudItem* TAdvCustomSkyDrive::Upload(TCloudItem* folder, const QString& fileName)
 {
     UploadError.clear();
@@ -187,32 +345,19 @@ TCloudItem* TAdvCustomSkyDrive::Upload(TCloudItem* folder, const QString& fileNa
     const QString name = local.fileName();
     auto* skyFolder = dynamic_cast<TSkyDriveItem*>(folder);
     const bool inFolder = skyFolder && folder->ItemType == TCloudItemType::ciFolder;
-    if (local.size() > kSimpleUploadLimit) {
-        UploadError = QStringLiteral("Error uploading file: ")
-            + QStringLiteral("the file is larger than the 4 MB that a simple upload allows");
-        WriteLog(UploadError);
-        return nullptr;
-    }
-    const QString url = itemsBase() + (inFolder ? skyFolder->ID : QStringLiteral("root")) + QStringLiteral("/children/")
-        + URLEncode(name) + QStringLiteral("/content");
-    TCoreCloudHeaders headers = BearerHeaders();
-    AddHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
-    const QByteArray response = HttpsPut(url, local.absolutePath(), name, headers, QByteArray(), THTTPCommand::hcPutData);
+    const QString folderId = inFolder ? skyFolder->ID : QStringLiteral("root");
     QJsonObject answer;
-    if (response.isEmpty() || !ParseJSONObject(response, &answer)) {
-        UploadError = QStringLiteral("Error uploading file: ") + LastErrorText();
-        WriteLog(UploadError);
-        return nullptr;
-    }
-    if (answer.contains(QStringLiteral("error"))) {
-        UploadError = QStringLiteral("Error uploading file: ")
-            + GetJSONProp(answer.value(QStringLiteral("error")).toObject(), QStringLiteral("message"));
+    const bool stored = local.size() > kSimpleUploadLimit ? uploadInSession(folderId, name, fileName, &answer)
+                                                          : uploadSimple(folderId, name, fileName, &answer);
+    if (!stored) {
+        const QString message = errorMessage(LastErrorBody());
+        UploadError = QStringLiteral("Error uploading file: ") + (message.isEmpty() ? LastErrorText() : message);
         WriteLog(UploadError);
         return nullptr;
     }
     const QString id = GetJSONProp(answer, QStringLiteral("id"));
     QJsonObject meta;
-    if (!ParseJSONObject(HttpsGet(itemsBase() + id, BearerHeaders()), &meta))
+    if (!GetObject(itemsBase() + id, &meta))
         return nullptr;
     TCloudItems* into = ChildrenOf(inFolder ? folder : nullptr);
     TSkyDriveItem* item = nullptr;

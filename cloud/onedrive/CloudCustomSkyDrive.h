@@ -8,6 +8,8 @@
 #include "OAuthChallenge.h"
 #include "SkyDriveItems.h"
 
+#include <functional>
+
 class QUrl;
 
 class TAdvCustomSkyDrive : public TCloudStorageWin {
@@ -18,6 +20,8 @@ public:
     ~TAdvCustomSkyDrive() override;
 
     TSkyDriveItems* SkyDrive() const { return static_cast<TSkyDriveItems*>(Drive()); }
+    TSkyDriveItems* FFolder() const { return m_folder.get(); }
+    TSkyDriveItems* FSearchResults() const { return m_searchResults.get(); }
     QString FolderID() const { return m_folderId; }
     TSkyDriveInfo Info;
 
@@ -31,18 +35,37 @@ public:
     bool TestTokens() override;
     bool RefreshAccess() override;
     void Logout() override;
-    void GetDriveInfo() override;
+    bool GetDriveInfo() override;
     TCloudItem* CreateFolder(TCloudItem* parent, const QString& folderName) override;
     bool Delete(TCloudItem* item) override;
     bool Download(TCloudItem* item, const QString& targetFile) override;
+    // Up to 4 MB in one request; a larger file through an upload session, in
+    // fragments, with progress over the whole file.
     TCloudItem* Upload(TCloudItem* folder, const QString& fileName) override;
 
-    void GetSkyDriveFolder(const QString& folderId, TCloudItems* items);
+    // Appends the filtered sub-tree of the folder; false when a page of it did not come.
+    bool GetSkyDriveFolder(const QString& folderId, TCloudItems* items);
     // "Error uploading file: " and the reason, after an upload that failed.
     QString UploadError;
 
-    // The simple upload's documented limit; larger documents are refused.
+    // The owner's name and id and the quota, into Info; false when they did not come.
+    bool GetAccountInfo();
+    // Unfiltered listings of a folder's children (the root's without a
+    // folder): into FFolder, or into the folder's own collection (the drive
+    // at the top, emptied first); none when nothing could be read. A folder
+    // item without an id cannot be listed.
+    TCloudItems* GetFolderList(TCloudItem* folder) override;
+    TCloudItems* GetFolderListHierarchical(TCloudItem* folder, bool root) override;
+    // Items whose name or content holds the query, below the folder (the
+    // root without one), into FSearchResults; none when nothing could be read.
+    TCloudItems* SearchList(const QString& query, bool exact, TCloudItem* folder) override;
+    // A link that lets anyone view the item; empty when none came.
+    QString GetShare(TSkyDriveItem* item);
+
+    // The simple upload's documented limit; larger documents go through an upload session.
     static constexpr qint64 kSimpleUploadLimit = 4 * 1024 * 1024;
+    // Each fragment of a session is a multiple of 320 KiB, as the service asks.
+    static constexpr qint64 kFragment = 16 * 320 * 1024;
     static constexpr int kMaxPages = 10000;
 
 protected:
@@ -50,8 +73,17 @@ protected:
     bool postForm(const QByteArray& form, QJsonObject* answer);
 
 private:
-    void listFolder(const QString& folderId, TCloudItems* items, int depth);
+    bool listFolder(const QString& folderId, TCloudItems* items, int depth);
+    // Reads the pages of a listing from `url`, handing each file or folder
+    // element over; false when a page did not come or the handler stopped.
+    bool readPages(QString url, const std::function<bool(const QJsonObject&)>& element);
+    TCloudItems* fetchFolder(TCloudItem* folder, TCloudItems* into);
+    // The answer of the upload that stored the whole file; false when it failed.
+    bool uploadSimple(const QString& folderId, const QString& name, const QString& fileName, QJsonObject* answer);
+    bool uploadInSession(const QString& folderId, const QString& name, const QString& fileName, QJsonObject* answer);
     QString m_folderId;
+    std::unique_ptr<TSkyDriveItems> m_folder;
+    std::unique_ptr<TSkyDriveItems> m_searchResults;
 };
 
 class TAdvSkyDrive : public TAdvCustomSkyDrive {

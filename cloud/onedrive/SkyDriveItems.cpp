@@ -1,5 +1,7 @@
 #include "SkyDriveItems.h"
 
+#include "CloudCustomSkyDrive.h"
+
 #include "CloudJson.h"
 #include "CloudText.h"
 
@@ -15,8 +17,16 @@ void TSkyDriveItem::Assign(const TCloudItem& other)
         CommentsEnabled = item->CommentsEnabled;
         Shared = item->Shared;
         AccessValue = item->AccessValue;
-        Share = item->Share;
+        m_share = item->m_share;
     }
+}
+
+QString TSkyDriveItem::Share()
+{
+    if (m_share.isEmpty())
+        if (auto* client = dynamic_cast<TAdvCustomSkyDrive*>(CloudStorage()))
+            m_share = client->GetShare(this);
+    return m_share;
 }
 
 bool IsSkyDriveEntry(const QJsonObject& o)

@@ -24,9 +24,16 @@ public:
     bool CommentsEnabled = false;
     QString AccessValue;
     bool Shared = false;
-    QString Share;
 
+    // A view link of the item, asked of its client on first reading and
+    // kept; empty when none came.
+    QString Share();
+    // Copies the base fields, the OneDrive fields and a view link already
+    // read (a copy asks the service nothing).
     void Assign(const TCloudItem& other) override;
+
+private:
+    QString m_share;
 };
 
 using TSkyDriveItems = TCloudItemsOf<TSkyDriveItem>;

@@ -59,6 +59,7 @@ public:
     bool DaCloud = false;
     QString CartellaCloud;
     int ServizioCloud = 0; // 0 none, 1 Google Drive, 2 OneDrive, 3 Dropbox
+    int ServizioCloudNonSalvato = 0; // the service of an upload that failed: "Salva" offers its dialog
     FinestraDocumenti* principale() const { return m_principale; }
 
     // Opens the tables and prepares the window; false (with the reason) when

@@ -136,9 +136,12 @@ protected:
     }
     // Names of this service's own folders and documents: the imitations serve the whole process.
     QString proprio(const QString& nome) const { return nome + u' ' + QString::number(GetParam()); }
+    // The message of an upload answered 500, with its reason.
     QString erroreSalvataggio() const
     {
-        return QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + NomeServizio(GetParam()) + u'.';
+        return QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + NomeServizio(GetParam())
+            + QStringLiteral(".\nIl servizio ha risposto con un errore (HTTP 500%1).")
+                  .arg(GetParam() == Dropbox ? QStringLiteral(": internal_error/") : QString());
     }
 
     UtenteNuvola utente{*nuvola};
@@ -201,6 +204,32 @@ TEST_P(CloudProgrammaServizio, OpensThenSavesBackOverTheSameFile)
     EXPECT_TRUE(salva->isEnabled());
     EXPECT_FALSE(form->timerSAVEGD()->isActive());
 
+    // "Salva" now opens the library's save dialog for that service, where the
+    // user chooses the folder and the name again.
+    bool modoSalva = false;
+    QString proposto;
+    const QString seconda = proprio(QStringLiteral("Perizia bis")) + QStringLiteral(".qk5");
+    risposte.dialogo = [&modoSalva, &proposto, cartella, seconda](QDialog& d) {
+        modoSalva = d.findChild<QPushButton*>(QStringLiteral("cxButtonSALVA"))->isVisibleTo(&d);
+        proposto = d.findChild<QLineEdit*>(QStringLiteral("cxTextEditFILE"))->text();
+        scegliCartella(d, cartella);
+        d.findChild<QLineEdit*>(QStringLiteral("cxTextEditFILE"))->setText(seconda);
+        d.findChild<QPushButton*>(QStringLiteral("cxButtonSALVA"))->click();
+    };
+    risposte.messaggi.clear();
+    salva->trigger();
+    EXPECT_EQ(risposte.dialoghi, 2);
+    EXPECT_TRUE(modoSalva);
+    EXPECT_EQ(proposto, documento);
+    EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_TRUE(form->SalvataggioRiuscito);
+    EXPECT_FALSE(pratica->Modificato());
+    EXPECT_EQ(pratica->ServizioCloud, servizio);
+    EXPECT_EQ(pratica->CartellaCloud, QStringLiteral("\\Documenti Orvilo Tarvesi\\") + cartella);
+    EXPECT_EQ(drive.nomi(cartella), (QStringList{documento, seconda}));
+    EXPECT_EQ(drive.contenuto(cartella, seconda), testsupport::readAll(pratica->FileDocumento()));
+    EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+
     // The library logged its requests, and none of the secrets it was handed.
     const QByteArray registri = nuvola->registri();
     EXPECT_FALSE(registri.isEmpty());
@@ -256,6 +285,15 @@ TEST_P(CloudProgrammaServizio, SavesALocalDocumentThenAFailedUploadKeepsTheWindo
     ASSERT_EQ(form->finestreDocumento().size(), 1);
     EXPECT_TRUE(pratica->Modificato());
     EXPECT_EQ(drive.contenuto(cartella, documento), caricato);
+
+    // "Sì" again offers the save dialog of that service; cancelled, the window stays.
+    const int dialoghi = risposte.dialoghi;
+    risposte.dialogo = [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("cxButtonANNULLA"))->click(); };
+    ambiente.dialoghi.setNextAnswer(ui::Button::Yes);
+    EXPECT_FALSE(finestra->close());
+    EXPECT_EQ(risposte.dialoghi, dialoghi + 1);
+    ASSERT_EQ(form->finestreDocumento().size(), 1);
+    EXPECT_TRUE(pratica->Modificato());
 
     // "No" lets it go.
     ambiente.dialoghi.setNextAnswer(ui::Button::No);

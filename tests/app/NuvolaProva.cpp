@@ -55,6 +55,7 @@ NuvolaProva::NuvolaProva()
     QString impostazioni = QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\n").arg(ca);
     for (const auto& [servizio, imitazione] : {std::pair{"https://www.googleapis.com", gd},
                                                {"https://accounts.google.com", gd},
+                                               {"https://oauth2.googleapis.com", gd},
                                                {"https://api.onedrive.com", od},
                                                {"https://login.live.com/oauth20_token.srf", od + "/oauth20_token.srf"},
                                                {"https://api.dropboxapi.com", db},

@@ -6,97 +6,23 @@
 
 #include "CloudCustomSkyDrive.h"
 #include "CloudDropBox.h"
-#include "CloudForm.h"
-#include "DropBoxFake.h"
-#include "FreePort.h"
+#include "DialogoFixture.h"
 #include "LogicaCloud.h"
-#include "MessaggiLibreria.h"
-#include "OneDriveFake.h"
-#include "ServiceFixture.h"
-#include "WindowLogin.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-constexpr auto kProdotto = "Documenti Orvilo Tarvesi";
-
-class CloudFormServiziTest : public ServiceFixture {
+class CloudFormServiziTest : public DialogoFixture {
 protected:
-    static void SetUpTestSuite() { AllowWebEngineAsRoot(); }
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(dropbox.start(&error)) << error;
-        ASSERT_TRUE(onedrive.start(&error)) << error;
-        const QString db = QString::fromStdString(dropbox.server.baseUrl());
-        const QString od = QString::fromStdString(onedrive.server.baseUrl());
-        // Both imitations share the test CA of this process.
-        writeSettings(dropbox.server.caFile(),
-                      QStringLiteral("AllowLoopbackHttp=true\n[Addresses]\n"
-                                     "https://api.dropboxapi.com=%1\nhttps://content.dropboxapi.com=%1\n"
-                                     "https://www.dropbox.com=%2\nhttps://api.onedrive.com=%3\n"
-                                     "https://login.live.com/oauth20_token.srf=%3/oauth20_token.srf\n"
-                                     "https://login.live.com/oauth20_authorize.srf=%4/oauth20_authorize.srf\n"
-                                     "https://login.live.com/oauth20_desktop.srf=%4/oauth20_desktop.srf\n"
-                                     "[Dropbox]\nCallbackPort=%5\nClientId4=chiavedbx12345\nClientSecret4=segretodbx6789\n"
-                                     "[OneDrive]\nClientId4=00000000480F1A2B\nClientSecret4=segretoOneDrive23lettere\n")
-                          .arg(db, dropbox.webBase(), od, onedrive.loginBase())
-                          .arg(FreeLoopbackPort()));
-        cCartellaDocumenti = QString::fromLatin1(kProdotto);
-        cEstensioniFile = QStringLiteral("QK5");
-        ImpostaRispostaMessaggi([this](const MessaggioLibreria& m) {
-            messaggi.append(m.testo);
-            return risposta;
-        });
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ImpostaRispostaMessaggi({});
-    }
-    void nuovoDialogo(int servizio)
-    {
-        form = std::make_unique<TCloudForm>();
-        form->nCloudService = servizio;
-        form->nCallingSoftware = 4;
-        form->cTipoCloud = NomeServizio(servizio);
-        form->cTempPath = home.filePath(QStringLiteral("temp"));
-        QDir().mkpath(form->cTempPath);
-        form->AdvDropBox1->DoProcessMessages = false;
-        form->AdvOneDrive1->DoProcessMessages = false;
-    }
-    // A user who logged in before: the token file holds a working token.
-    void giaCollegato()
-    {
-        TAdvDropBox client;
-        client.SetPersistTokens(TokenUtente(QStringLiteral("DBTOKENS.INI")));
-        client.FToken_Access = dropbox.accessToken;
-        ASSERT_TRUE(client.SaveTokens());
-    }
     QString lavori() const { return QStringLiteral("/%1/Lavori").arg(QString::fromLatin1(kProdotto)); }
-    QStringList fileInLavori() const
-    {
-        QStringList trovati;
-        for (const QString& p : dropbox.paths())
-            if (p.startsWith(lavori() + u'/'))
-                trovati << p.mid(lavori().size() + 1);
-        return trovati;
-    }
-
-    fakes::DropBoxFake dropbox;
-    fakes::OneDriveFake onedrive;
-    std::unique_ptr<TCloudForm> form;
-    QStringList messaggi;
-    bool risposta = true;
+    QStringList fileInLavori() const { return nomiDropbox(lavori()); }
 };
 
 TEST_F(CloudFormServiziTest, DropboxLoginInTheWindowMakesTheProductFolderAndKeepsTheTokensSealed)
@@ -111,9 +37,16 @@ TEST_F(CloudFormServiziTest, DropboxLoginInTheWindowMakesTheProductFolderAndKeep
     EXPECT_TRUE(dropbox.exists(u'/' + QString::fromLatin1(kProdotto)));
     EXPECT_EQ(form->UtenteCloud(), QStringLiteral("Utente Prova"));
 
+    // Offline access: the refresh token is kept with the access token, both sealed.
+    EXPECT_TRUE(dropbox.offlineAsked());
     const QString tokenFile = CloudSettings::tokenFilePath(QStringLiteral("DBTOKENS.INI"));
     ASSERT_TRUE(QFile::exists(tokenFile));
     EXPECT_FALSE(testsupport::readAll(tokenFile).contains(dropbox.accessToken.toUtf8()));
+    EXPECT_FALSE(testsupport::readAll(tokenFile).contains(dropbox.refreshToken.toUtf8()));
+    TAdvDropBox letto;
+    letto.SetPersistTokens(TokenUtente(QStringLiteral("DBTOKENS.INI")));
+    letto.LoadTokens();
+    EXPECT_EQ(letto.FToken_Refresh, dropbox.refreshToken);
 
     // The next call uses the stored token: no login, and the existing folder is left as it is.
     const QStringList prima = dropbox.paths();
@@ -136,7 +69,7 @@ TEST_F(CloudFormServiziTest, DropboxDenialIsReportedOnce)
 
 TEST_F(CloudFormServiziTest, DirectSaveOverAFileSetsTheOldOneAsideUntilTheUploadIsDone)
 {
-    giaCollegato();
+    giaCollegato(3);
     dropbox.addFolder(lavori());
     dropbox.addFile(lavori() + QStringLiteral("/Perizia.QK5"), "vecchio");
     nuovoDialogo(3);
@@ -144,7 +77,8 @@ TEST_F(CloudFormServiziTest, DirectSaveOverAFileSetsTheOldOneAsideUntilTheUpload
     form->cParentFolderPath = QStringLiteral("\\%1\\Lavori").arg(QString::fromLatin1(kProdotto));
     form->cFileName = local(QStringLiteral("Perizia.QK5"), "nuovo");
 
-    const QRegularExpression copia(QStringLiteral("^\\d{6,8}_\\d{6}_Perizia$"));
+    // The copy keeps the extension, so that it is listed should it stay.
+    const QRegularExpression copia(QStringLiteral("^\\d{6,8}_\\d{6}_Perizia\\.QK5$"));
     QStringList duranteIlCaricamento;
     dropbox.onUpload = [&](const QString&) { duranteIlCaricamento = fileInLavori(); };
     EXPECT_TRUE(form->SalvaDiretto(false));
@@ -175,7 +109,7 @@ TEST_F(CloudFormServiziTest, DirectSaveOverAFileSetsTheOldOneAsideUntilTheUpload
 
 TEST_F(CloudFormServiziTest, SaveModeReplaceConfirmedLeavesOneFileAndRefusedUploadsNothing)
 {
-    giaCollegato();
+    giaCollegato(3);
     dropbox.addFolder(lavori());
     dropbox.addFile(lavori() + QStringLiteral("/Perizia.QK5"), "vecchio");
     const struct {
@@ -238,11 +172,18 @@ TEST_F(CloudFormServiziTest, ServicesAreChosenByCodeAndEachNeedsItsAppRegistrati
     for (int servizio : {2, 3}) {
         nuovoDialogo(servizio);
         form->nCallingSoftware = 3; // no registration of product 3 in these settings: no login is started
+        messaggi.clear();
         EXPECT_FALSE(form->ConnettiCloud());
         EXPECT_EQ(form->Storage, servizio == 2 ? static_cast<TCloudStorageWin*>(form->AdvOneDrive1)
                                                : static_cast<TCloudStorageWin*>(form->AdvDropBox1));
         EXPECT_EQ(form->Storage->LastErrorText(), QStringLiteral("Missing application key"));
+        // Said, not left to a silent failure.
+        EXPECT_EQ(messaggi, QStringList{QStringLiteral("Impossibile avviare l'autenticazione a ") + NomeServizio(servizio)
+                                        + QStringLiteral(".\nIl programma non è registrato presso il servizio: nelle "
+                                                         "impostazioni della libreria (Nubelio.ini) manca la chiave "
+                                                         "dell'applicazione.")});
     }
+    messaggi.clear();
     for (int servizio : {0, 4, -1}) {
         nuovoDialogo(servizio);
         EXPECT_FALSE(form->ConnettiCloud());

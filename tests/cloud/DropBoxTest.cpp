@@ -115,12 +115,14 @@ TEST_F(DropBoxTest, FoldersFilesAndRenames)
     EXPECT_TRUE(fake.exists(QStringLiteral("/Nuova")));
     EXPECT_EQ(made->ItemType, TCloudItemType::ciFolder);
 
-    // An upload over a name keeps the old file and adds a numbered one.
-    TCloudItem* up = client->Upload(QStringLiteral("/Tavrin"), local(QStringLiteral("Capitolato.qk5"), "nuovo"));
-    ASSERT_NE(up, nullptr);
-    EXPECT_EQ(up->FileName, QStringLiteral("Capitolato (1).qk5"));
+    // An upload over a name is stored by the service under a numbered name:
+    // not the file asked for, so a failure, and the numbered copy goes again.
+    const QStringList prima = fake.paths();
+    EXPECT_EQ(client->Upload(QStringLiteral("/Tavrin"), local(QStringLiteral("Capitolato.qk5"), "nuovo")), nullptr);
+    EXPECT_EQ(client->LastFailure().Kind, TFailureKind::Answer);
+    EXPECT_EQ(client->LastFailure().Detail, QStringLiteral("/Tavrin/Capitolato (1).qk5"));
     EXPECT_EQ(fake.content(QStringLiteral("/Tavrin/Capitolato.qk5")), "vecchio");
-    EXPECT_EQ(fake.content(QStringLiteral("/Tavrin/Capitolato (1).qk5")), "nuovo");
+    EXPECT_EQ(fake.paths(), prima);
 
     EXPECT_EQ(client->GetFileInfo(QStringLiteral("\\Tavrin\\Manca.qk5")), nullptr);
     TDropBoxItem* info = client->GetFileInfo(QStringLiteral("Tavrin\\Capitolato.qk5"));
@@ -199,7 +201,7 @@ TEST_F(DropBoxTest, AuthorizeAddressCarriesTheCallbackAndLanguage)
     client->Language = TDropBoxLanguage::dlItalian;
     EXPECT_EQ(client->BuildAuthURL(),
               QStringLiteral("https://www.dropbox.com/oauth2/authorize?client_id=chiave&response_type=code"
-                             "&redirect_uri=http%3A%2F%2F127.0.0.1%3A8888&locale=it"));
+                             "&token_access_type=offline&redirect_uri=http%3A%2F%2F127.0.0.1%3A8888&locale=it"));
     EXPECT_EQ(client->VersionNumber(), 0x02000003u);
 }
 

@@ -257,7 +257,8 @@ TEST_F(EsportazioniTest, DirectSaveUpdatesTheDocumentAndAMissingFolderGivesTheMe
     const char* mancante = "\\Documenti Orvilo Tarvesi\\Sparita";
     EXPECT_STREQ(salva(4, file.constData(), 1, "", "", &mancante, 0, 6), "");
     EXPECT_EQ(risponditore.messaggi,
-              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su Google Drive.")});
+              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su Google Drive.\n"
+                                         "La cartella \"\\Documenti Orvilo Tarvesi\\Sparita\" non è presente su Google Drive.")});
 }
 
 TEST_F(EsportazioniTest, XmlOpenOfAMissingNameSaysSoAndXmlSaveMakesTheFolders)
@@ -361,7 +362,7 @@ TEST_F(EsportazioniTest, DropboxOpenDirectSaveWithItsBackupAndAFailedUpload)
     EXPECT_EQ(QString::fromUtf8(salva(4, file.constData(), 3, "", "", &destinazione, 0, 6)), locale);
     dropbox->onUpload = {};
     ASSERT_EQ(durante.size(), 1);
-    EXPECT_TRUE(durante[0].endsWith(QStringLiteral("_Perizia"))) << durante[0].toStdString();
+    EXPECT_TRUE(durante[0].endsWith(QStringLiteral("_Perizia.QK5"))) << durante[0].toStdString();
     EXPECT_EQ(inLavori(), QStringList{QStringLiteral("Perizia.QK5")});
     EXPECT_EQ(dropbox->content(lavori + QStringLiteral("/Perizia.QK5")), "perizia rivista");
 
@@ -373,7 +374,8 @@ TEST_F(EsportazioniTest, DropboxOpenDirectSaveWithItsBackupAndAFailedUpload)
     EXPECT_EQ(inLavori(), QStringList{QStringLiteral("Perizia.QK5")});
     EXPECT_EQ(dropbox->content(lavori + QStringLiteral("/Perizia.QK5")), "perizia rivista");
     EXPECT_EQ(risponditore.messaggi,
-              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su Dropbox.")});
+              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su Dropbox.\n"
+                                         "Il servizio ha risposto con un errore (HTTP 500: internal_error/).")});
 }
 
 TEST_F(EsportazioniTest, DropboxSaveModeConfirmedReplaceLeavesOneFile)
@@ -414,17 +416,31 @@ TEST_F(EsportazioniTest, OneDriveOpensAndAnUploadErrorGivesTheMessageAndNoResult
     EXPECT_EQ(QString::fromUtf8(cartella), QStringLiteral("\\Documenti Orvilo Tarvesi"));
     EXPECT_EQ(testsupport::readAll(aperto), QByteArray("relazione su onedrive"));
 
-    // Over the simple upload's limit: refused with the message, never a success.
+    // Over the simple upload's 4 MB, through an upload session: the bytes stored are the document's.
     const QString grande = home->filePath(QStringLiteral("Grande.QK5"));
-    ASSERT_TRUE(testsupport::writeAll(grande, QByteArray(5 * 1024 * 1024, 'x')));
+    QByteArray contenuto(6 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < contenuto.size(); ++i)
+        contenuto[i] = char((i * 7 + i / 977) & 0xff);
+    ASSERT_TRUE(testsupport::writeAll(grande, contenuto));
     const QByteArray file = QFile::encodeName(grande);
     const char* destinazione = "\\Documenti Orvilo Tarvesi";
-    EXPECT_STREQ(salva(4, file.constData(), 2, "", "", &destinazione, 0, 6), "");
+    EXPECT_EQ(QString::fromUtf8(salva(4, file.constData(), 2, "", "", &destinazione, 0, 6)), grande);
+    const QString prodotto = onedrive->idOf(QStringLiteral("root"), QStringLiteral("Documenti Orvilo Tarvesi"));
+    EXPECT_EQ(onedrive->content(onedrive->idOf(prodotto, QStringLiteral("Grande.QK5"))), contenuto);
+    EXPECT_TRUE(risponditore.messaggi.isEmpty()) << risponditore.messaggi.join(u'|').toStdString();
+
+    // An upload the service refuses: the message with its reason, never a success.
+    onedrive->server.enqueue("PUT", "/v1.0/drive/items/" + prodotto.toStdString() + "/children/Piccolo.QK5/content",
+                             fakes::ScriptedAnswer::text(507, R"({"error":{"code":"quotaLimitReached","message":"full"}})"));
+    const QString piccolo = home->filePath(QStringLiteral("Piccolo.QK5"));
+    ASSERT_TRUE(testsupport::writeAll(piccolo, "piccolo"));
+    const QByteArray filePiccolo = QFile::encodeName(piccolo);
+    destinazione = "\\Documenti Orvilo Tarvesi";
+    EXPECT_STREQ(salva(4, filePiccolo.constData(), 2, "", "", &destinazione, 0, 6), "");
     EXPECT_EQ(risponditore.messaggi,
-              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su Microsoft One Drive.")});
-    EXPECT_TRUE(onedrive->idOf(onedrive->idOf(QStringLiteral("root"), QStringLiteral("Documenti Orvilo Tarvesi")),
-                               QStringLiteral("Grande.QK5"))
-                    .isEmpty());
+              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su Microsoft One Drive.\n"
+                                         "Il servizio ha risposto con un errore (HTTP 507).")});
+    EXPECT_TRUE(onedrive->idOf(prodotto, QStringLiteral("Piccolo.QK5")).isEmpty());
 }
 
 } // namespace

@@ -100,7 +100,9 @@ TEST_F(GDriveLoginTest, AForgedStateAndOtherRequestsAreIgnored)
     EXPECT_TRUE(drive->FToken_Access.isEmpty());
 }
 
-TEST_F(GDriveLoginTest, AnExchangeAnsweringHtmlEndsWithoutPageOrEvent)
+// A code the service would not trade properly ends the login as a refusal
+// that says why, not as a login the user waits for in vain.
+TEST_F(GDriveLoginTest, AnExchangeAnsweringHtmlEndsTheLoginWithItsReason)
 {
     drive->OnReceivedAccessToken = [this](TCloudBase*) { ++ricevuti; };
     drive->OnAccessDenied = [this](TCloudBase*) { ++negati; };
@@ -108,8 +110,12 @@ TEST_F(GDriveLoginTest, AnExchangeAnsweringHtmlEndsWithoutPageOrEvent)
     ASSERT_TRUE(drive->DoAuth());
     finisciVisita();
     EXPECT_EQ(browser->statoRisposta, 200);
-    EXPECT_TRUE(browser->pagina.empty());
-    EXPECT_EQ(ricevuti + negati, 0);
+    EXPECT_NE(browser->pagina.find("Authorization failed"), std::string::npos) << browser->pagina;
+    QCoreApplication::processEvents(); // the refusal was queued before the page was answered
+    EXPECT_EQ(negati, 1);
+    EXPECT_EQ(ricevuti, 0);
+    EXPECT_EQ(drive->LastFailure().Kind, TFailureKind::Answer);
+    EXPECT_TRUE(drive->FToken_Access.isEmpty());
 }
 
 bool soloLoopbackAscolta(int port)

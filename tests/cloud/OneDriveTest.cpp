@@ -155,18 +155,57 @@ TEST_F(OneDriveTest, UploadReusesTheItemOfTheSameNameAndRefusesWhatItCannotStore
     EXPECT_EQ(fake.content(fake.idOf(tavrin, QStringLiteral("Doc.qk5"))), "nuovo");
     EXPECT_TRUE(client->UploadError.isEmpty());
 
-    // 5 MB: refused before sending, with the message.
-    const std::size_t before = fake.server.requestCount();
-    EXPECT_EQ(client->Upload(folder, local(QStringLiteral("Grande.qk5"), QByteArray(5 * 1024 * 1024, 'x'))), nullptr);
-    EXPECT_TRUE(client->UploadError.startsWith(QStringLiteral("Error uploading file: ")));
-    EXPECT_EQ(fake.server.requestCount(), before);
-
     // An error answer of the service.
     fake.server.enqueue("PUT", "/v1.0/drive/items/" + tavrin.toStdString() + "/children/Altro.qk5/content",
                         fakes::ScriptedAnswer::text(507, R"({"error":{"code":"quotaLimitReached","message":"full"}})"));
     EXPECT_EQ(client->Upload(folder, local(QStringLiteral("Altro.qk5"), "x")), nullptr);
     EXPECT_TRUE(client->UploadError.startsWith(QStringLiteral("Error uploading file: ")));
     EXPECT_TRUE(fake.idOf(tavrin, QStringLiteral("Altro.qk5")).isEmpty());
+}
+
+// Above 4 MB a document goes up through an upload session: fragments of
+// multiples of 320 KiB with their ranges, to the session's own host without
+// the token, progress over the whole file; a fragment refused ends the
+// session, cancelled, with nothing stored.
+TEST_F(OneDriveTest, ALargeDocumentGoesUpThroughAnUploadSession)
+{
+    client->FToken_Access = fake.accessToken;
+    const QString tavrin = fake.addFolder(QStringLiteral("root"), QStringLiteral("Tavrin"));
+    ASSERT_TRUE(client->GetDriveInfo());
+    TCloudItem* folder = client->SkyDrive()->Items(0);
+    QByteArray grande(6 * 1024 * 1024 + 12345, Qt::Uninitialized);
+    for (qsizetype i = 0; i < grande.size(); ++i)
+        grande[i] = char((i * 131 + i / 4099) & 0xff);
+    qint64 ultimo = 0;
+    qint64 totale = 0;
+    int avanzamenti = 0;
+    client->OnUploadProgress = [&](TCloudBase*, const QString&, qint64 position, qint64 total) {
+        EXPECT_GE(position, ultimo);
+        ultimo = position;
+        totale = total;
+        ++avanzamenti;
+    };
+    TCloudItem* up = client->Upload(folder, local(QStringLiteral("Grande.qk5"), grande));
+    ASSERT_NE(up, nullptr) << client->UploadError.toStdString();
+    EXPECT_EQ(fake.content(fake.idOf(tavrin, QStringLiteral("Grande.qk5"))), grande);
+    EXPECT_EQ(up->Size, grande.size());
+    EXPECT_EQ(fake.fragments(), 2);
+    EXPECT_EQ(ultimo, grande.size());
+    EXPECT_EQ(totale, grande.size());
+    EXPECT_GT(avanzamenti, 2);
+    for (const auto& r : fake.uploads.journal())
+        EXPECT_FALSE(r.hasHeader("Authorization"));
+    for (const auto& r : fake.server.journal())
+        EXPECT_NE(r.method, "PUT") << r.target; // no simple upload of it
+
+    client->OnUploadProgress = {};
+    const QString altro = local(QStringLiteral("Rifiutato.qk5"), grande);
+    fake.failNextFragment = 500;
+    EXPECT_EQ(client->Upload(folder, altro), nullptr);
+    EXPECT_EQ(client->UploadError, QStringLiteral("Error uploading file: guasto"));
+    EXPECT_EQ(client->LastFailure().Kind, TFailureKind::Status);
+    EXPECT_TRUE(fake.idOf(tavrin, QStringLiteral("Rifiutato.qk5")).isEmpty());
+    EXPECT_EQ(fake.cancelledSessions(), 1);
 }
 
 TEST_F(OneDriveTest, RefreshWithoutARefreshTokenSendsNothingAndVersionReads1413)

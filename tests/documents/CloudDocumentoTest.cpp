@@ -40,11 +40,11 @@ TEST_F(CloudDocumentoTest, WithoutTheLibraryEveryCommandSaysSo)
         << dialoghi->lastText().toStdString();
 }
 
-TEST_F(CloudDocumentoTest, AFailedUploadKeepsTheDocumentModifiedUnderItsOldName)
+TEST_F(CloudDocumentoTest, AFailedUploadKeepsTheDocumentModifiedAndSalvaAsksAgain)
 {
-    // The real library, with no app registration: the login cannot start and the upload gives nothing.
-    testsupport::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    CloudDocumento::ImpostaPercorsoLibreria(testsupport::binaryDir() + QStringLiteral("/bin/libNubelio.so"));
+    // A library whose save gives nothing: the upload fails.
+    CloudDocumento::ImpostaPercorsoLibreria(QLibraryInfo::path(QLibraryInfo::LibrariesPath)
+                                            + QStringLiteral("/libQt6Core.so.6"));
     InterfacceDocumento::SalvaSuCloud = [](FinestraDocumenti& f, TPraticaForm& p) {
         return CloudDocumento::ActionSALVACLOUDExecute(f, &p, 0, false);
     };
@@ -56,16 +56,31 @@ TEST_F(CloudDocumentoTest, AFailedUploadKeepsTheDocumentModifiedUnderItsOldName)
     p->ServizioCloud = 1;
     p->CartellaCloud = QStringLiteral("\\Documenti Orvilo Tarvesi");
     aggiungiArticolo(*p, 1, QStringLiteral("ARTICOLO"));
+    const QString mancante = QStringLiteral("Funzione \"SaveToCloud\" non trovata.");
+    dialoghi->clear();
     EXPECT_FALSE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(dialoghi->texts(), QStringList{mancante});
     EXPECT_FALSE(finestra->SalvataggioRiuscito());
     EXPECT_TRUE(p->Modificato());
     EXPECT_EQ(p->FileDocumento(), nome);
     EXPECT_EQ(p->ServizioCloud, 0);
+    EXPECT_EQ(p->ServizioCloudNonSalvato, 1);
     EXPECT_TRUE(p->DaCloud);
 
-    // With no service left, "Salva" sends nothing anywhere.
+    // "Salva" asks the library again (its dialog for that service), never a silent no-op.
     EXPECT_FALSE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(dialoghi->texts(), QStringList(2, mancante));
     EXPECT_TRUE(p->Modificato());
+
+    // Without a service to go back to, the local "Salva con nome" is offered.
+    p->ServizioCloudNonSalvato = 0;
+    const QString locale = dir.filePath(QStringLiteral("Locale.qk5"));
+    dialoghi->setNextFileName(locale);
+    EXPECT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(p->FileDocumento(), locale);
+    EXPECT_FALSE(p->DaCloud);
+    EXPECT_FALSE(p->Modificato());
+    EXPECT_TRUE(QFile::exists(locale));
 }
 
 } // namespace

@@ -44,6 +44,7 @@ DropBoxFake::DropBoxFake()
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             m_challenge = QString::fromStdString(req.get_param_value("code_challenge"));
             m_redirect = QString::fromStdString(redirect);
+            m_offline = req.get_param_value("token_access_type") == "offline";
         }
         const ConsentRedirects to = RedirectsFor(redirect, validCode.toStdString(), state,
                                                  "&error_description=The+user+chose+not+to+give+"
@@ -72,6 +73,48 @@ DropBoxFake::~DropBoxFake()
 bool DropBoxFake::start(std::string* error)
 {
     return m_web->start(error) && server.start(error);
+}
+
+void DropBoxFake::failCall(const QString& call, int status, int skip)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_faults[call] = Fault{status, skip};
+}
+
+bool DropBoxFake::faultFor(const QString& call, ScriptedAnswer* answer)
+{
+    if (!m_faults.contains(call))
+        return false;
+    Fault& fault = m_faults[call];
+    if (fault.skip-- > 0)
+        return false;
+    *answer = ScriptedAnswer::text(fault.status, CompactJson({{"error_summary", "internal_error/"}}));
+    m_faults.remove(call);
+    return true;
+}
+
+void DropBoxFake::expireAccessToken()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_expired << accessToken;
+}
+
+int DropBoxFake::refreshes() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_refreshes;
+}
+
+bool DropBoxFake::offlineAsked() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_offline;
+}
+
+bool DropBoxFake::revoked() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_revoked;
 }
 
 QString DropBoxFake::webBase() const
@@ -139,9 +182,21 @@ ScriptedAnswer DropBoxFake::answer(const RecordedRequest& request)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (request.method == "POST" && request.path == "/oauth2/token")
         return token(request);
-    if (request.header("Authorization") != "Bearer " + accessToken.toStdString())
+    const std::string auth = request.header("Authorization");
+    const QString bearer = auth.rfind("Bearer ", 0) == 0 ? QString::fromStdString(auth.substr(7)) : QString();
+    if (!bearer.isEmpty() && m_expired.contains(bearer))
+        return ScriptedAnswer::text(401, CompactJson({{"error_summary", "expired_access_token/"},
+                                               {"error", QJsonObject{{".tag", "expired_access_token"}}}}));
+    if (m_revoked || bearer != accessToken)
         return ScriptedAnswer::text(401, CompactJson({{"error_summary", "invalid_access_token/"},
                                                {"error", QJsonObject{{".tag", "invalid_access_token"}}}}));
+    if (request.path == "/2/auth/token/revoke") {
+        m_revoked = true;
+        return ScriptedAnswer::text(200, "null");
+    }
+    ScriptedAnswer fault;
+    if (request.path.rfind("/2/", 0) == 0 && faultFor(QString::fromStdString(request.path.substr(3)), &fault))
+        return fault;
     if (request.path == "/2/files/upload")
         return upload(request);
     if (request.path == "/2/files/download")
@@ -154,6 +209,15 @@ ScriptedAnswer DropBoxFake::answer(const RecordedRequest& request)
 ScriptedAnswer DropBoxFake::token(const RecordedRequest& request)
 {
     const auto value = [&request](const char* name) { return FormField(request.body, name); };
+    if (value("grant_type") == QStringLiteral("refresh_token")) {
+        if (m_revoked || value("refresh_token") != refreshToken)
+            return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"},
+                                                   {"error_description", "refresh token is invalid or revoked"}}));
+        accessToken = QStringLiteral("tok-dbx-rinnovato-%1").arg(++m_refreshes);
+        return ScriptedAnswer::text(200, CompactJson({{"access_token", accessToken},
+                                               {"token_type", "bearer"},
+                                               {"expires_in", 14400}}));
+    }
     if (value("grant_type") != QStringLiteral("authorization_code") || value("code") != validCode)
         return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"}}));
     // After a login page: the same redirect address and the PKCE proof.
@@ -164,10 +228,13 @@ ScriptedAnswer DropBoxFake::token(const RecordedRequest& request)
         if (proof != m_challenge)
             return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"}, {"error_description", "invalid code verifier"}}));
     }
-    return ScriptedAnswer::text(200, CompactJson({{"access_token", accessToken},
-                                           {"token_type", "bearer"},
-                                           {"expires_in", 14400},
-                                           {"account_id", "dbid:prova"}}));
+    QJsonObject answer{{"access_token", accessToken},
+                       {"token_type", "bearer"},
+                       {"expires_in", 14400},
+                       {"account_id", "dbid:prova"}};
+    if (m_offline)
+        answer.insert("refresh_token", refreshToken);
+    return ScriptedAnswer::text(200, CompactJson(answer));
 }
 
 ScriptedAnswer DropBoxFake::rpc(const QString& call, const RecordedRequest& request)
@@ -225,6 +292,59 @@ ScriptedAnswer DropBoxFake::rpc(const QString& call, const RecordedRequest& requ
         moved.display = to;
         m_entries[to.toLower()] = moved;
         return ScriptedAnswer::text(200, metadata(moved).toStdString());
+    }
+    if (call == QStringLiteral("files/search_v2"))
+        return search(body);
+    if (call == QStringLiteral("files/get_temporary_link")) {
+        if (!m_entries.contains(key) || m_entries[key].folder)
+            return error409(QStringLiteral("path/not_found"));
+        return ScriptedAnswer::text(200, CompactJson({{"metadata", QJsonDocument::fromJson(metadata(m_entries[key])).object()},
+                                               {"link", QStringLiteral("https://dl.dropboxusercontent.example/apitl/")
+                                                            + QString::number(qHash(key))}}));
+    }
+    if (call.startsWith(QStringLiteral("sharing/")))
+        return sharedLinks(call, path);
+    return ScriptedAnswer::text(400, "Unknown API function", "text/plain");
+}
+
+ScriptedAnswer DropBoxFake::search(const QJsonObject& body)
+{
+    const QString query = body.value("query").toString().toLower();
+    const QString below = body.value("options").toObject().value("path").toString().toLower();
+    if (query.isEmpty())
+        return ScriptedAnswer::text(400, "Error in call to API function \"files/search_v2\": query is empty", "text/plain");
+    QJsonArray matches;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        if ((below.isEmpty() || it.key().startsWith(below + u'/')) && nameOf(it.key()).contains(query))
+            matches.append(QJsonObject{{"match_type", QJsonObject{{".tag", "filename"}}},
+                                       {"metadata", QJsonObject{{".tag", "metadata"},
+                                                                {"metadata", QJsonDocument::fromJson(metadata(*it)).object()}}}});
+    return ScriptedAnswer::text(200, CompactJson({{"matches", matches}, {"has_more", false}}));
+}
+
+ScriptedAnswer DropBoxFake::sharedLinks(const QString& call, const QString& path)
+{
+    const QString key = path.toLower();
+    if (!m_entries.contains(key))
+        return error409(QStringLiteral("path/not_found"));
+    const auto link = [this, &key, &path] {
+        return QJsonObject{{".tag", m_entries[key].folder ? "folder" : "file"},
+                           {"url", m_shared[key]},
+                           {"name", nameOf(path)},
+                           {"path_lower", key},
+                           {"link_permissions", QJsonObject{{"can_revoke", true}}}};
+    };
+    if (call == QStringLiteral("sharing/list_shared_links")) {
+        QJsonArray links;
+        if (m_shared.contains(key))
+            links.append(link());
+        return ScriptedAnswer::text(200, CompactJson({{"links", links}, {"has_more", false}}));
+    }
+    if (call == QStringLiteral("sharing/create_shared_link_with_settings")) {
+        if (m_shared.contains(key))
+            return error409(QStringLiteral("shared_link_already_exists"));
+        m_shared[key] = QStringLiteral("https://www.dropbox.example/s/%1/").arg(qHash(key)) + nameOf(path) + QStringLiteral("?dl=0");
+        return ScriptedAnswer::text(200, CompactJson(link()));
     }
     return ScriptedAnswer::text(400, "Unknown API function", "text/plain");
 }

@@ -97,32 +97,45 @@ bool readWord(const std::string& q, std::size_t& pos, const std::string& word)
     return true;
 }
 
-struct Query {
+struct Term {
     enum Kind { InParents, TitleIs, TitleContains } kind;
     std::string value;
 };
 
+// Terms joined by "and"; all of them must hold.
+using Query = std::vector<Term>;
+
+bool parseTerm(const std::string& q, std::size_t& pos, Term* term)
+{
+    skipBlanks(q, pos);
+    if (pos < q.size() && q[pos] == '\'') {
+        if (!readLiteral(q, pos, &term->value) || !readWord(q, pos, "in") || !readWord(q, pos, "parents"))
+            return false;
+        term->kind = Term::InParents;
+        return true;
+    }
+    if (!readWord(q, pos, "title"))
+        return false;
+    if (readWord(q, pos, "="))
+        term->kind = Term::TitleIs;
+    else if (readWord(q, pos, "contains"))
+        term->kind = Term::TitleContains;
+    else
+        return false;
+    skipBlanks(q, pos);
+    return readLiteral(q, pos, &term->value);
+}
+
 bool parseQuery(const std::string& q, Query* query)
 {
     std::size_t pos = 0;
-    skipBlanks(q, pos);
-    if (pos < q.size() && q[pos] == '\'') {
-        if (!readLiteral(q, pos, &query->value) || !readWord(q, pos, "in") || !readWord(q, pos, "parents"))
+    do {
+        Term term;
+        if (!parseTerm(q, pos, &term))
             return false;
-        query->kind = Query::InParents;
-    } else {
-        if (!readWord(q, pos, "title"))
-            return false;
-        if (readWord(q, pos, "="))
-            query->kind = Query::TitleIs;
-        else if (readWord(q, pos, "contains"))
-            query->kind = Query::TitleContains;
-        else
-            return false;
+        query->push_back(term);
         skipBlanks(q, pos);
-        if (!readLiteral(q, pos, &query->value))
-            return false;
-    }
+    } while (readWord(q, pos, "and"));
     skipBlanks(q, pos);
     return pos == q.size();
 }
@@ -273,6 +286,8 @@ ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
         return authorize(query);
     if (request.method == "POST" && path == "/o/oauth2/token")
         return token(ParseUrlParameters(request.body));
+    if (request.method == "POST" && path == "/revoke")
+        return revoke(ParseUrlParameters(request.body + (question == std::string::npos ? "" : "&" + request.target.substr(question + 1))));
     if (path == "/logout")
         return ScriptedAnswer::text(200, "<html></html>", "text/html");
 
@@ -293,6 +308,10 @@ ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
                                                           {"user", QJsonObject{{"displayName", "Utente Prova"}}},
                                                           {"quotaBytesTotal", "16106127360"},
                                                           {"quotaBytesUsed", "1024"}}));
+    if (request.method == "GET" && path == "/oauth2/v1/tokeninfo")
+        return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"issued_to", "id-programma"}, {"audience", "id-programma"},
+                                                          {"scope", "https://www.googleapis.com/auth/drive"},
+                                                          {"expires_in", 3599}, {"access_type", "offline"}}));
     if (request.method == "GET" && path == "/oauth2/v1/userinfo")
         return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"id", "1001"}, {"email", "utente.prova@example.com"},
                                                           {"verified_email", true}, {"name", "Utente Prova"},
@@ -310,6 +329,7 @@ ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
             return error(400, "title required");
         File f{newId(), body.value("title").toString().toStdString(),
                body.value("mimeType").toString("application/octet-stream").toStdString(), {kRootId}, false, {}};
+        f.converted = query.count("convert") && query.at("convert") == "true";
         const QJsonArray parents = body.value("parents").toArray();
         if (!parents.isEmpty()) {
             const std::string parent = parents.first().toObject().value("id").toString().toStdString();
@@ -326,9 +346,29 @@ ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
         const bool trash = rest.size() > 6 && rest.compare(rest.size() - 6, 6, "/trash") == 0;
         if (trash)
             rest.resize(rest.size() - 6);
+        const std::size_t slash = rest.find('/');
+        const std::string member = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        rest = rest.substr(0, slash);
         const auto it = m_files.find(decode(rest));
         if (it == m_files.end())
             return error(404, "File not found");
+        // The "anyone" permission: made by an insert, taken away by its id.
+        if (request.method == "POST" && (member == "permissions" || member == "permissions/")) {
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+            if (body.value("type").toString() != "anyone" || body.value("role").toString() != "reader")
+                return error(400, "Invalid permission");
+            it->second.publicRead = true;
+            return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"kind", "drive#permission"}, {"id", "anyone"},
+                                                              {"type", "anyone"}, {"role", "reader"}}));
+        }
+        if (request.method == "DELETE" && (member == "permissions/anyone" || member == "permissions/anyone/")) {
+            if (!it->second.publicRead)
+                return error(404, "Permission not found: anyone");
+            it->second.publicRead = false;
+            return ScriptedAnswer::text(204, "", "text/plain");
+        }
+        if (!member.empty())
+            return error(404, "Not Found");
         if (request.method == "POST" && trash) {
             it->second.trashed = true;
             return ScriptedAnswer::text(200, resource(it->second));
@@ -367,15 +407,19 @@ ScriptedAnswer GoogleDriveFake::list(const std::map<std::string, std::string>& q
     std::vector<const File*> matches;
     for (const std::string& id : m_order) {
         const File& f = m_files.at(id);
-        bool match = false;
-        if (parsed.kind == Query::InParents) {
-            const std::string parent = parsed.value == "root" ? kRootId : parsed.value;
-            for (const std::string& p : f.parents)
-                match = match || p == parent;
-        } else if (parsed.kind == Query::TitleIs) {
-            match = f.title == parsed.value;
-        } else {
-            match = lower(f.title).find(lower(parsed.value)) != std::string::npos;
+        bool match = true;
+        for (const Term& term : parsed) {
+            bool holds = false;
+            if (term.kind == Term::InParents) {
+                const std::string parent = term.value == "root" ? kRootId : term.value;
+                for (const std::string& p : f.parents)
+                    holds = holds || p == parent;
+            } else if (term.kind == Term::TitleIs) {
+                holds = f.title == term.value;
+            } else {
+                holds = lower(f.title).find(lower(term.value)) != std::string::npos;
+            }
+            match = match && holds;
         }
         if (match)
             matches.push_back(&f);
@@ -392,6 +436,28 @@ ScriptedAnswer GoogleDriveFake::list(const std::map<std::string, std::string>& q
             + next + "\"";
     }
     return ScriptedAnswer::text(200, answer + "}");
+}
+
+ScriptedAnswer GoogleDriveFake::revoke(const std::map<std::string, std::string>& form)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = form.find("token");
+    const std::string token = it == form.end() ? std::string() : it->second;
+    const bool access = m_accessTokens.erase(token) > 0;
+    const bool refresh = m_refreshTokens.erase(token) > 0;
+    if (!access && !refresh)
+        return ScriptedAnswer::text(400, "{\"error\":\"invalid_token\",\"error_description\":\"Token expired or revoked\"}");
+    // A refresh token takes its access tokens with it.
+    if (refresh)
+        m_accessTokens.clear();
+    m_revoked.push_back(token);
+    return ScriptedAnswer::text(200, "{}");
+}
+
+std::vector<std::string> GoogleDriveFake::revokedTokens() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_revoked;
 }
 
 ScriptedAnswer GoogleDriveFake::authorize(const std::map<std::string, std::string>& query)

@@ -1,10 +1,11 @@
 #pragma once
 // An imitation of Google Drive's v2 REST API and of Google's OAuth 2 pages on
 // 127.0.0.1, written from the published reference: files.list with its `q`
-// forms ('X' in parents, title = 'X', title contains 'X') and pages with
-// "nextLink", files.get/insert/trash, media uploads, downloads through
-// "downloadUrl", about, userinfo, authorize (with state and PKCE S256) and
-// token. Every request but those of the login pages needs "Authorization:
+// forms ('X' in parents, title = 'X', title contains 'X', joined by "and")
+// and pages with "nextLink", files.get/insert (with "convert")/trash, the
+// "anyone" permission, media uploads, downloads through "downloadUrl",
+// about, userinfo, tokeninfo, authorize (with state and PKCE S256), token
+// and revoke. Every request but those of the login pages needs "Authorization:
 // Bearer" with a token the fake issued; a token in the query does not count.
 
 #include "RecordingHttpsServer.h"
@@ -27,6 +28,8 @@ public:
         bool trashed = false;
         std::string content;
         std::string modified = "2026-03-05T09:07:03.000Z";
+        bool converted = false;   // inserted with convert=true
+        bool publicRead = false;  // anyone with the link may read it
     };
 
     static constexpr const char* kFolderType = "application/vnd.google-apps.folder";
@@ -53,6 +56,8 @@ public:
     std::string issueAccessToken();
     std::string lastRefreshToken() const;
     std::vector<std::string> issuedSecrets() const; // every token and code handed out
+    // Tokens revoked through the revoke endpoint.
+    std::vector<std::string> revokedTokens() const;
     // A Drive request answered with this status (once), e.g. 500 for a failing upload.
     void failNext(const std::string& method, const std::string& pathPrefix, int status);
     // Pages of files.list served so far.
@@ -62,6 +67,7 @@ private:
     ScriptedAnswer respond(const RecordedRequest& request);
     ScriptedAnswer authorize(const std::map<std::string, std::string>& query);
     ScriptedAnswer token(const std::map<std::string, std::string>& form);
+    ScriptedAnswer revoke(const std::map<std::string, std::string>& form);
     ScriptedAnswer list(const std::map<std::string, std::string>& query);
     std::string resource(const File& f) const;
     std::string newId();
@@ -81,6 +87,7 @@ private:
     std::set<std::string> m_accessTokens;
     std::set<std::string> m_refreshTokens;
     std::vector<std::string> m_secrets;
+    std::vector<std::string> m_revoked;
     std::string m_lastRefresh;
     std::vector<std::pair<std::pair<std::string, std::string>, int>> m_failures;
     int m_listPages = 0;

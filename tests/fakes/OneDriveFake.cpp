@@ -17,6 +17,8 @@ namespace fakes {
 namespace {
 
 constexpr std::size_t kSimpleUploadLimit = 4 * 1024 * 1024;
+constexpr qint64 kFragmentUnit = 320 * 1024;
+constexpr qint64 kFragmentLimit = 60 * 1024 * 1024;
 
 ScriptedAnswer apiError(int status, const QString& code, const QString& message)
 {
@@ -30,6 +32,7 @@ OneDriveFake::OneDriveFake()
 {
     m_items.insert(QStringLiteral("root"), Item{QStringLiteral("root"), QString(), QStringLiteral("root"), true, {}});
     server.setFallback([this](const RecordedRequest& request) { return answer(request); });
+    uploads.setFallback([this](const RecordedRequest& request) { return fragment(request); });
     m_login->page("/oauth20_authorize.srf", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string state = req.get_param_value("state");
         {
@@ -65,12 +68,104 @@ OneDriveFake::OneDriveFake()
 OneDriveFake::~OneDriveFake()
 {
     m_login->stop();
+    uploads.stop();
     server.stop();
 }
 
 bool OneDriveFake::start(std::string* error)
 {
-    return m_login->start(error) && server.start(error);
+    return m_login->start(error) && server.start(error) && uploads.start(error);
+}
+
+int OneDriveFake::fragments() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_fragments;
+}
+
+int OneDriveFake::cancelledSessions() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_cancelled;
+}
+
+QString OneDriveFake::store(const QString& parent, const QString& name, const QByteArray& content)
+{
+    QString target = idOf(parent, name);
+    if (target.isEmpty())
+        target = addFile(parent, name, {});
+    m_items[target].content = content;
+    return target;
+}
+
+ScriptedAnswer OneDriveFake::createSession(const QString& parent, const QString& name)
+{
+    if (name.isEmpty() || !m_items.contains(parent) || !m_items[parent].folder)
+        return apiError(404, QStringLiteral("itemNotFound"), QStringLiteral("The parent does not exist"));
+    const QString id = QStringLiteral("sessione%1").arg(++m_nextId);
+    m_sessions.insert(id, Session{parent, name, -1, {}});
+    return ScriptedAnswer::text(200, CompactJson({{"uploadUrl", QString::fromStdString(uploads.baseUrl()) + QStringLiteral("/up/") + id},
+                                           {"expirationDateTime", "2026-12-08T10:00:00Z"},
+                                           {"nextExpectedRanges", QJsonArray{"0-"}}}));
+}
+
+ScriptedAnswer OneDriveFake::fragment(const RecordedRequest& request)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const QString id = QString::fromStdString(request.path).section(u'/', 2);
+    if (!QString::fromStdString(request.path).startsWith(QStringLiteral("/up/")) || !m_sessions.contains(id))
+        return apiError(404, QStringLiteral("itemNotFound"), QStringLiteral("The upload session does not exist"));
+    if (request.method == "DELETE") {
+        m_sessions.remove(id);
+        ++m_cancelled;
+        return ScriptedAnswer::text(204, "", "text/plain");
+    }
+    // The session's address is its authority: a bearer token there is refused.
+    if (request.hasHeader("Authorization"))
+        return apiError(401, QStringLiteral("unauthenticated"), QStringLiteral("No Authorization header on an upload URL"));
+    if (failNextFragment) {
+        const int status = failNextFragment;
+        failNextFragment = 0;
+        return apiError(status, QStringLiteral("generalException"), QStringLiteral("guasto"));
+    }
+    Session& session = m_sessions[id];
+    // "bytes first-last/total"
+    const QString range = QString::fromStdString(request.header("Content-Range"));
+    const QString span = range.section(u' ', 1);
+    const qint64 first = span.section(u'-', 0, 0).toLongLong();
+    const qint64 last = span.section(u'-', 1).section(u'/', 0, 0).toLongLong();
+    const qint64 total = span.section(u'/', 1).toLongLong();
+    const qint64 length = last - first + 1;
+    const bool final = last + 1 == total;
+    if (request.method != "PUT" || !range.startsWith(QStringLiteral("bytes ")) || total <= 0 || length <= 0
+        || (session.total >= 0 && total != session.total) || length != qint64(request.bodySize)
+        || length > kFragmentLimit || (!final && length % kFragmentUnit != 0))
+        return apiError(400, QStringLiteral("invalidRange"), QStringLiteral("Bad Content-Range ") + range);
+    if (first != session.received.size())
+        return apiError(416, QStringLiteral("invalidRange"), QStringLiteral("Expected the range from %1").arg(session.received.size()));
+    ++m_fragments;
+    session.total = total;
+    session.received += QByteArray::fromStdString(request.body);
+    if (!final)
+        return ScriptedAnswer::text(202, CompactJson({{"expirationDateTime", "2026-12-08T10:00:00Z"},
+                                               {"nextExpectedRanges", QJsonArray{QStringLiteral("%1-").arg(last + 1)}}}));
+    const Session done = m_sessions.take(id);
+    return ScriptedAnswer::text(201, CompactJson(metadata(m_items[store(done.parent, done.name, done.received)])));
+}
+
+ScriptedAnswer OneDriveFake::search(const QString& folder, const QString& call)
+{
+    // search(q='text'), a quote in the text doubled.
+    const QString text = call.mid(10, call.size() - 12).replace(QStringLiteral("''"), QStringLiteral("'")).toLower();
+    QJsonArray values;
+    for (const Item& item : m_items) {
+        bool below = false;
+        for (QString p = item.parent; !p.isEmpty() && !below; p = m_items.value(p).parent)
+            below = p == folder;
+        if (below && item.name.toLower().contains(text))
+            values.append(metadata(item));
+    }
+    return ScriptedAnswer::text(200, CompactJson({{"value", values}}));
 }
 
 QString OneDriveFake::loginBase() const
@@ -166,8 +261,18 @@ ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
         return apiError(401, QStringLiteral("unauthenticated"), QStringLiteral("Access token is missing or invalid"));
     const QString prefix = QStringLiteral("/v1.0/drive/items/");
     const QString path = QUrl::fromPercentEncoding(QByteArray::fromStdString(request.path));
+    if (request.method == "GET" && path == QStringLiteral("/v1.0/drive/"))
+        return ScriptedAnswer::text(200, CompactJson({{"id", "b!drive"},
+                                               {"driveType", "personal"},
+                                               {"owner", QJsonObject{{"user", QJsonObject{{"id", "u1"}, {"displayName", "Utente Prova"}}}}},
+                                               {"quota", QJsonObject{{"total", 5368709120.0}, {"used", 1048576}, {"remaining", 5367660544.0}}}}));
     if (!path.startsWith(prefix))
         return apiError(404, QStringLiteral("itemNotFound"), QStringLiteral("Not found"));
+    // Addressed by path below a parent: "{parent-id}:/{name}:/createUploadSession".
+    if (request.method == "POST" && path.endsWith(QStringLiteral(":/createUploadSession"))) {
+        const QString rest = path.mid(prefix.size());
+        return createSession(rest.section(QStringLiteral(":/"), 0, 0), rest.section(QStringLiteral(":/"), 1, 1));
+    }
     const QStringList parts = path.mid(prefix.size()).split(u'/');
     const QString id = parts.value(0);
     if (!m_items.contains(id))
@@ -178,6 +283,17 @@ ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
     if (request.method == "DELETE" && parts.size() == 1) {
         m_items.remove(id);
         return ScriptedAnswer::text(204, "", "text/plain");
+    }
+    if (request.method == "GET" && what.startsWith(QStringLiteral("search(q='")) && what.endsWith(QStringLiteral("')")))
+        return search(id, what);
+    if (request.method == "POST" && what == QStringLiteral("createLink")) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+        if (body.value("type").toString() != QStringLiteral("view"))
+            return apiError(400, QStringLiteral("invalidRequest"), QStringLiteral("Unsupported link type"));
+        return ScriptedAnswer::text(201, CompactJson({{"id", QStringLiteral("link-") + id},
+                                               {"roles", QJsonArray{"read"}},
+                                               {"link", QJsonObject{{"type", "view"},
+                                                                    {"webUrl", QStringLiteral("https://1drv.example/v/") + id}}}}));
     }
     if (request.method == "GET" && what == QStringLiteral("content")) {
         ScriptedAnswer a = ScriptedAnswer::text(200, m_items[id].content.toStdString(), "application/octet-stream");
@@ -209,11 +325,7 @@ ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
     if (request.method == "PUT" && what == QStringLiteral("children") && parts.value(3) == QStringLiteral("content")) {
         if (request.bodySize > kSimpleUploadLimit)
             return apiError(413, QStringLiteral("requestEntityTooLarge"), QStringLiteral("The simple upload takes up to 4 MB"));
-        const QString name = parts.value(2);
-        QString target = idOf(id, name);
-        if (target.isEmpty())
-            target = addFile(id, name, {});
-        m_items[target].content = QByteArray::fromStdString(request.body);
+        const QString target = store(id, parts.value(2), QByteArray::fromStdString(request.body));
         return ScriptedAnswer::text(201, CompactJson(metadata(m_items[target])));
     }
     return apiError(400, QStringLiteral("invalidRequest"), QStringLiteral("Unsupported request"));

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     const QString settings = ScriviImpostazioni(
         "fintogoogle",
         QStringLiteral("[Test]\nCaFile=%1\n[Addresses]\nhttps://www.googleapis.com=%2\nhttps://accounts.google.com=%2\n"
+                       "https://oauth2.googleapis.com=%2\n"
                        "[GoogleDrive]\nClientId4=fintogoogle-4\nClientSecret4=fintogoogle\n")
             .arg(QString::fromStdString(fake.server().caFile()), base));
     if (settings.isEmpty())

@@ -1,0 +1,304 @@
+// Faults of the services met by the cloud dialog: a Dropbox direct save
+// stores exactly the path asked for or fails with the reason; a service out
+// of reach keeps the stored tokens and says so; an expired Dropbox token is
+// refreshed without a login; listings and downloads that do not come whole
+// are said, never shown as complete.
+
+#include "CloudDropBox.h"
+#include "DialogoFixture.h"
+#include "FreePort.h"
+#include "LogicaCloud.h"
+#include "TestCertificateAuthority.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+class CloudFormGuastiTest : public DialogoFixture {
+public:
+    QString lavori() { return cartellaDropbox(QStringLiteral("Lavori")); }
+    // A direct save of the local file into "\Documenti Orvilo Tarvesi\Lavori".
+    bool salvaInLavori(const QString& nome, const QByteArray& contenuto)
+    {
+        lavori();
+        nuovoDialogo(3);
+        if (!form->ConnettiCloud())
+            return false;
+        form->cParentFolderPath = QStringLiteral("\\%1\\Lavori").arg(QString::fromLatin1(kProdotto));
+        form->cFileName = local(nome, contenuto);
+        return form->SalvaDiretto(false);
+    }
+};
+
+// Each save either stores the document at exactly the path asked for, or
+// fails with its reason and leaves the drive as it was.
+struct SalvataggioDropbox {
+    const char* nome;
+    QString documento;
+    QByteArray presente; // already on the drive under that name, when not empty
+    std::function<void(fakes::DropBoxFake&)> guasto;
+    QString motivo; // empty: stored; else the beginning of the reason of the failure
+};
+
+class DropboxSalvaTest : public CloudFormGuastiTest, public ::testing::WithParamInterface<SalvataggioDropbox> {};
+
+TEST_P(DropboxSalvaTest, StoresExactlyThePathAskedForOrFailsWithTheReason)
+{
+    const SalvataggioDropbox& caso = GetParam();
+    giaCollegato(3);
+    lavori();
+    if (!caso.presente.isEmpty())
+        dropbox.addFile(lavori() + u'/' + caso.documento, caso.presente);
+    const QStringList prima = dropbox.paths();
+    if (caso.guasto)
+        caso.guasto(dropbox);
+    const bool salvato = salvaInLavori(caso.documento, "nuovo");
+    EXPECT_EQ(salvato, caso.motivo.isEmpty()) << form->cMotivo.toStdString();
+    if (salvato) {
+        EXPECT_EQ(dropbox.content(lavori() + u'/' + caso.documento), "nuovo");
+        EXPECT_EQ(form->cResult, form->cFileName);
+        EXPECT_EQ(nomiDropbox(lavori()), QStringList{caso.documento});
+    } else {
+        EXPECT_TRUE(form->cResult.isEmpty());
+        EXPECT_TRUE(form->cMotivo.startsWith(caso.motivo)) << form->cMotivo.toStdString();
+        EXPECT_EQ(dropbox.paths(), prima);
+    }
+    EXPECT_FALSE(dropbox.exists(lavori() + QStringLiteral("/Prezzi A"))); // a name is never split
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, DropboxSalvaTest,
+    ::testing::Values(
+        SalvataggioDropbox{"NameHoldingABackslash", QStringLiteral("Prezzi A\\B.QK5"), {}, {}, {}},
+        SalvataggioDropbox{"OverANameHoldingABackslash", QStringLiteral("Prezzi A\\B.QK5"), "vecchio", {}, {}},
+        SalvataggioDropbox{"MetadataAnswered500", QStringLiteral("Perizia.QK5"), "vecchio",
+                           [](fakes::DropBoxFake& d) { d.failCall(QStringLiteral("files/get_metadata"), 500); },
+                           QStringLiteral("Il servizio ha risposto con un errore (HTTP 500")},
+        SalvataggioDropbox{"StoredUnderAnotherName", QStringLiteral("Perizia.QK5"), {},
+                           [](fakes::DropBoxFake& d) {
+                               d.server.enqueue("POST", "/2/files/upload",
+                                                fakes::ScriptedAnswer::text(200, R"({".tag":"file","name":"Perizia (1).QK5",)"
+                                                                                 R"("path_display":"/Documenti Orvilo Tarvesi/Lavori/Perizia (1).QK5","id":"id:9"})"));
+                           },
+                           QStringLiteral("Il servizio non ha risposto correttamente.")},
+        SalvataggioDropbox{"UploadAnswered500", QStringLiteral("Perizia.QK5"), "vecchio",
+                           [](fakes::DropBoxFake& d) { d.failCall(QStringLiteral("files/upload"), 500); },
+                           QStringLiteral("Il servizio ha risposto con un errore (HTTP 500")}),
+    [](const ::testing::TestParamInfo<SalvataggioDropbox>& info) { return std::string(info.param.nome); });
+
+// When the new document did not go up and the old one cannot be put back,
+// the old one stays set aside under a dated name with its extension, which
+// the dialog lists, and the reason names it.
+TEST_F(CloudFormGuastiTest, ADocumentSetAsideThatCannotBePutBackIsNamedAndListed)
+{
+    giaCollegato(3);
+    dropbox.addFile(lavori() + QStringLiteral("/Perizia.QK5"), "vecchio");
+    dropbox.failCall(QStringLiteral("files/upload"), 500);
+    dropbox.failCall(QStringLiteral("files/move"), 500, 1);
+    EXPECT_FALSE(salvaInLavori(QStringLiteral("Perizia.QK5"), "nuovo"));
+    const QStringList rimasti = nomiDropbox(lavori());
+    ASSERT_EQ(rimasti.size(), 1);
+    const QString copia = rimasti.first();
+    EXPECT_TRUE(copia.endsWith(QStringLiteral("_Perizia.QK5"))) << copia.toStdString();
+    EXPECT_EQ(dropbox.content(lavori() + u'/' + copia), "vecchio");
+    EXPECT_TRUE(form->cMotivo.endsWith(QStringLiteral("\nIl documento precedente è conservato su Dropbox come \"") + copia
+                                       + QStringLiteral("\".")))
+        << form->cMotivo.toStdString();
+
+    nuovoDialogo(3);
+    ASSERT_TRUE(form->ConnettiCloud());
+    form->TreeViewSTRUTTURA->setCurrentItem(form->TreeViewSTRUTTURA->topLevelItem(0)->child(0));
+    ASSERT_EQ(form->cxGridSTRUTTURA->rowCount(), 1);
+    EXPECT_EQ(form->cxGridSTRUTTURA->item(0, 1)->text(), copia);
+}
+
+// A service that cannot be asked keeps the stored tokens, starts no login
+// and says what went wrong; only a refused grant empties the token file.
+struct Connessione {
+    const char* nome;
+    int servizio;
+    std::function<void(CloudFormGuastiTest&)> guasto;
+    QString messaggio; // its beginning
+    bool tokenIntatti;
+};
+
+class CloudFormConnessioneTest : public CloudFormGuastiTest, public ::testing::WithParamInterface<Connessione> {};
+
+TEST_P(CloudFormConnessioneTest, OnlyARefusedGrantEmptiesTheTokens)
+{
+    const Connessione& caso = GetParam();
+    giaCollegato(caso.servizio);
+    const QByteArray token = testsupport::readAll(fileToken(caso.servizio));
+    ASSERT_FALSE(token.isEmpty());
+    caso.guasto(*this);
+    nuovoDialogo(caso.servizio);
+    EXPECT_FALSE(form->ConnettiCloud());
+    const bool detto = std::any_of(messaggi.cbegin(), messaggi.cend(),
+                                   [&caso](const QString& m) { return m.startsWith(caso.messaggio); });
+    EXPECT_TRUE(detto) << messaggi.join(u'|').toStdString();
+    if (caso.tokenIntatti)
+        EXPECT_EQ(messaggi.size(), 1) << messaggi.join(u'|').toStdString();
+    EXPECT_EQ(form->TreeViewSTRUTTURA->topLevelItemCount(), 0);
+    EXPECT_EQ(testsupport::readAll(fileToken(caso.servizio)) == token, caso.tokenIntatti);
+    if (caso.tokenIntatti) {
+        EXPECT_TRUE(dropbox.webTargets().empty()); // no login was started
+        EXPECT_TRUE(onedrive.loginPaths().empty());
+    }
+}
+
+const QString kConnessioneDropbox = QStringLiteral("Riscontrato un errore durante la connessione a Dropbox.\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, CloudFormConnessioneTest,
+    ::testing::Values(
+        Connessione{"DropboxUnreachable", 3, [](CloudFormGuastiTest& t) { t.dropbox.server.stop(); },
+                    kConnessioneDropbox + QStringLiteral("Il servizio non è raggiungibile ("), true},
+        Connessione{"DropboxProfile500", 3,
+                    [](CloudFormGuastiTest& t) {
+                        t.dropbox.failCall(QStringLiteral("users/get_current_account"), 503);
+                    },
+                    kConnessioneDropbox + QStringLiteral("Il servizio ha risposto con un errore (HTTP 503: internal_error/)."),
+                    true},
+        Connessione{"DropboxTokenCall500", 3,
+                    [](CloudFormGuastiTest& t) {
+                        t.dropbox.expireAccessToken();
+                        t.dropbox.server.enqueue("POST", "/oauth2/token", fakes::ScriptedAnswer::text(500, "{}"));
+                    },
+                    kConnessioneDropbox + QStringLiteral("Il servizio ha risposto con un errore (HTTP 500)."), true},
+        Connessione{"GoogleCertificateRefused", 1,
+                    [](CloudFormGuastiTest& t) {
+                        static fakes::TestCertificateAuthority altra;
+                        t.fidatiDi(altra.caFile());
+                    },
+                    QStringLiteral("Riscontrato un errore durante la connessione a Google Drive.\nLa connessione sicura "
+                                   "con il servizio non è riuscita: il suo certificato non è stato accettato ("),
+                    true},
+        Connessione{"OneDriveAnswersAPage", 2,
+                    [](CloudFormGuastiTest& t) {
+                        t.onedrive.server.enqueue("GET", "/v1.0/drive/items/root",
+                                                  fakes::ScriptedAnswer::text(200, "<html>Manutenzione</html>", "text/html"));
+                    },
+                    QStringLiteral("Riscontrato un errore durante la connessione a Microsoft One Drive.\nIl servizio non "
+                                   "ha risposto correttamente."),
+                    true},
+        Connessione{"DropboxGrantRefused", 3,
+                    [](CloudFormGuastiTest& t) {
+                        t.dropbox.expireAccessToken();
+                        t.dropbox.refreshToken = QStringLiteral("un-altro");
+                        t.dropbox.consent = fakes::DropBoxFake::Consent::Deny;
+                    },
+                    QStringLiteral("Autenticazione a Dropbox non riuscita."), false}),
+    [](const ::testing::TestParamInfo<Connessione>& info) { return std::string(info.param.nome); });
+
+TEST_F(CloudFormGuastiTest, ATakenCallbackPortAndAMissingRegistrationAreSaid)
+{
+    const int presa = HoldLoopbackPort(portaDropbox);
+    ASSERT_GE(presa, 0);
+    nuovoDialogo(3);
+    EXPECT_FALSE(form->ConnettiCloud());
+    ::close(presa);
+    EXPECT_EQ(messaggi, QStringList{QStringLiteral("Impossibile avviare l'autenticazione a Dropbox.\nLa porta %1 di "
+                                                   "questo computer, a cui il servizio restituisce l'autorizzazione, è già "
+                                                   "usata da un altro programma.")
+                                        .arg(portaDropbox)});
+    EXPECT_TRUE(dropbox.webTargets().empty());
+}
+
+// Dropbox hands out access tokens of four hours: an expired one is renewed
+// with the refresh token, at connection and in the middle of the work,
+// without a login window.
+TEST_F(CloudFormGuastiTest, AnExpiredDropboxTokenIsRefreshedWithoutALogin)
+{
+    giaCollegato(3);
+    const QByteArray token = testsupport::readAll(fileToken(3));
+    dropbox.expireAccessToken();
+    nuovoDialogo(3);
+    ASSERT_TRUE(form->ConnettiCloud()) << messaggi.join(u'|').toStdString();
+    EXPECT_TRUE(messaggi.isEmpty());
+    EXPECT_EQ(dropbox.refreshes(), 1);
+    EXPECT_EQ(form->AdvDropBox1->FToken_Access, dropbox.accessToken);
+
+    dropbox.expireAccessToken();
+    form->cParentFolderPath = u'\\' + QString::fromLatin1(kProdotto);
+    form->cFileName = local(QStringLiteral("Perizia.QK5"), "perizia");
+    EXPECT_TRUE(form->SalvaDiretto(false));
+    EXPECT_EQ(dropbox.refreshes(), 2);
+    EXPECT_EQ(dropbox.content(QStringLiteral("/%1/Perizia.QK5").arg(QString::fromLatin1(kProdotto))), "perizia");
+    EXPECT_TRUE(dropbox.webTargets().empty());
+    EXPECT_EQ(testsupport::readAll(fileToken(3)), token);
+}
+
+// A listing that does not come back whole (a page that is not JSON, a later
+// page that fails) is said, and no tree is shown; a download cut short is
+// said too, and leaves no file.
+TEST_F(CloudFormGuastiTest, ListingsAndDownloadsThatDoNotComeWholeAreSaid)
+{
+    const struct Caso {
+        const char* nome;
+        int servizio;
+        std::function<void(CloudFormGuastiTest&)> guasto;
+        QString motivo;
+    } casi[] = {
+        {"Google Drive page of HTML", 1,
+         [](CloudFormGuastiTest& t) {
+             t.google.addFolder("Documenti Orvilo Tarvesi");
+             t.google.server().route("GET", "/drive/v2/files/", fakes::ScriptedAnswer::text(200, "<html>Errore</html>", "text/html"));
+         },
+         QStringLiteral("Il servizio non ha risposto correttamente.")},
+        {"Dropbox later page failing", 3,
+         [](CloudFormGuastiTest& t) {
+             for (int i = 0; i < 5; ++i)
+                 t.dropbox.addFile(t.lavori() + QStringLiteral("/Doc%1.QK5").arg(i), "x");
+             t.dropbox.failCall(QStringLiteral("files/list_folder/continue"), 500, 1);
+         },
+         QStringLiteral("Il servizio ha risposto con un errore (HTTP 500: internal_error/).")},
+        {"OneDrive page of HTML", 2,
+         [](CloudFormGuastiTest& t) {
+             const QString prodotto = t.onedrive.addFolder(QStringLiteral("root"), QString::fromLatin1(kProdotto));
+             for (int i = 0; i < 5; ++i)
+                 t.onedrive.addFile(prodotto, QStringLiteral("Doc%1.QK5").arg(i), "x");
+             t.onedrive.server.route("GET", "/v1.0/drive/items/" + prodotto.toStdString() + "/children",
+                                     fakes::ScriptedAnswer::text(200, "<html>Errore</html>", "text/html"));
+         },
+         QStringLiteral("Il servizio non ha risposto correttamente.")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        messaggi.clear();
+        giaCollegato(caso.servizio);
+        caso.guasto(*this);
+        nuovoDialogo(caso.servizio);
+        EXPECT_FALSE(form->ConnettiCloud());
+        EXPECT_EQ(messaggi, QStringList{QStringLiteral("Riscontrato un errore durante la lettura delle cartelle di ")
+                                        + NomeServizio(caso.servizio) + QStringLiteral(".\n") + caso.motivo})
+            << messaggi.join(u'|').toStdString();
+        EXPECT_EQ(form->TreeViewSTRUTTURA->topLevelItemCount(), 0);
+    }
+
+    messaggi.clear();
+    dropbox.addFile(cartellaDropbox(QStringLiteral("Consegne")) + QStringLiteral("/Perizia.QK5"), QByteArray(100000, 'p'));
+    dropbox.server.enqueue("POST", "/2/files/download", fakes::ScriptedAnswer::cutShort(std::string(100000, 'p'), 4000));
+    nuovoDialogo(3);
+    ASSERT_TRUE(form->ConnettiCloud());
+    const auto nodi = form->TreeViewSTRUTTURA->findItems(QStringLiteral("Consegne"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(nodi.size(), 1);
+    form->TreeViewSTRUTTURA->setCurrentItem(nodi.first());
+    ASSERT_EQ(form->cxGridSTRUTTURA->rowCount(), 1);
+    form->cxGridSTRUTTURATableView1CellDblClick(0);
+    EXPECT_TRUE(form->cResult.isEmpty());
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_EQ(messaggi[0], QStringLiteral("Riscontrato un errore durante lo scaricamento di \"Perizia.QK5\" da Dropbox.\n"
+                                          "Il servizio non ha risposto correttamente."));
+    EXPECT_FALSE(QFile::exists(QDir(form->cTempPath).filePath(QStringLiteral("Perizia.QK5"))));
+}
+
+} // namespace
