@@ -164,7 +164,8 @@ void PageRenderer::drawPage(QPainter* painter, int page)
         m_chunked->drawBody(painter, page);
     else
         drawBody(painter, page);
-    drawFooter(painter, page);
+    drawPageText(painter, page, true);
+    drawPageText(painter, page, false);
 }
 
 void PageRenderer::drawBody(QPainter* painter, int page) const
@@ -207,26 +208,29 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     painter->restore();
 }
 
-void PageRenderer::drawFooter(QPainter* painter, int page)
+void PageRenderer::drawPageText(QPainter* painter, int page, bool header)
 {
-    if (m_doc.footer()->isEmpty())
+    const PageText which = m_doc.pageTextOn(page, header);
+    if (m_doc.pageText(which)->isEmpty())
         return;
     const PageSetup& ps = m_doc.page;
-    if (!m_footer) {
-        m_footer.reset(m_doc.footer()->clone());
-        m_footer->setUndoRedoEnabled(false);
+    std::unique_ptr<QTextDocument>& copy = m_pageTexts[size_t(which)];
+    if (!copy) {
+        copy.reset(m_doc.pageText(which)->clone());
+        copy->setUndoRedoEnabled(false);
     }
-    QTextDocument* footer = m_footer.get();
-    substitutePageNumber(footer, page);
-    PageLayout::applyUnpaged(footer, ps);
-    const double height = footer->documentLayout()->documentSize().height();
-    const double y = ps.paperHeight - ps.marginBottom + std::max(0.0, (ps.marginBottom - height) / 2);
+    QTextDocument* text = copy.get();
+    substitutePageNumber(text, page);
+    PageLayout::applyUnpaged(text, ps);
+    const double height = text->documentLayout()->documentSize().height();
+    const double y = header ? std::max(0.0, (ps.marginTop - height) / 2)
+                            : ps.paperHeight - ps.marginBottom + std::max(0.0, (ps.marginBottom - height) / 2);
     painter->save();
     painter->translate(ps.marginLeft, y);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
-    footer->documentLayout()->draw(painter, ctx);
-    drawFrames(painter, footer, 0, height + 1);
+    text->documentLayout()->draw(painter, ctx);
+    drawFrames(painter, text, 0, height + 1);
     painter->restore();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Draws one page of a RichDocument: the body's slice for that page and the
-// footer with the page number. The painter works in twips from the paper's
+// Draws one page of a RichDocument: the body's slice for that page, and the
+// header and footer the page shows, with the page number. The painter works in twips from the paper's
 // top-left corner; callers scale it to their device.
 
 #include "RichDocument.h"
@@ -31,7 +31,8 @@ public:
 
 private:
     void drawBody(QPainter* painter, int page) const;
-    void drawFooter(QPainter* painter, int page);
+    // The page's header (at the middle of the top margin) or footer (of the bottom one).
+    void drawPageText(QPainter* painter, int page, bool header);
 
     struct FixedPicture {
         QString name;
@@ -49,8 +50,8 @@ private:
     mutable std::unique_ptr<class ChunkedLayout> m_chunked;
     mutable bool m_decided = false;
     QList<FixedPicture> m_fixed;
-    // A copy of the footer whose page numbers are rewritten for each page.
-    std::unique_ptr<QTextDocument> m_footer;
+    // Copies of the page texts whose page numbers are rewritten for each page.
+    std::unique_ptr<QTextDocument> m_pageTexts[kPageTexts];
 };
 
 } // namespace richtext

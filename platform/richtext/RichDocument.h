@@ -1,9 +1,10 @@
 #pragma once
 // A rich text as the program keeps it: the body, the page it is laid out on
-// and the page footer (which may hold a page-number field).
+// and the texts in the page margins (the footer may hold a page-number field).
 
 #include <QTextDocument>
 
+#include <array>
 #include <memory>
 
 namespace richtext {
@@ -16,21 +17,33 @@ struct PageSetup {
     int marginRight = 1134;
     int marginTop = 1134;
     int marginBottom = 1134;
+    // The first page shows its own header and footer; left (even) pages show theirs.
+    bool titlePage = false;
+    bool facingPages = false;
     bool operator==(const PageSetup&) const = default;
 };
+
+// The texts of the page margins: header and footer of every page (of right
+// pages when left pages have their own), of left pages and of the first page.
+enum class PageText { Header, Footer, HeaderLeft, FooterLeft, HeaderFirst, FooterFirst };
+constexpr int kPageTexts = 6;
 
 class RichDocument {
 public:
     RichDocument();
     QTextDocument* body() const { return m_body.get(); }
-    QTextDocument* footer() const { return m_footer.get(); }
+    QTextDocument* pageText(PageText which) const { return m_pageTexts[size_t(which)].get(); }
+    QTextDocument* header() const { return pageText(PageText::Header); }
+    QTextDocument* footer() const { return pageText(PageText::Footer); }
+    // The header or footer shown on a page (from 1).
+    PageText pageTextOn(int page, bool header) const;
     PageSetup page;
-    // Empties body and footer and puts the default page back.
+    // Empties body and page texts and puts the default page back.
     void clear();
 
 private:
     std::unique_ptr<QTextDocument> m_body;
-    std::unique_ptr<QTextDocument> m_footer;
+    std::array<std::unique_ptr<QTextDocument>, kPageTexts> m_pageTexts;
 };
 
 } // namespace richtext

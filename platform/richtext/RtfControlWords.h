@@ -18,7 +18,9 @@ enum class Kind {
 enum class Kw {
     None,
     // destinations
-    Rtf, FontTbl, ColorTbl, Pict, ShpPict, ShapeProperty, Field, FldInst, FldRslt, Footer, NestTableProps, Footnote, ListTable, ListText,
+    Rtf, FontTbl, ColorTbl, Pict, ShpPict, ShapeProperty, Field, FldInst, FldRslt, NestTableProps, Footnote, ListTable, ListText,
+    // the page texts, in the order of PageText
+    Header, Footer, HeaderLeft, FooterLeft, HeaderFirst, FooterFirst,
     // tables of the header, Unicode
     Red, Green, Blue, Deff, Uc, U,
     // character format
@@ -34,7 +36,7 @@ enum class Kw {
     // ends of paragraphs, cells and rows; the page number
     Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn, ChFtn,
     // page
-    PaperW, PaperH, MargL, MargR, MargT, MargB,
+    PaperW, PaperH, MargL, MargR, MargT, MargB, TitlePg, FacingP,
     // characters
     Line, Tab,
     // code pages of the document and of fonts
@@ -59,7 +61,7 @@ constexpr Area areaOf(Kw kw)
         return Area::Picture;
     if (kw >= Kw::Par && kw <= Kw::ChFtn)
         return Area::Break;
-    if (kw >= Kw::PaperW && kw <= Kw::MargB)
+    if (kw >= Kw::PaperW && kw <= Kw::FacingP)
         return Area::Page;
     return Area::Other;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the RTF reader makes of a text before anything touches a document:
-// paragraphs of formatted runs and tables, for the body and the footer.
+// paragraphs of formatted runs and tables, for the body and the page texts.
 
 #include "RichDocument.h"
 
@@ -70,7 +70,7 @@ struct Table {
 
 struct Model {
     QList<Item> body;
-    QList<Item> footer;
+    QList<Item> pageTexts[kPageTexts]; // by PageText
     PageSetup page;
     // Picture resources named by the image formats of the runs.
     QMap<QString, QByteArray> pictures;

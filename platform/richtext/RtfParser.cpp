@@ -108,9 +108,11 @@ void Parser::groupClose()
     m_skip = 0;
     if (m_stack.size() == 1) {
         flushNotes(Flow::Body);
-        flushNotes(Flow::Footer);
         m_sink.finish(Flow::Body, level(), blockFormat(), charFormat());
-        m_sink.finish(Flow::Footer, 0, QTextBlockFormat(), QTextCharFormat());
+        for (int i = 0; i < kPageTexts; ++i) {
+            flushNotes(flowOf(PageText(i)));
+            m_sink.finish(flowOf(PageText(i)), 0, QTextBlockFormat(), QTextCharFormat());
+        }
     }
     const GroupState closed = std::move(m_stack.back());
     m_stack.pop_back();
@@ -153,11 +155,11 @@ void Parser::destinationEnd(const GroupState& closed)
         }
         break;
     case Dest::Text:
-        if (closed.flow == Flow::Footer && top().flow != Flow::Footer) {
+        if (closed.flow != Flow::Body && top().flow != closed.flow) {
             GroupState saved = closed;
             m_stack.push_back(saved);
-            flushNotes(Flow::Footer);
-            m_sink.finish(Flow::Footer, level(), blockFormat(), charFormat());
+            flushNotes(closed.flow);
+            m_sink.finish(closed.flow, level(), blockFormat(), charFormat());
             m_stack.pop_back();
         }
         break;
@@ -394,16 +396,24 @@ void Parser::destination(const ControlWord& word)
                 state.chr.pageField = true;
         }
         break;
+    case Kw::Header:
     case Kw::Footer:
-        if (m_footerSeen || state.flow == Flow::Footer) {
+    case Kw::HeaderLeft:
+    case Kw::FooterLeft:
+    case Kw::HeaderFirst:
+    case Kw::FooterFirst: {
+        // One text of each kind: a later section's, or one inside a page text, is read over.
+        const int bit = 1 << (int(word.kw) - int(Kw::Header));
+        if ((m_pageTextsSeen & bit) || state.flow != Flow::Body) {
             state.dest = Dest::Skip;
             return;
         }
-        m_footerSeen = true;
-        state.flow = Flow::Footer;
+        m_pageTextsSeen |= bit;
+        state.flow = flowOf(PageText(int(word.kw) - int(Kw::Header)));
         state.dest = Dest::Text;
         state.para = ParaState();
         break;
+    }
     case Kw::NestTableProps:
         state.dest = Dest::NestProps;
         break;

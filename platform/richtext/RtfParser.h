@@ -108,10 +108,11 @@ private:
     bool m_listTextSeen = false; // the paragraph's label came with it
     int m_noteCount = 0;
     QString m_noteText;      // the footnote being read
-    QStringList m_notes[2];  // notes waiting for the end of their paragraph, by flow
+    QStringList m_notes[kFlows]; // notes waiting for the end of their paragraph, by flow
     std::vector<Field> m_fields;
-    RowDefBuilder m_rowDefs[2][kMaxTableNesting + 1];
-    bool m_footerSeen = false;
+    RowDefBuilder m_rowDefs[kFlows][kMaxTableNesting + 1];
+    int m_pageTextsSeen = 0; // bits by PageText: the first group of each is read
+    bool m_firstSection = true;
     // The last character format made, for the next run of the same state.
     CharState m_cachedChar;
     const Tables* m_cachedTables = nullptr;

@@ -25,7 +25,7 @@ void Parser::footnoteEnd(const GroupState& closed)
     const QString text = m_noteText.simplified().left(kMaxNote);
     m_noteText.clear();
     if (!text.isEmpty())
-        m_notes[closed.flow == Flow::Body ? 0 : 1].append(QString::number(m_noteCount) + QLatin1Char('\n') + text);
+        m_notes[size_t(closed.flow)].append(QString::number(m_noteCount) + QLatin1Char('\n') + text);
 }
 
 // \chftn: the number of the note that follows (the note's own copy of the
@@ -39,7 +39,7 @@ void Parser::footnoteMark()
 
 void Parser::flushNotes(Flow flow)
 {
-    QStringList& notes = m_notes[flow == Flow::Body ? 0 : 1];
+    QStringList& notes = m_notes[size_t(flow)];
     if (notes.isEmpty())
         return;
     QTextCharFormat plain = charFormat();

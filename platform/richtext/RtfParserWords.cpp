@@ -39,7 +39,7 @@ Parser::RowDefBuilder& Parser::rowDef()
 {
     const GroupState& state = m_stack.back();
     const int l = state.dest == Dest::NestProps ? qMax(2, level()) : 1;
-    return m_rowDefs[state.flow == Flow::Body ? 0 : 1][l];
+    return m_rowDefs[size_t(state.flow)][l];
 }
 
 void Parser::charWord(Kw kw, bool hasParam, int param)
@@ -257,6 +257,9 @@ void Parser::pageWord(Kw kw, int param)
     case Kw::MargR: page.marginRight = v; break;
     case Kw::MargT: page.marginTop = v; break;
     case Kw::MargB: page.marginBottom = v; break;
+    // The first section's page is the one the document starts with.
+    case Kw::TitlePg: page.titlePage = page.titlePage || m_firstSection; break;
+    case Kw::FacingP: page.facingPages = true; break;
     default: break;
     }
 }
@@ -287,6 +290,7 @@ void Parser::breakWord(Kw kw)
         if (m_sink.paragraphHasContent(flow))
             m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());
         m_sink.sectionEnd(flow);
+        m_firstSection = m_firstSection && flow != Flow::Body;
         break;
     case Kw::Cell:
     case Kw::NestCell:
@@ -295,7 +299,7 @@ void Parser::breakWord(Kw kw)
     case Kw::Row:
     case Kw::NestRow: {
         const int l = kw == Kw::Row ? 1 : qMax(2, level());
-        m_sink.rowEnd(flow, l, boundedRow(m_rowDefs[flow == Flow::Body ? 0 : 1][l].def), blockFormat(), charFormat());
+        m_sink.rowEnd(flow, l, boundedRow(m_rowDefs[size_t(flow)][l].def), blockFormat(), charFormat());
         break;
     }
     case Kw::ChFtn:

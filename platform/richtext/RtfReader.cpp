@@ -68,7 +68,8 @@ bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error)
         return false;
     const rtf::Model& model = sink.model();
     fill(doc.body(), model, model.body);
-    fill(doc.footer(), model, model.footer);
+    for (int i = 0; i < kPageTexts; ++i)
+        fill(doc.pageText(PageText(i)), model, model.pageTexts[i]);
     doc.page = model.page;
     return true;
 }

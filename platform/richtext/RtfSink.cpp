@@ -7,8 +7,9 @@ namespace richtext::rtf {
 
 Sink::Sink()
 {
-    m_body.items = &m_model.body;
-    m_footer.items = &m_model.footer;
+    m_builders[size_t(Flow::Body)].items = &m_model.body;
+    for (int i = 0; i < kPageTexts; ++i)
+        builder(flowOf(PageText(i))).items = &m_model.pageTexts[i];
 }
 
 void Sink::text(Flow flow, const QString& text, const QTextCharFormat& format)

@@ -59,16 +59,15 @@ private:
         bool sectionPending = false;
     };
 
-    Builder& builder(Flow flow) { return flow == Flow::Body ? m_body : m_footer; }
-    const Builder& builder(Flow flow) const { return flow == Flow::Body ? m_body : m_footer; }
+    Builder& builder(Flow flow) { return m_builders[size_t(flow)]; }
+    const Builder& builder(Flow flow) const { return m_builders[size_t(flow)]; }
     void openLevel(Builder& b, int level);
     QList<Item>& itemsAt(Builder& b);
     void addParagraph(Builder& b, int level, const QTextBlockFormat& format, const QTextCharFormat& mark, bool terminated);
     static void closeRow(OpenTable& t, const RowDef& def);
 
     Model m_model;
-    Builder m_body;
-    Builder m_footer;
+    Builder m_builders[kFlows];
     bool m_sectionStartsPage = true;
 };
 

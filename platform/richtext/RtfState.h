@@ -1,6 +1,8 @@
 #pragma once
 // The reader's group state: copied on every '{', dropped on its '}'.
 
+#include "RichDocument.h"
+
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -77,7 +79,11 @@ struct Tables {
 };
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote, ShapeProperty, ListTable, LevelText };
-enum class Flow { Body, Footer };
+// Where text goes: the body or one of the page texts, in the order of PageText.
+enum class Flow { Body, Header, Footer, HeaderLeft, FooterLeft, HeaderFirst, FooterFirst };
+constexpr int kFlows = 1 + kPageTexts;
+constexpr Flow flowOf(PageText text) { return Flow(int(text) + 1); }
+constexpr PageText pageTextOf(Flow flow) { return PageText(int(flow) - 1); }
 
 // What a \brdrw or \brsp applies to.
 enum class BorderTarget { None, Paragraph, CellLeft, CellTop, CellRight, CellBottom, Row };

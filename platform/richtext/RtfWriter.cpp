@@ -23,22 +23,25 @@ QByteArray Writer::body(const QTextDocument* doc)
     return std::exchange(m_out, QByteArray());
 }
 
-QByteArray Writer::footer(const QTextDocument* doc)
+QByteArray Writer::pageTexts(const RichDocument& doc)
 {
-    if (doc->isEmpty())
-        return {};
-    QByteArray lines = body(doc);
-    return "{\\footer" + lines + '}';
+    static const char* const kWords[kPageTexts] = {"\\header", "\\footer", "\\headerl", "\\footerl", "\\headerf",
+                                                   "\\footerf"};
+    QByteArray out;
+    for (int i = 0; i < kPageTexts; ++i) {
+        const QTextDocument* text = doc.pageText(PageText(i));
+        if (text->isEmpty())
+            continue;
+        out += '{' + QByteArray(kWords[i]) + body(text) + "}\n";
+    }
+    return out;
 }
 
-QByteArray Writer::document(const QByteArray& footer, const QByteArray& body, bool withPage) const
+QByteArray Writer::document(const QByteArray& pageTexts, const QByteArray& body, bool withPage) const
 {
     QByteArray out = header(withPage);
     out += '\n';
-    if (!footer.isEmpty()) {
-        out += footer;
-        out += '\n';
-    }
+    out += pageTexts;
     out += body;
     out += " }";
     return out;
@@ -91,9 +94,9 @@ QByteArray rtfEscapeText(const QString& text)
 QByteArray writeRtf(const RichDocument& doc)
 {
     rtf::Writer writer(doc.page);
-    const QByteArray footer = writer.footer(doc.footer());
+    const QByteArray pageTexts = writer.pageTexts(doc);
     const QByteArray body = writer.body(doc.body());
-    return writer.document(footer, body, !(doc.page == PageSetup()));
+    return writer.document(pageTexts, body, !(doc.page == PageSetup()));
 }
 
 QByteArray writeRtfRange(const RichDocument& doc, int from, int to)

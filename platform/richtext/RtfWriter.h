@@ -1,5 +1,5 @@
 #pragma once
-// The canonical RTF writer. One pass writes footer and body while numbering
+// The canonical RTF writer. One pass writes page texts and body while numbering
 // fonts and colours in the order they are first used; the header with both
 // tables is put in front at the end.
 
@@ -25,10 +25,10 @@ public:
 
     // The body of a document, one line per paragraph, table row or cell.
     QByteArray body(const QTextDocument* doc);
-    // The footer group, empty for an empty footer.
-    QByteArray footer(const QTextDocument* doc);
-    // Header + footer + body, ending with " }".
-    QByteArray document(const QByteArray& footer, const QByteArray& body, bool withPage) const;
+    // The groups of the page texts that are not empty, a line each.
+    QByteArray pageTexts(const RichDocument& doc);
+    // Header + page texts + body, ending with " }".
+    QByteArray document(const QByteArray& pageTexts, const QByteArray& body, bool withPage) const;
 
 private:
     // RtfWriter.cpp

@@ -45,6 +45,10 @@ QByteArray Writer::header(bool withPage) const
         out += "\\paperw" + QByteArray::number(m_page.paperWidth) + "\\paperh" + QByteArray::number(m_page.paperHeight)
             + "\\margl" + QByteArray::number(m_page.marginLeft) + "\\margr" + QByteArray::number(m_page.marginRight)
             + "\\margt" + QByteArray::number(m_page.marginTop) + "\\margb" + QByteArray::number(m_page.marginBottom);
+        if (m_page.facingPages)
+            out += "\\facingp";
+        if (m_page.titlePage)
+            out += "\\titlepg";
     }
     return out;
 }

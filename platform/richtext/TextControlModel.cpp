@@ -37,7 +37,8 @@ TextControlModel::TextControlModel()
 {
     const QFont font(QStringLiteral("Arial"), 10);
     m_doc.body()->setDefaultFont(font);
-    m_doc.footer()->setDefaultFont(font);
+    for (int i = 0; i < kPageTexts; ++i)
+        m_doc.pageText(PageText(i))->setDefaultFont(font);
     m_imageFilters = QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif *.tif *.tiff);;Tutti i file (*)");
     PageLayout::apply(m_doc.body(), m_doc.page);
     resetCursors();

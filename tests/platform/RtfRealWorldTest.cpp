@@ -194,3 +194,43 @@ TEST(RtfRealWorld, ListLabelsMadeFromTheListTableWhenTheTextHasNone)
           "\\pard\\ls2 Voce\\par\\pard Fine\\par}");
     EXPECT_EQ(text.toStdString(), QStringLiteral("1.\tPrimo\na)\tSotto\nb)\tAltro\n2.\tSecondo\n3.\tTerzo\n•\tVoce\nFine").toStdString());
 }
+
+TEST(RtfRealWorld, HeadersAndFootersShowOnTheirPagesAndAreWrittenBack)
+{
+    if (!richtexttest::havePoppler())
+        GTEST_SKIP() << "poppler-utils assenti";
+    // A first page and left pages of their own; the header numbers the pages.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\facingp\\titlepg"
+        "{\\headerr \\pard\\f0 Destra {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}{\\headerl \\pard\\f0 Sinistra\\par}"
+        "{\\headerf \\pard\\f0 Copertina\\par}{\\footer \\pard\\f0 Piede comune\\par}"
+        "\\pard\\f0 Uno\\page Due\\page Tre\\par}";
+    RichDocument doc;
+    ASSERT_TRUE(readRtf(rtf, doc));
+    EXPECT_TRUE(doc.page.titlePage);
+    EXPECT_TRUE(doc.page.facingPages);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pagine.pdf"));
+    QString error;
+    ASSERT_TRUE(savePdf(doc, pdf, {}, &error)) << error.toStdString();
+    ASSERT_EQ(richtexttest::pdfPages(pdf), 3);
+    const QString first = richtexttest::pdfText(pdf, 1, 1);
+    const QString second = richtexttest::pdfText(pdf, 2, 2);
+    const QString third = richtexttest::pdfText(pdf, 3, 3);
+    // The first page's footer is its own, and empty.
+    EXPECT_TRUE(first.contains(QStringLiteral("Copertina")) && !first.contains(QStringLiteral("Piede"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("Sinistra")) && !second.contains(QStringLiteral("Piede"))) << second.toStdString();
+    EXPECT_TRUE(third.contains(QStringLiteral("Destra 3")) && third.contains(QStringLiteral("Piede comune")))
+        << third.toStdString();
+    // The header stands above the text.
+    const QList<richtexttest::PdfWord> words = richtexttest::pdfWords(pdf);
+    EXPECT_LT(richtexttest::pdfWord(words, QStringLiteral("Copertina")).box.bottom(),
+              richtexttest::pdfWord(words, QStringLiteral("Uno")).box.top());
+
+    const QByteArray written = writeRtf(doc);
+    for (const char* part : {"\\facingp\\titlepg", "{\\header\\pard", "{\\headerl\\pard", "{\\headerf\\pard", "{\\footer\\pard"})
+        EXPECT_TRUE(written.contains(part)) << part << "\n" << written.toStdString();
+    RichDocument again;
+    ASSERT_TRUE(readRtf(written, again));
+    EXPECT_EQ(writeRtf(again), written);
+}

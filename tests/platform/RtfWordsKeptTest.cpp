@@ -49,6 +49,15 @@ std::vector<Fixture> fixtures()
          {QStringLiteral("Capitolo primo."), QStringLiteral("Capitolo secondo."), QStringLiteral("Di seguito."),
           QStringLiteral("Tabella in pagina nuova.")},
          3},
+        {"headers of every kind",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\facingp\\titlepg{\\header \\pard\\f0 Intestazione dispari\\par}"
+         "{\\headerl \\pard\\f0 Intestazione pari\\par}{\\headerf \\pard\\f0 Intestazione prima pagina\\par}"
+         "{\\footerl \\pard\\f0 Piede pari\\par}{\\footerf \\pard\\f0 Piede prima pagina\\par}"
+         "{\\footerr \\pard\\f0 Piede dispari\\par}\\pard\\f0 Pagina uno\\page Pagina due\\page Pagina tre\\par}",
+         {QStringLiteral("Intestazione dispari"), QStringLiteral("Intestazione pari"),
+          QStringLiteral("Intestazione prima pagina"), QStringLiteral("Piede pari"), QStringLiteral("Piede prima pagina"),
+          QStringLiteral("Piede dispari"), QStringLiteral("Pagina tre")},
+         3},
         {"Mac Japanese",
          "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fnil\\fcharset78 Osaka;}{\\f1\\fnil Arial;}}\\f0 "
          "\\'93\\'fa\\'96\\'7b\\'8c\\'ea\\'82\\'cc\\'83\\'65\\'83\\'4c\\'83\\'58\\'83\\'67 {\\f1 \\'93\\'fa\\'96\\'7b}\\par}",
@@ -65,10 +74,13 @@ std::vector<Fixture> fixtures()
     };
 }
 
-// What a reader sees of the document: the text of every part, one line each.
+// What a reader sees of the document: the text of the body and of every page text.
 QString shownText(const RichDocument& doc)
 {
-    return visiblePlainText(doc.body()) + QLatin1Char('\n') + visiblePlainText(doc.footer());
+    QString text = visiblePlainText(doc.body());
+    for (int i = 0; i < kPageTexts; ++i)
+        text += QLatin1Char('\n') + visiblePlainText(doc.pageText(PageText(i)));
+    return text;
 }
 
 void expectWords(const Fixture& f, const QString& text, const char* where)
