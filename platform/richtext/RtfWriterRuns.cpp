@@ -166,6 +166,9 @@ void Writer::runs(const QTextBlock& b, bool cellStart)
         // The first block of a cell shares its format with the cell: the cell's shading is no highlight.
         if (cellStart)
             mark.clearProperty(QTextFormat::BackgroundBrush);
+        // A paragraph mark in \super is lost by readers that hold superscript
+        // text back for a footnote mark, and with it the paragraph break.
+        mark.clearProperty(QTextFormat::TextVerticalAlignment);
         m_out += charProperties(mark);
         return;
     }
@@ -191,6 +194,19 @@ void Writer::runs(const QTextBlock& b, bool cellStart)
             m_out += ' ';
             text(s);
             m_out += "}}";
+            continue;
+        }
+        if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript
+            || f.verticalAlignment() == QTextCharFormat::AlignSubScript) {
+            // A group of its own: some readers hold superscript text back
+            // (it may be a footnote mark) until \nosupersub or the group's
+            // end, and lose it, with the rest of the paragraph, on \plain.
+            // After the group the run before it is in force again.
+            m_out += '{';
+            m_out += props;
+            m_out += ' ';
+            text(s);
+            m_out += '}';
             continue;
         }
         if (props != current) {

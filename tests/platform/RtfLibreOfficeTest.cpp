@@ -1,6 +1,9 @@
 // RTF written by the office suite (made at run time from a small HTML page)
-// is read without losing text, table cells or bold and italic runs.
+// is read without losing text, table cells or bold and italic runs; what we
+// write, as RTF and as DOC, the office suite reads whole.
+#include "richtext/OfficeConverter.h"
 #include "richtext/Rtf.h"
+#include "richtext/TextControlModel.h"
 
 #include "TestSupport.h"
 
@@ -98,4 +101,43 @@ TEST(RtfLibreOffice, ConvertedDocumentKeepsTextTableAndRuns)
     ASSERT_TRUE(readRtf(ours, again));
     EXPECT_EQ(writeRtf(again), ours);
     EXPECT_EQ(again.body()->toPlainText(), text);
+}
+
+// Superscript and subscript runs (m², m³, footnote marks) anywhere in a
+// paragraph: the office suite reads every word and paragraph break of our
+// RTF and of the DOC it makes from it.
+TEST(RtfLibreOffice, OurRtfAndDocKeepTextAfterSuperscripts)
+{
+    if (officeProgram().isEmpty())
+        GTEST_SKIP() << "soffice is not installed";
+    TextControlModel tx;
+    ASSERT_TRUE(tx.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 "
+                           "Superficie di 120 m{\\super 2} da pavimentare\\par "
+                           "Volume di 3 m{\\super 3}\\par "
+                           "{\\super 1} Nota in apertura\\par "
+                           "{\\super\\par}"
+                           "Acqua H{\\sub 2}O pulita e CO{\\sub 2}\\par "
+                           "Il prezzo{\\super 12} vale per il 2026.\\par "
+                           "Fine del testo\\par}",
+                           false));
+    const QStringList lines{QStringLiteral("Superficie di 120 m2 da pavimentare"), QStringLiteral("Volume di 3 m3"),
+                            QStringLiteral("1 Nota in apertura"), QString(), QStringLiteral("Acqua H2O pulita e CO2"),
+                            QStringLiteral("Il prezzo12 vale per il 2026."), QStringLiteral("Fine del testo")};
+    const auto officeText = [&lines](const QByteArray& bytes, const QString& suffix) {
+        QByteArray txt;
+        QString error;
+        EXPECT_TRUE(convertWithOffice(bytes, suffix, QStringLiteral("txt:Text (encoded):UTF8"), &txt, &error))
+            << error.toStdString();
+        // The lines asked for, as one text for a readable failure.
+        const QStringList read = QString::fromUtf8(txt).remove(QChar(0xfeff)).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+        return read.mid(0, lines.size()).join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string expected = lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(officeText(tx.rtf(), QStringLiteral("rtf")), expected) << tx.rtf().constData();
+
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("Superfici.DOC"));
+    QString error;
+    ASSERT_TRUE(tx.save(doc, SaveDoc, &error)) << error.toStdString();
+    EXPECT_EQ(officeText(testsupport::readAll(doc), QStringLiteral("doc")), expected);
 }

@@ -47,7 +47,7 @@ std::vector<Case> cases()
          "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Times New Roman;}}"
          "{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}\n"
          "\\pard\\plain\\f0\\fs20 Normale \\plain\\f0\\fs20\\b grassetto\\plain\\f0\\fs20\\i  corsivo\\plain\\f1\\fs28\\ul "
-         "sottolineato\\plain\\f1\\fs28\\strike  barrato\\plain\\f0\\fs20\\super 2\\plain\\f0\\fs20\\sub i"
+         "sottolineato\\plain\\f1\\fs28\\strike  barrato{\\plain\\f0\\fs20\\super 2}{\\plain\\f0\\fs20\\sub i}"
          "\\plain\\f0\\fs20\\cf1  rosso\\plain\\f0\\fs20\\highlight2  giallo\\plain\\f0\\fs20\\b\\i\\ul\\cf1\\highlight2  tutto\\par }"},
         {"accents and unicode",
          kHead + "\\pard\\plain\\f0\\fs24 Citt\\'e0 perch\\'e9 \\'80 100 \\u1488?\\u937? \\'ab\\'bb "
