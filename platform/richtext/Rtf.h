@@ -28,8 +28,10 @@ bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error = nullptr
 
 // Reads an RTF text and inserts its body at the cursor (replacing the
 // cursor's selection) as one undo step; the cursor ends after the inserted
-// text. Footer and page setup of the text are ignored. On error nothing changes.
-bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error = nullptr);
+// text. Footer and page setup of the text are ignored; tables too wide for
+// the cell they go into, or for `page` when given, are narrowed to fit. On
+// error nothing changes.
+bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error = nullptr, const PageSetup* page = nullptr);
 
 // Writes the whole document.
 QByteArray writeRtf(const RichDocument& doc);

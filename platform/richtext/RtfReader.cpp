@@ -2,7 +2,9 @@
 #include "Rtf.h"
 
 #include "RtfBuilder.h"
+#include "PageLayout.h"
 #include "RtfParser.h"
+#include "TableFit.h"
 #include "TableSpacing.h"
 
 #include <QTextCursor>
@@ -39,6 +41,7 @@ bool parse(const QByteArray& rtf, rtf::Sink& sink, RtfError* error)
 
 void fill(QTextDocument* doc, const rtf::Model& model, const QList<rtf::Item>& items)
 {
+    const PageSetup& page = model.page;
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
@@ -55,6 +58,8 @@ void fill(QTextDocument* doc, const rtf::Model& model, const QList<rtf::Item>& i
     rtf::insertItems(cursor, items, true, &tables);
     keepEmptyLinesAfter(tables);
     cursor.endEditBlock();
+    // Once the edit is over: only then do the tables know where they stand.
+    fitTables(tables, PageLayout::contentWidth(page), page.paperWidth - page.marginLeft);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
 }
@@ -74,7 +79,7 @@ bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error)
     return true;
 }
 
-bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error)
+bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error, const PageSetup* page)
 {
     rtf::Sink sink;
     if (!parse(rtf, sink, error))
@@ -87,6 +92,14 @@ bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error)
     rtf::insertItems(cursor, model.body, false, &tables);
     keepEmptyLinesAfter(tables);
     cursor.endEditBlock();
+    if (!tables.isEmpty()) {
+        cursor.joinPreviousEditBlock();
+        if (page)
+            fitTables(tables, PageLayout::contentWidth(*page), page->paperWidth - page->marginLeft);
+        else
+            fitTables(tables, 0, 0);
+        cursor.endEditBlock();
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The writer's entry points and its walk over frames and blocks.
 #include "RtfWriter.h"
 
+#include "PageLayout.h"
 #include "Rtf.h"
 #include "RichFormat.h"
 
@@ -55,7 +56,7 @@ void Writer::frame(const QTextFrame* f, int depth)
             line();
         first = false;
         if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame()))
-            table(t, depth + 1);
+            table(t, depth + 1, PageLayout::contentWidth(m_page));
         else if (it.currentFrame())
             frame(it.currentFrame(), depth);
         else

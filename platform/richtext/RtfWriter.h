@@ -48,9 +48,10 @@ private:
     QByteArray header(bool withPage) const;
 
     // RtfWriterTables.cpp
-    void table(const QTextTable* table, int depth);
-    QByteArray rowDefinition(const QTextTable* table, int row);
-    void cell(const QTextTableCell& cell, int depth);
+    // room: the text width (twips) the table stands in.
+    void table(const QTextTable* table, int depth, int room);
+    QByteArray rowDefinition(const QTextTable* table, int row, const QList<int>& widths);
+    void cell(const QTextTableCell& cell, int depth, int room);
 
     // RtfWriterPictures.cpp
     void picture(const QTextCharFormat& format);

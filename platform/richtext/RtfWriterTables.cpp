@@ -2,7 +2,9 @@
 // nested tables in Word's form (\itapN, \nestcell, \nesttableprops).
 #include "RtfWriter.h"
 
+#include "PageLayout.h"
 #include "RichFormat.h"
+#include "TableFit.h"
 
 #include <QTextTable>
 
@@ -35,12 +37,10 @@ QList<int> columnWidths(const QTextTable* table, int textWidth)
     return widths;
 }
 
-QByteArray Writer::rowDefinition(const QTextTable* t, int row)
+QByteArray Writer::rowDefinition(const QTextTable* t, int row, const QList<int>& widths)
 {
     const QTextTableFormat tf = t->format();
-    const bool tableBorder = tf.borderStyle() != QTextFrameFormat::BorderStyle_None && tf.border() > 0;
     QByteArray out = "\\trowd\\trgaph0";
-    const QList<int> widths = columnWidths(t, m_page.paperWidth - m_page.marginLeft - m_page.marginRight);
     int right = 0;
     for (int c = 0; c < t->columns(); ++c) {
         const QTextTableCell cell = t->cellAt(row, c);
@@ -71,20 +71,14 @@ QByteArray Writer::rowDefinition(const QTextTable* t, int row)
             {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightPadding, "\\clbrdrr", "\\clpadr"},
         };
         for (const Side& s : kSides) {
-            double w = 0;
-            if (f.hasProperty(s.width))
-                w = f.intProperty(s.style) == QTextFrameFormat::BorderStyle_None ? 0 : f.doubleProperty(s.width);
-            else if (tableBorder)
-                w = tf.border();
-            const int twips = lengthToTwips(w);
+            const int twips = lengthToTwips(cellBorder(f, tf, s.width, s.style));
             if (twips > 0)
                 out += s.border + QByteArray("\\brdrs\\brdrw") + QByteArray::number(twips);
         }
         if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
             out += "\\clcbpat" + QByteArray::number(colorIndex(f.background().color()));
         for (const Side& s : kSides) {
-            const double p = f.hasProperty(s.padding) ? f.doubleProperty(s.padding) : tf.cellPadding();
-            const int twips = lengthToTwips(p);
+            const int twips = lengthToTwips(cellPadding(f, tf, s.padding));
             if (twips > 0) {
                 out += s.pad + QByteArray::number(twips);
                 out += QByteArray(s.pad).replace("\\clpad", "\\clpadf") + '3';
@@ -96,17 +90,22 @@ QByteArray Writer::rowDefinition(const QTextTable* t, int row)
     return out;
 }
 
-void Writer::table(const QTextTable* t, int depth)
+void Writer::table(const QTextTable* t, int depth, int room)
 {
     // A table that starts a page follows a page break.
     if (depth == 1 && (t->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
         m_out += "\\page";
         line();
     }
+    // A table in a cell takes the cell's width, one on the page the page's
+    // (it may reach into the margin, not past the paper); what the reader
+    // would narrow is written narrowed.
+    const int limit = depth == 1 ? m_page.paperWidth - m_page.marginLeft : room;
+    const QList<int> widths = fitColumns(t, columnWidths(t, room), room, limit);
     for (int r = 0; r < t->rows(); ++r) {
         if (r > 0)
             line();
-        const QByteArray def = rowDefinition(t, r);
+        const QByteArray def = rowDefinition(t, r, widths);
         if (depth == 1) {
             m_out += def;
             line();
@@ -120,7 +119,7 @@ void Writer::table(const QTextTable* t, int depth)
                     m_out += "\\itap" + QByteArray::number(depth);
                 m_out += depth >= 2 ? "\\nestcell" : "\\cell";
             } else {
-                this->cell(cell, depth);
+                this->cell(cell, depth, cellRoom(t, cell, widths));
             }
             line();
         }
@@ -131,7 +130,7 @@ void Writer::table(const QTextTable* t, int depth)
     }
 }
 
-void Writer::cell(const QTextTableCell& c, int depth)
+void Writer::cell(const QTextTableCell& c, int depth, int room)
 {
     const char* end = depth >= 2 ? "\\nestcell" : "\\cell";
     bool first = true;
@@ -140,7 +139,7 @@ void Writer::cell(const QTextTableCell& c, int depth)
             line();
         first = false;
         if (const auto* t = qobject_cast<const QTextTable*>(it.currentFrame())) {
-            table(t, depth + 1);
+            table(t, depth + 1, room);
             continue;
         }
         if (it.currentFrame())

@@ -210,7 +210,7 @@ bool TextControlModel::insertRtfKeepingPageBreak(const QByteArray& rtf, RtfError
     // format that comes with the RTF must not take that away.
     const int start = m_cur->selectionStart();
     const bool newPage = current()->findBlock(start).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
-    if (!insertRtf(rtf, *m_cur, error))
+    if (!insertRtf(rtf, *m_cur, error, &m_doc.page))
         return false;
     if (!newPage)
         return true;

@@ -3,6 +3,7 @@
 
 #include "ControlFormat.h"
 #include "PageLayout.h"
+#include "TableFit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -115,7 +116,12 @@ int TextControlModel::insertTable(int rows, int columns, int pos, int id)
     tf.setMargin(0);
     tf.setAlignment(Qt::AlignLeft);
     tf.setProperty(control::TableId, id);
-    const double width = twipsToLength(PageLayout::contentWidth(m_doc.page) / columns);
+    // A table in a cell takes that cell's width: a wider one would push the
+    // cells beside it off the page.
+    int room = tableRoomAt(*m_cur, PageLayout::contentWidth(m_doc.page));
+    if (room <= 0)
+        room = PageLayout::contentWidth(m_doc.page);
+    const double width = twipsToLength(room / columns);
     tf.setColumnWidthConstraints(QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, width)));
 
     QTextCursor& c = *m_cur;

@@ -1,5 +1,6 @@
 // Tables whose rows have different cell layouts: every value stays under its
 // heading after reading, after writing and reading again, and in the PDF.
+#include "richtext/PageLayout.h"
 #include "richtext/Rtf.h"
 #include "richtext/RichFormat.h"
 #include "richtext/RichSave.h"
@@ -99,7 +100,8 @@ TEST(RtfTableGrid, RowsStartingFurtherRightAndCellsNarrowerThanTheSnap)
 TEST(RtfTableGrid, RowOfOneNarrowCellKeepsItsTextAndNoColumnGrowsPastACell)
 {
     // The 9-twip cell is the only one of its row; the next row's cell is as
-    // wide as a cell may be, and the 9-twip edge is dropped beside it.
+    // wide as a cell may be, and the 9-twip edge is dropped beside it. So
+    // wide a table runs past the paper: it is narrowed to the page.
     RichDocument doc;
     ASSERT_TRUE(readRtf("{\\rtf1\\cellx9 L\\row\\cellx50031 l\\row}", doc));
     QTextTable* t = firstTable(doc);
@@ -107,7 +109,7 @@ TEST(RtfTableGrid, RowOfOneNarrowCellKeepsItsTextAndNoColumnGrowsPastACell)
     ASSERT_EQ(t->columns(), 1);
     EXPECT_EQ(cellText(t, 0, 0), QStringLiteral("L"));
     EXPECT_EQ(cellText(t, 1, 0), QStringLiteral("l"));
-    EXPECT_EQ(lengthToTwips(t->format().columnWidthConstraints().value(0).rawValue()), 31680);
+    EXPECT_EQ(lengthToTwips(t->format().columnWidthConstraints().value(0).rawValue()), PageLayout::contentWidth(doc.page));
     const QByteArray written = writeRtf(doc);
     RichDocument again;
     ASSERT_TRUE(readRtf(written, again));
