@@ -111,25 +111,25 @@ int narrowest(const QTextTable* table)
     return std::accumulate(least.begin(), least.end(), 0);
 }
 
-// Widths within the room: each column keeps its longest word where the room
+// Widths within the room: each column gets its longest word where the room
 // allows, and the rest of the room goes in proportion to what each column
 // asked for beyond that; where not even the words fit, all in proportion.
 QList<int> fitted(const QList<int>& wanted, const QList<int>& least, int room)
 {
     const qsizetype n = wanted.size();
-    QList<int> keep(n);
-    for (qsizetype c = 0; c < n; ++c)
-        keep[c] = std::max(1, std::min(wanted[c], least[c]));
+    QList<int> keep(n), asked(n);
+    for (qsizetype c = 0; c < n; ++c) {
+        keep[c] = std::max(1, least[c]);
+        asked[c] = std::max(wanted[c], keep[c]);
+    }
     const qint64 kept = std::accumulate(keep.begin(), keep.end(), qint64(0));
-    const qint64 total = std::accumulate(wanted.begin(), wanted.end(), qint64(0));
+    const qint64 total = std::accumulate(asked.begin(), asked.end(), qint64(0));
     QList<int> out(n);
-    if (kept <= room && total > kept) {
-        const qint64 spare = room - kept;
-        for (qsizetype c = 0; c < n; ++c)
-            out[c] = keep[c] + int(spare * (wanted[c] - keep[c]) / (total - kept));
-    } else {
-        for (qsizetype c = 0; c < n; ++c)
-            out[c] = std::max(1, int(qint64(wanted[c]) * room / std::max<qint64>(1, total)));
+    for (qsizetype c = 0; c < n; ++c) {
+        if (kept <= room && total > kept)
+            out[c] = keep[c] + int((room - kept) * (asked[c] - keep[c]) / (total - kept));
+        else
+            out[c] = std::max(1, int(asked[c] * room / std::max<qint64>(1, total)));
     }
     return out;
 }

@@ -71,6 +71,35 @@ std::vector<Fixture> fixtures()
          "Prima voce\\par{\\listtext\\f1 v\\tab}Seconda voce\\par{\\f1\\u-3929?}\\tab Terza voce\\par}",
          {QStringLiteral("\u25aa"), QStringLiteral("Prima voce"), QStringLiteral("\u2756"), QStringLiteral("Seconda voce"),
           QStringLiteral("Terza voce")}},
+        {"superscript ended by plain",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Superficie di 120 m\\plain\\f0\\super 2\\plain\\f0  da pavimentare\\par "
+         "Volume {\\super 3}\\par Acqua H{\\sub 2}O\\par}",
+         {QStringLiteral("Superficie di 120 m2 da pavimentare"), QStringLiteral("Volume 3"), QStringLiteral("H2O")}},
+        {"nested table wider than its cell",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\trowd\\cellx2000\\cellx6000\\cellx9600\\pard\\intbl Prima\\cell"
+         "\\pard\\intbl Seconda\\cell\\pard\\intbl\\itap2 Alfa\\nestcell\\pard\\intbl\\itap2 Beta\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\trgaph108\\cellx5000\\cellx10000\\nestrow}{\\nonesttables\\par}"
+         "\\pard\\intbl Terza\\cell\\row\\pard Fine\\par}",
+         {QStringLiteral("Prima"), QStringLiteral("Seconda"), QStringLiteral("Alfa"), QStringLiteral("Beta"),
+          QStringLiteral("Terza"), QStringLiteral("Fine")}},
+        {"table far wider than the paper",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\trowd\\trgaph108\\cellx13108\\cellx45875\\cellx65533"
+         "\\pard\\intbl Codice\\cell\\pard\\intbl Descrizione\\cell\\pard\\intbl Note\\cell\\row\\pard Fine\\par}",
+         {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Note"), QStringLiteral("Fine")}},
+        {"nested columns without width in a narrow cell",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs16\\trowd\\trgaph108\\cellx3800\\cellx9600\\pard\\intbl"
+         "\\itap2 Descrizione\\nestcell\\pard\\intbl\\itap2 Quantit\\'e0\\nestcell\\pard\\intbl\\itap2 Importo\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\trgaph108\\cellx3000\\nestrow}{\\nonesttables\\par}"
+         "\\pard\\intbl\\itap1 Voce\\cell\\pard\\intbl Note\\cell\\row\\pard Fine\\par}",
+         {QStringLiteral("Descrizione"), QStringLiteral("Quantità"), QStringLiteral("Importo"), QStringLiteral("Voce"),
+          QStringLiteral("Note")}},
+        {"nested columns asking more than a narrow cell",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs16\\trowd\\trgaph108\\cellx3800\\cellx9600\\pard\\intbl"
+         "\\itap2 Descrizione\\nestcell\\pard\\intbl\\itap2 Quantit\\'e0\\nestcell\\pard\\intbl\\itap2 Importo\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\trgaph108\\cellx4000\\cellx4500\\cellx5000\\nestrow}{\\nonesttables\\par}"
+         "\\pard\\intbl\\itap1 Voce\\cell\\pard\\intbl Note\\cell\\row\\pard Fine\\par}",
+         {QStringLiteral("Descrizione"), QStringLiteral("Quantità"), QStringLiteral("Importo"), QStringLiteral("Voce"),
+          QStringLiteral("Note")}},
     };
 }
 
