@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -130,6 +131,9 @@ void TEditorEstesoForm::CreaAzioni()
         AffidaDialogo(frmInsertTab(), this);
         frmInsertTab().show();
         frmInsertTab().raise();
+        // The keys go to the dialog (Enter confirms it), not on into the text.
+        frmInsertTab().activateWindow();
+        frmInsertTab().Colonne()->setFocus();
     });
     const struct {
         const char* caption;

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -20,6 +22,9 @@ QComboBox* NuovaCombo(QWidget* padre, const char* nome, int massimo)
     auto* combo = new QComboBox(padre);
     combo->setObjectName(QString::fromLatin1(nome));
     combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert); // Enter confirms the dialog, it adds no entry
+    combo->installEventFilter(padre);
+    combo->lineEdit()->installEventFilter(padre);
     for (int n = 1; n <= massimo; ++n)
         combo->addItem(QString::number(n));
     combo->setCurrentText(QStringLiteral("2"));
@@ -60,10 +65,26 @@ void TfrmInsertTab::OK()
         return;
     }
     if (EditorEstesoForm) {
-        EditorEstesoForm->tx().insertTable(righe, colonne, -1, IdTabella);
+        richtext::TextControlModel& tx = EditorEstesoForm->tx();
+        tx.insertTable(righe, colonne, -1, IdTabella);
+        // The user types into the new table, not below it.
+        tx.setSelStart(tx.cellStart(IdTabella, 1, 1) - 1);
         EditorEstesoForm->Aggiorna();
     }
     accept();
+}
+
+bool TfrmInsertTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in a box confirms, whichever button is the default just then.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OK();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmInsertTab::hideEvent(QHideEvent* event)

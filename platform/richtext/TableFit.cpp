@@ -187,6 +187,11 @@ int tableRoomAt(const QTextCursor& cursor, int pageWidth)
     return givenWidths(table, &widths) ? cellRoom(table, table->cellAt(cursor), widths) : 0;
 }
 
+bool fixedColumnWidths(const QTextTable* table, QList<int>* widths)
+{
+    return givenWidths(table, widths) && std::none_of(widths->begin(), widths->end(), [](int w) { return w <= 0; });
+}
+
 void setColumnWidths(QTextTable* table, const QList<int>& widths)
 {
     QList<QTextLength> lengths;

@@ -38,6 +38,9 @@ QList<int> fitColumns(const QTextTable* table, const QList<int>& wanted, int roo
 // the cell the cursor is in, or pageWidth outside tables; 0 when unknown.
 int tableRoomAt(const QTextCursor& cursor, int pageWidth);
 
+// The columns' widths in twips; false when one of them has no fixed width.
+bool fixedColumnWidths(const QTextTable* table, QList<int>* widths);
+
 // Sets the columns of the table to these fixed widths (twips).
 void setColumnWidths(QTextTable* table, const QList<int>& widths);
 

@@ -4,6 +4,7 @@
 #include "PageLayout.h"
 #include "PageRenderer.h"
 #include "RichPrint.h"
+#include "TableOutlines.h"
 #include "TableSpacing.h"
 #include "TextGeometry.h"
 
@@ -388,6 +389,7 @@ void TTXTextControl::paintEvent(QPaintEvent* event)
     }
     if (first == 0)
         return;
+    drawCellOutlines(p, first, last);
     if (m_model.controlChars)
         drawControlChars(p, first, last);
     drawOverlay(p, first, last);
@@ -448,6 +450,35 @@ void TTXTextControl::drawOverlay(QPainter& p, int firstPage, int lastPage) const
             p.fillRect(QRectF(caret.left(), caret.top(), m_overwrite ? 3 : 1.5, caret.height()), Qt::black);
         }
     }
+}
+
+// Cells without border lines are outlined on the screen only.
+void TTXTextControl::drawCellOutlines(QPainter& p, int firstPage, int lastPage) const
+{
+    if (bodyPieces(0))
+        return; // a body drawn from pieces has no single layout to measure
+    const PageSetup& ps = m_model.document().page;
+    const int height = PageLayout::contentHeight(ps);
+    const double s = scale();
+    const QPointF text = pageView() ? QPointF(ps.marginLeft, ps.marginTop) * s : QPointF();
+    p.save();
+    p.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 0, Qt::DotLine));
+    for (int page = firstPage; page <= lastPage; ++page) {
+        const double top = (page - 1) * double(height);
+        const QList<QLineF> lines = cellOutlines(m_model.document().body(), top, top + height);
+        if (lines.isEmpty())
+            continue;
+        const QPointF origin = QPointF(pageLeft(), pageTop(page)) + text;
+        // A pixel round the text area: a table's outer lines lie on its edge.
+        p.setClipRect(QRectF(origin, QSizeF(PageLayout::contentWidth(ps) + ps.marginRight, height) * s).adjusted(-1, -1, 1, 1));
+        p.save();
+        p.translate(origin);
+        p.scale(s, s);
+        p.translate(0, -top);
+        p.drawLines(lines);
+        p.restore();
+    }
+    p.restore();
 }
 
 void TTXTextControl::drawControlChars(QPainter& p, int firstPage, int lastPage) const

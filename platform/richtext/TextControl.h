@@ -139,6 +139,7 @@ private:
     void drawPage(QPainter& p, int page, class PageRenderer& renderer) const;
     void drawOverlay(QPainter& p, int firstPage, int lastPage) const;
     void drawControlChars(QPainter& p, int firstPage, int lastPage) const;
+    void drawCellOutlines(QPainter& p, int firstPage, int lastPage) const;
     bool handleMoveKey(QKeyEvent* event);
     bool handleEditKey(QKeyEvent* event);
     void moveByPage(bool down, bool select);

@@ -16,8 +16,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextFrame>
 #include <QTimer>
 #include <QToolButton>
 
@@ -56,6 +58,91 @@ TEST_F(Editor, InsertTableTakesWholeNumbersWithinLimitsAndRemembersThem)
     EXPECT_EQ(dialogo.Colonne()->currentText(), QStringLiteral("3"));
     EXPECT_EQ(dialogo.Righe()->currentText(), QStringLiteral("4"));
     dialogo.reject();
+}
+
+TEST_F(Editor, InsertedTableTakesEnterTheCaretAndShowsItsCellsOnlyOnScreen)
+{
+    apri();
+    form->resize(900, 700);
+    TfrmInsertTab& dialogo = frmInsertTab();
+    form->azione(QStringLiteral("&Inserisci Tabella ..."))->trigger();
+    ASSERT_TRUE(dialogo.isVisible());
+    // The keys go to the dialog, into its first box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialogo; }));
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.Colonne());
+    dialogo.Colonne()->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    // Through the buttons and back: Enter in a box still confirms.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.Righe());
+    dialogo.Righe()->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dialogo.isVisible()) << "Enter presses OK";
+    EXPECT_EQ(tx().document().body()->rootFrame()->childFrames().size(), 1) << "once";
+    ASSERT_EQ(tx().tableRows(10), 2);
+    EXPECT_EQ(tx().tableColumns(10), 3);
+    EXPECT_EQ(dialogo.Righe()->count(), 100) << "what was typed is no new entry";
+
+    // The caret stands in the first cell: what is typed goes there.
+    EXPECT_EQ(tx().selStart(), tx().cellStart(10, 1, 1) - 1);
+    controllo().setFocus();
+    QTest::keyClicks(&controllo(), QStringLiteral("Voce"));
+    EXPECT_EQ(tx().cellText(10, 1, 1), QStringLiteral("Voce"));
+    tx().setText({});
+    tx().insertTable(2, 3, 0, 10);
+
+    // Outlined on the screen; the printed page has nothing of it.
+    const auto grigi = [](const QImage& image) { // light grey, lighter than the desk round the page
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                n += qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 0x90 && qRed(c) < 0xf0;
+            }
+        return n;
+    };
+    controllo().clearFocus(); // no caret
+    QApplication::processEvents();
+    EXPECT_GT(grigi(controllo().viewport()->grab().toImage()), 200);
+    QImage pagina(794, 1123, QImage::Format_RGB32);
+    pagina.setDotsPerMeterX(3780);
+    pagina.setDotsPerMeterY(3780);
+    pagina.fill(Qt::white);
+    {
+        QPainter painter(&pagina);
+        controllo().printPage(painter, 1);
+    }
+    EXPECT_EQ(pagina, [&] {
+        QImage bianca(pagina.size(), pagina.format());
+        bianca.fill(Qt::white);
+        return bianca;
+    }());
+}
+
+TEST_F(Editor, FontDialogConfirmedUnchangedKeepsTheTextAndItsFontNames)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 Testo in Arial\\par}";
+    apri(rtf);
+    const QByteArray prima = tx().rtf();
+    ASSERT_TRUE(prima.contains("Arial;"));
+    tx().setSelStart(0);
+    tx().setSelLength(-1);
+    QTimer::singleShot(0, [] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialogo);
+        EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Carattere"));
+        QTest::keyClick(dialogo, Qt::Key_Return);
+    });
+    form->azione(QStringLiteral("&Carattere ..."))->trigger();
+    EXPECT_EQ(tx().rtf().toStdString(), prima.toStdString());
+    EXPECT_FALSE(form->Modificato);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(form->TestoRTF, NonSalvare);
+    EXPECT_TRUE(dialoghi.texts().isEmpty());
 }
 
 TEST_F(Editor, BordersWriteOnlyWhatWasChanged)

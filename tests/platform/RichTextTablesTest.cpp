@@ -34,6 +34,19 @@ TEST_F(TableFixture, InsertedTableIsFoundByIdAndCaretFollowsIt)
     EXPECT_EQ(m.insertTable(1, 1, 0), 9);
 }
 
+TEST_F(TableFixture, TableInsertedInACellTakesTheCellsWidth)
+{
+    const int outer = m.cellAttribute(7, 1, 2, CellWidth);
+    m.setSelStart(m.cellStart(7, 1, 2) - 1);
+    ASSERT_EQ(m.insertTable(2, 3, -1, 9), 9);
+    int nested = 0;
+    for (int c = 1; c <= 3; ++c)
+        nested += m.cellAttribute(9, 1, c, CellWidth);
+    // The cell's width less its text distance on both sides.
+    EXPECT_LE(nested, outer - 2 * m.cellAttribute(7, 1, 2, CellTextDistance));
+    EXPECT_GT(nested, outer / 2);
+}
+
 TEST_F(TableFixture, CellTextStartAndLength)
 {
     ASSERT_TRUE(m.setCellText(7, 2, 3, QStringLiteral("abc")));

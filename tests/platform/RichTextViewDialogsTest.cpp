@@ -249,6 +249,36 @@ TEST_F(RichTextViewDialogs, DialogsOpenByNumberAndCancelChangesNothing)
     EXPECT_EQ(model().document().body()->rootFrame()->childFrames().size(), 1);
 }
 
+TEST_F(RichTextViewDialogs, DialogsConfirmedUnchangedLeaveTheTextAsItWas)
+{
+    // Arial (stood in for by another font here), two paragraphs that differ,
+    // tab stops, a numbered list and a table of two widths.
+    ASSERT_TRUE(model().loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+                                "\\pard\\li283\\fi-283\\tx283\\tx2000\\f0\\fs22 1.\\tab prima\\tab voce\\par"
+                                "\\pard\\li567\\qj\\sl-300\\slmult0 2.\\tab seconda {\\f1 voce}\\par"
+                                "\\pard fine\\par}",
+                                false));
+    const int table = model().insertTable(1, 2, model().textLength(), 0);
+    ASSERT_TRUE(model().setCellAttribute(table, 0, 1, richtext::CellWidth, 1000));
+    const QByteArray before = model().rtf();
+    const int second = model().document().body()->find(QStringLiteral("2.")).selectionStart();
+    const int cell = model().cellStart(table, 1, 2) - 1;
+    const struct {
+        int dialog;
+        int from;
+        int length;
+    } cases[] = {{85, 0, 10}, {84, 0, cell - 1}, {173, 0, cell - 1}, {156, second, 5}, {114, cell, 0}};
+    for (const auto& c : cases) {
+        select(c.from, c.length);
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->accept();
+        });
+        EXPECT_TRUE(control->showDialog(c.dialog)) << c.dialog;
+        EXPECT_EQ(model().rtf().toStdString(), before.toStdString()) << c.dialog;
+    }
+}
+
 TEST_F(RichTextViewDialogs, PrintingDrawsThePagesOfTheSharedRenderer)
 {
     model().setText(QStringLiteral("pagina uno\fpagina due"));

@@ -44,6 +44,9 @@ CharacterDialog::CharacterDialog(TextControlModel& model, QWidget* parent)
         font->setCurrentFont(QFont(m_family));
     else
         font->setCurrentIndex(-1);
+    // A font that is not installed shows as the one that stands in for it:
+    // only a font the user picks replaces the text's own.
+    m_shownFamily = font->currentIndex() < 0 ? QString() : font->currentFont().family();
     size = new QSpinBox(this);
     size->setRange(0, 1638);
     size->setSpecialValueText(QStringLiteral(" "));
@@ -62,7 +65,7 @@ CharacterDialog::CharacterDialog(TextControlModel& model, QWidget* parent)
 void CharacterDialog::apply()
 {
     const QString family = font->currentIndex() < 0 ? QString() : font->currentFont().family();
-    if (!family.isEmpty() && family != m_family)
+    if (!family.isEmpty() && family != m_shownFamily && family != m_family)
         m_model.setFontName(family);
     if (size->value() > 0 && size->value() != m_size)
         m_model.setFontSize(size->value());

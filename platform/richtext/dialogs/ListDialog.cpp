@@ -23,14 +23,17 @@ ListDialog::ListDialog(TextControlModel& model, QWidget* parent)
     numbers = new QRadioButton(QStringLiteral("Elenco n&umerato"), this);
     for (QRadioButton* b : {none, bullets, numbers})
         layout->addWidget(b);
-    const int kind = listKind(model);
+    const int kind = m_shown = listKind(model);
     (kind == ListBullet ? bullets : kind == ListNumbered ? numbers : none)->setChecked(true);
     layout->addWidget(okCancel(this));
 }
 
 void ListDialog::apply()
 {
-    setListKind(m_model, bullets->isChecked() ? ListBullet : numbers->isChecked() ? ListNumbered : ListNone);
+    // The same kind again would number the selection anew.
+    const int kind = bullets->isChecked() ? ListBullet : numbers->isChecked() ? ListNumbered : ListNone;
+    if (kind != m_shown)
+        setListKind(m_model, kind);
 }
 
 } // namespace richtext::dialogs

@@ -22,6 +22,7 @@ public:
 
 private:
     TextControlModel& m_model;
+    int m_shown; // the kind the dialog opened with
 };
 
 } // namespace dialogs

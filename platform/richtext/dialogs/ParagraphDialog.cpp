@@ -51,13 +51,27 @@ ParagraphDialog::ParagraphDialog(TextControlModel& model, QWidget* parent)
     spacing->setCurrentIndex(line > 0 ? 1 : 0);
     setPt(exact, line > 0 ? line : 240);
     exact->setEnabled(line > 0);
+    m_shown = values();
 }
 
+ParagraphDialog::Values ParagraphDialog::values() const
+{
+    return {alignment->currentIndex(),
+            {left->value(), firstLine->value(), right->value(), before->value(), after->value()},
+            spacing->currentIndex() == 1 ? exact->value() : 0};
+}
+
+// Only the groups the user changed are set: the paragraphs of the selection
+// keep the rest as each had it.
 void ParagraphDialog::apply()
 {
-    m_model.setAlignment(alignment->currentIndex());
-    setParagraphIndents(m_model, {cmToTwips(left), cmToTwips(firstLine), cmToTwips(right), ptToTwips(before), ptToTwips(after)});
-    m_model.setLineSpacingT(spacing->currentIndex() == 1 ? ptToTwips(exact) : 0);
+    const Values now = values();
+    if (now.alignment != m_shown.alignment)
+        m_model.setAlignment(alignment->currentIndex());
+    if (now.indents != m_shown.indents)
+        setParagraphIndents(m_model, {cmToTwips(left), cmToTwips(firstLine), cmToTwips(right), ptToTwips(before), ptToTwips(after)});
+    if (now.exact != m_shown.exact)
+        m_model.setLineSpacingT(spacing->currentIndex() == 1 ? ptToTwips(exact) : 0);
 }
 
 } // namespace richtext::dialogs

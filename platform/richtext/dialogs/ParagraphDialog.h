@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QComboBox;
 class QDoubleSpinBox;
 
@@ -27,7 +29,15 @@ public:
     QDoubleSpinBox* exact;
 
 private:
+    struct Values {
+        int alignment;
+        std::array<double, 5> indents;
+        double exact; // 0: single spacing
+    };
+    Values values() const;
+
     TextControlModel& m_model;
+    Values m_shown; // as the dialog opened
 };
 
 } // namespace dialogs

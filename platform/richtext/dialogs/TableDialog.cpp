@@ -39,6 +39,7 @@ TableDialog::TableDialog(TextControlModel& model, QWidget* parent)
         form->addRow(QStringLiteral("&Larghezza colonne:"), width);
         form->addRow(QStringLiteral("&Spessore bordi:"), borders);
         form->addRow(QStringLiteral("&Distanza testo:"), distance);
+        m_shown = {width->value(), double(borders->value()), distance->value()};
     }
     form->addRow(okCancel(this));
 }
@@ -47,10 +48,20 @@ int TableDialog::apply()
 {
     if (inserting())
         return m_model.insertTable(rows->value(), columns->value());
-    const bool ok = m_model.setCellAttribute(m_table, 0, 0, CellWidth, cmToTwips(width))
-        && m_model.setCellAttribute(m_table, 0, 0, CellBorders, borders->value())
-        && m_model.setCellAttribute(m_table, 0, 0, CellTextDistance, cmToTwips(distance));
-    return ok ? m_table : 0;
+    // Only what the user changed: the same width for every column would undo
+    // the widths the table has.
+    const struct {
+        bool changed;
+        int attribute;
+        int value;
+    } values[] = {{width->value() != m_shown[0], CellWidth, cmToTwips(width)},
+                  {borders->value() != m_shown[1], CellBorders, borders->value()},
+                  {distance->value() != m_shown[2], CellTextDistance, cmToTwips(distance)}};
+    for (const auto& v : values) {
+        if (v.changed && !m_model.setCellAttribute(m_table, 0, 0, v.attribute, v.value))
+            return 0;
+    }
+    return m_table;
 }
 
 } // namespace richtext::dialogs

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QDoubleSpinBox;
 class QSpinBox;
 
@@ -29,6 +31,7 @@ public:
 private:
     TextControlModel& m_model;
     int m_table;
+    std::array<double, 3> m_shown{}; // width, borders, distance as the dialog opened
 };
 
 } // namespace dialogs

@@ -69,6 +69,7 @@ TabsDialog::TabsDialog(TextControlModel& model, QWidget* parent)
         m_stops.append({model.tabPos(), model.tabType()});
     }
     model.setTabCurrent(keep);
+    m_shown = m_stops;
     refill();
 }
 
@@ -106,6 +107,8 @@ void TabsDialog::clearAll()
 
 void TabsDialog::apply()
 {
+    if (m_stops == m_shown)
+        return; // each paragraph keeps its own stops
     const int keep = m_model.tabCurrent();
     for (int i = kMaxStops; i >= 1; --i) {
         m_model.setTabCurrent(i);

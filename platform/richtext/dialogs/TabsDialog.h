@@ -38,6 +38,7 @@ private:
 
     TextControlModel& m_model;
     QList<Stop> m_stops;
+    QList<Stop> m_shown; // as the dialog opened
 };
 
 } // namespace dialogs
