@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 class ServiceFixture : public ::testing::Test {
-protected:
+public:
     ServiceFixture()
     {
         savedFolder = cCartellaDocumenti;
