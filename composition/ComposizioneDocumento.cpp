@@ -236,6 +236,8 @@ void ComposizioneDocumento::ComponiArgomento()
                 m_saltoPagina = false;
             }
             m_inizi.append({id, inizio});
+            segnaSenzaParole(inizio, testo.testo.contains(u'$') || testo.testo.contains(QLatin1String("\\'24"))
+                                         || testo.testo.contains(QLatin1String("\\u36")));
             for (const ParolaTabella& p : ParoleTabella)
                 if (testo.testo.contains(QLatin1String(p.parola)))
                     eseguiTabella(p.parola, p.routine, inizio);
@@ -256,35 +258,52 @@ void ComposizioneDocumento::segnaTolti(int da)
         m_inizi[i].second = da;
 }
 
+void ComposizioneDocumento::segnaSenzaParole(int da, bool forse)
+{
+    // Every table keyword starts with "$": a text whose RTF holds none,
+    // written or escaped, holds no keyword.
+    QString testo;
+    if (forse) {
+        QTextCursor c(m_tx.document().body());
+        c.setPosition(std::min(da, m_tx.textLength()));
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        testo = c.selectedText();
+    }
+    const int fine = m_tx.textLength();
+    for (const ParolaTabella& p : ParoleTabella) {
+        int& libero = m_senzaParola[p.parola];
+        if (libero >= da)
+            libero = testo.contains(QLatin1String(p.parola)) ? da : fine;
+    }
+}
+
 void ComposizioneDocumento::eseguiTabella(const char* parola, void (*routine)(ComposizioneDocumento&), int inizio)
 {
-    // A keyword left behind in an earlier article is the one the routine
-    // takes, and the text it moves there moves the starts of the articles
-    // after it: those are followed by cursors while it runs.
+    // The search starts where the text is known to hold no such keyword: in
+    // a composition without leftovers, at the article being composed.
     const int prima = m_tx.find(QLatin1String(parola), m_senzaParola.value(parola, 0),
                                 richtext::FindMatchCase | richtext::FindNoMessageBox);
-    if (prima >= 0) {
-        // What the routine changes lies after the keyword it removes.
-        for (int& da : m_senzaParola)
-            da = std::min(da, prima);
-        m_senzaParola.insert(parola, prima);
-    }
-    m_ricercaDa = std::max(0, prima);
-    if (prima < 0 || prima >= inizio) {
-        routine(*this);
-        m_ricercaDa = 0;
+    if (prima < 0) {
+        m_senzaParola.insert(parola, m_tx.textLength());
         return;
     }
-    QList<QTextCursor> segni;
-    segni.reserve(m_inizi.size());
-    for (const auto& voce : std::as_const(m_inizi)) {
-        segni.append(QTextCursor(m_tx.document().body()));
-        segni.back().setPosition(voce.second);
-    }
+    // What the routine changes lies after the keyword it removes.
+    for (int& da : m_senzaParola)
+        da = std::min(da, prima);
+    m_senzaParola.insert(parola, prima);
+    m_ricercaDa = prima;
+    const int lunghezza = m_tx.textLength();
     routine(*this);
     m_ricercaDa = 0;
-    for (qsizetype i = 0; i < m_inizi.size(); ++i)
-        m_inizi[i].second = segni[i].position();
+    // A keyword left behind in an earlier article is the one the routine
+    // takes: the articles after it move by what the routine wrote there.
+    if (prima < inizio) {
+        const int spostamento = m_tx.textLength() - lunghezza;
+        for (auto& voce : m_inizi)
+            if (voce.second > prima)
+                voce.second += spostamento;
+    }
+    segnaSenzaParole(prima, true);
 }
 
 void ComposizioneDocumento::scriviPagine()

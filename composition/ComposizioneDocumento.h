@@ -78,6 +78,10 @@ private:
     void segnaTolti(int da);
     // Runs the routine of a table keyword of the article starting at inizio.
     void eseguiTabella(const char* parola, void (*routine)(ComposizioneDocumento&), int inizio);
+    // After a change of the text from `da` to its end: the table keywords
+    // known to be absent before `da` are looked for in what follows (only
+    // when `forse`: the change may have brought one).
+    void segnaSenzaParole(int da, bool forse);
     QString salva(const QString& file);
 
     QString m_cartella;
@@ -102,10 +106,12 @@ private:
     int m_passi = 0;
     int m_totale = 1;
     // Where each article with text starts. Later articles are appended after
-    // it; the few edits that reach back keep it in step (segnaTolti, eseguiTabella).
+    // it; the few edits that reach back move the starts after them
+    // (segnaTolti, eseguiTabella).
     QList<QPair<QString, int>> m_inizi;
     // For each table keyword, a position before which the text holds none of
-    // it: routines only change the text after the keyword they remove.
+    // it: each article moves it past itself when it holds none, and routines
+    // only change the text after the keyword they remove.
     QHash<QByteArray, int> m_senzaParola;
     int m_ricercaDa = 0; // where the running routine's keyword is
 };

@@ -9,9 +9,12 @@
 #include "Rtf.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextTable>
 
 #include <optional>
 
@@ -244,6 +247,9 @@ private:
     int m_scrollPosY = 0;
     int m_nextImage = 1;
     QString m_imageFilters;
+    // Tables found by id, taken again while they still hold it: a composed
+    // text has hundreds, and its routines ask for one at every cell.
+    mutable QHash<int, QPointer<QTextTable>> m_tables;
 };
 
 } // namespace richtext

@@ -77,12 +77,20 @@ int borderPoints(double width) { return int(std::lround(lengthToTwips(width) / 2
 
 QTextTable* TextControlModel::table(int id) const
 {
-    QTextTable* found = nullptr;
     if (id <= 0)
         return nullptr;
+    // A removed table is deleted with its text, and a table given another id
+    // no longer holds this one: both are looked for again.
+    if (QTextTable* t = m_tables.value(id); t && t->parentFrame() && idOf(t) == id)
+        return t;
+    QTextTable* found = nullptr;
+    m_tables.clear();
     for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})
         forTables(doc->rootFrame(), [&](QTextTable* t) {
-            if (!found && idOf(t) == id)
+            const int tid = idOf(t);
+            if (!m_tables.contains(tid))
+                m_tables.insert(tid, t);
+            if (!found && tid == id)
                 found = t;
         });
     return found;

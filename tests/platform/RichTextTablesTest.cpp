@@ -32,6 +32,11 @@ TEST_F(TableFixture, InsertedTableIsFoundByIdAndCaretFollowsIt)
     EXPECT_EQ(m.insertTable(2, 5, 0, 7), 7);
     EXPECT_EQ(m.tableColumns(7), 5);
     EXPECT_EQ(m.insertTable(1, 1, 0), 9);
+    // A table removed with its text is found no more; a new one of its id is.
+    m.setText(QStringLiteral("nuovo"));
+    EXPECT_EQ(m.tableRows(7), 0);
+    EXPECT_EQ(m.insertTable(3, 2, -1, 7), 7);
+    EXPECT_EQ(m.tableRows(7), 3);
 }
 
 TEST_F(TableFixture, TableInsertedInACellTakesTheCellsWidth)
