@@ -81,7 +81,8 @@ void copyPictures(const QTextDocument* from, QTextDocument* to)
             const QTextCharFormat f = it.fragment().charFormat();
             if (!f.isImageFormat())
                 continue;
-            for (const QString& resource : {f.toImageFormat().name(), f.stringProperty(PictureOriginal)}) {
+            for (const QString& resource :
+                 {f.toImageFormat().name(), f.stringProperty(PictureOriginal), f.stringProperty(ObjectData)}) {
                 const QUrl name(resource);
                 if (!resource.isEmpty())
                     to->addResource(QTextDocument::ImageResource, name, from->resource(QTextDocument::ImageResource, name));

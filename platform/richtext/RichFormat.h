@@ -80,6 +80,14 @@ enum RichProperty {
     PictureOriginalHeight,
     // QString, on a hidden-text object: the text it stands for.
     HiddenText,
+    // Image format of the picture an embedded object shows (a sheet, an
+    // equation or a drawing of another program): the object is kept to be
+    // written back around the picture. QString: resource name of its data;
+    // QString: its class; QString: its own control words as they were read
+    // (\objemb\objw2000...).
+    ObjectData,
+    ObjectClass,
+    ObjectWords,
 };
 
 // Hidden text (RTF \v) is one object character (U+FFFC) of this object type
@@ -110,8 +118,8 @@ PictureKind pictureKind(const QByteArray& bytes);
 // name); empty for other data.
 QString pictureResourceName(const QByteArray& bytes);
 
-// Copies the picture resources (shown and original bytes) of the pictures in
-// `to` from `from`.
+// Copies the picture resources (shown and original bytes, an object's data)
+// of the pictures in `to` from `from`.
 void copyPictures(const QTextDocument* from, QTextDocument* to);
 
 // Stores PNG or JPEG bytes as an image resource of the document and returns

@@ -14,6 +14,28 @@ constexpr size_t kMaxDepth = 1000;
 
 } // namespace
 
+void appendHexDigits(QByteArray& out, int& nibble, const QString& digits)
+{
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        int v = -1;
+        if (u >= '0' && u <= '9')
+            v = u - '0';
+        else if (u >= 'a' && u <= 'f')
+            v = u - 'a' + 10;
+        else if (u >= 'A' && u <= 'F')
+            v = u - 'A' + 10;
+        if (v < 0)
+            continue;
+        if (nibble < 0) {
+            nibble = v;
+        } else {
+            out.append(char(nibble * 16 + v));
+            nibble = -1;
+        }
+    }
+}
+
 Parser::Parser(Sink& sink) : m_sink(sink) {}
 
 // What stands inside the root group is the document: what follows its
@@ -62,6 +84,8 @@ bool Parser::parse(QByteArrayView input, RtfError& error)
                 m_skip = 0;
                 if (top().dest == Dest::Picture)
                     m_picture.data.append(data.data(), data.size());
+                else if (top().dest == Dest::ObjectData)
+                    m_object.data.append(data.data(), data.size());
                 break;
             }
             controlWord(token);
@@ -139,6 +163,9 @@ void Parser::destinationEnd(const GroupState& closed)
             field.page = first.compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0;
         }
         break;
+    case Dest::Object:
+        objectEnd();
+        break;
     case Dest::FieldGroup:
         if (closed.field >= 0 && closed.field < int(m_fields.size())) {
             const Field field = m_fields[closed.field];
@@ -174,6 +201,8 @@ void Parser::controlWord(const Token& token)
     GroupState& state = top();
     const bool star = state.star;
     state.star = false;
+    if (state.dest == Dest::Object && objectWord(token, word, star))
+        return;
     if (!word) {
         // An unknown destination marked with \* is dropped with its content.
         if (star)
@@ -335,6 +364,8 @@ void Parser::destination(const ControlWord& word)
         // the picture of a shape
     } else if (state.dest == Dest::ShapeProperty && word.kw == Kw::ShapeProperty) {
         return;
+    } else if (state.dest == Dest::Object && (word.kw == Kw::ObjClass || word.kw == Kw::ObjData || word.kw == Kw::Result)) {
+        // the parts of an embedded object
     } else if (state.dest == Dest::ListTable && word.kw == Kw::ListTable) {
         state.dest = Dest::LevelText; // \leveltext
         state.opensDest = true;
@@ -379,6 +410,25 @@ void Parser::destination(const ControlWord& word)
     case Kw::ShapeProperty:
         // A shape's property: its name and value are dropped, a picture in it is read.
         state.dest = Dest::ShapeProperty;
+        break;
+    case Kw::Object:
+        // An object in an object's result is read over: one object at a time.
+        if (state.objectResult) {
+            state.dest = Dest::Skip;
+            return;
+        }
+        m_object = Object();
+        state.dest = Dest::Object;
+        break;
+    case Kw::ObjClass:
+        state.dest = Dest::ObjectClass;
+        break;
+    case Kw::ObjData:
+        state.dest = Dest::ObjectData;
+        break;
+    case Kw::Result:
+        state.dest = Dest::Text;
+        state.objectResult = true;
         break;
     case Kw::Field:
         m_fields.push_back(Field());
@@ -582,6 +632,7 @@ void Parser::text(const QString& s)
         break;
     case Dest::Text:
     case Dest::NestProps:
+        m_object.resultShown = m_object.resultShown || state.objectResult;
         if (state.chr.pageField && state.field >= 0 && state.field < int(m_fields.size()))
             m_fields[state.field].hasResult = true;
         m_sink.text(state.flow, withoutUnwanted(s), charFormat());
@@ -606,24 +657,13 @@ void Parser::text(const QString& s)
         }
         break;
     case Dest::Picture:
-        for (QChar c : s) {
-            const char16_t u = c.unicode();
-            int v = -1;
-            if (u >= '0' && u <= '9')
-                v = u - '0';
-            else if (u >= 'a' && u <= 'f')
-                v = u - 'a' + 10;
-            else if (u >= 'A' && u <= 'F')
-                v = u - 'A' + 10;
-            if (v < 0)
-                continue;
-            if (m_picture.nibble < 0) {
-                m_picture.nibble = v;
-            } else {
-                m_picture.data.append(char(m_picture.nibble * 16 + v));
-                m_picture.nibble = -1;
-            }
-        }
+        appendHexDigits(m_picture.data, m_picture.nibble, s);
+        break;
+    case Dest::ObjectData:
+        appendHexDigits(m_object.data, m_object.nibble, s);
+        break;
+    case Dest::ObjectClass:
+        m_object.className += s;
         break;
     case Dest::FieldInst:
         if (state.field >= 0 && state.field < int(m_fields.size()))
@@ -636,6 +676,7 @@ void Parser::text(const QString& s)
     case Dest::Skip:
     case Dest::ShapeProperty:
     case Dest::ListTable:
+    case Dest::Object:
         break;
     }
 }

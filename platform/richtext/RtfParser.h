@@ -10,11 +10,19 @@
 #include "RtfTokenizer.h"
 
 #include <QStringList>
+#include <QTextImageFormat>
 
 #include <optional>
 #include <vector>
 
 namespace richtext::rtf {
+
+// Hex digits of picture or object data into bytes; other characters are
+// skipped; nibble keeps a half byte between calls (-1 for none).
+void appendHexDigits(QByteArray& out, int& nibble, const QString& digits);
+
+// A grey frame with a label, as large as the picture it stands for (twips), as PNG.
+QByteArray placeholderPicture(const QString& label, int widthTwips, int heightTwips);
 
 class Parser {
 public:
@@ -30,6 +38,16 @@ private:
         int scaleX = 100, scaleY = 100;
         QByteArray data;
         int nibble = -1;
+    };
+    // The embedded object being read: what is written back around its picture.
+    struct Object {
+        QString words;
+        QString className;
+        QByteArray data;
+        int nibble = -1;
+        int width = 0, height = 0; // \objw, \objh
+        bool placed = false;       // a picture of its result carries it
+        bool resultShown = false;  // its result showed text
     };
     struct Field {
         QString instruction;
@@ -89,6 +107,14 @@ private:
     // RtfParserMetafiles.cpp
     bool otherPicture(Picture& pict);
 
+    // RtfParserObjects.cpp
+    // An object's own word (\objemb, \objw2000, \rsltpict): kept; false for other words.
+    bool objectWord(const Token& token, const ControlWord* word, bool star);
+    void objectEnd();
+    void attachObject(QTextImageFormat& format, const Object& object);
+    // Puts a picture in the text; the first picture of an object's result carries the object.
+    void placePicture(QTextImageFormat format, const QByteArray& shown);
+
     Sink& m_sink;
     std::vector<GroupState> m_stack;
     int m_skip = 0; // fallback characters still to drop after \uN
@@ -99,6 +125,7 @@ private:
     bool m_colorGiven = false;
     int m_tablesVersion = 0;
     Picture m_picture;
+    Object m_object;
     int m_documentCodePage = kCodePageAnsi;
     bool m_otherCodePages = false; // a code page other than cp1252 was named
     QByteArray m_pending;          // bytes of m_pendingCodePage not yet decoded

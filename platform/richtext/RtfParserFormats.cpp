@@ -133,7 +133,7 @@ void Parser::pictureEnd()
     f.setName(pictureResourceName(pict.data));
     f.setWidth(twipsToLength(w));
     f.setHeight(twipsToLength(h));
-    m_sink.picture(m_stack.back().flow, f, pict.data);
+    placePicture(f, pict.data);
 }
 
 } // namespace richtext::rtf

@@ -70,8 +70,12 @@ QString kindName(int kind)
     }
 }
 
-// A grey frame with the kind of picture, as large as the picture.
-QByteArray placeholder(int kind, int widthTwips, int heightTwips)
+// \picw and \pich of a metafile are hundredths of a millimetre.
+int himetricToTwips(int v) { return int(qint64(v) * 1440 / 2540); }
+
+} // namespace
+
+QByteArray placeholderPicture(const QString& label, int widthTwips, int heightTwips)
 {
     const int w = qBound(8, widthTwips * kPlaceholderDpi / 1440, 1024);
     const int h = qBound(8, heightTwips * kPlaceholderDpi / 1440, 1024);
@@ -86,15 +90,10 @@ QByteArray placeholder(int kind, int widthTwips, int heightTwips)
     font.setPixelSize(qBound(6, h / 4, 14));
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, QStringLiteral("Immagine %1").arg(kindName(kind)));
+    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, label);
     p.end();
     return toPng(image);
 }
-
-// \picw and \pich of a metafile are hundredths of a millimetre.
-int himetricToTwips(int v) { return int(qint64(v) * 1440 / 2540); }
-
-} // namespace
 
 // False when the picture is to be left out.
 bool Parser::otherPicture(Picture& pict)
@@ -123,7 +122,7 @@ bool Parser::otherPicture(Picture& pict)
         h = 1440;
     w = qBound(1, int(qint64(w) * pict.scaleX / 100), kMaxTwips);
     h = qBound(1, int(qint64(h) * pict.scaleY / 100), kMaxTwips);
-    const QByteArray shown = placeholder(pict.kind, w, h);
+    const QByteArray shown = placeholderPicture(QStringLiteral("Immagine %1").arg(kindName(pict.kind)), w, h);
     const QString original = QStringLiteral("richtext-original:%1")
                                  .arg(QString::fromLatin1(QCryptographicHash::hash(pict.data, QCryptographicHash::Sha1).toHex()));
     QTextImageFormat f;
@@ -136,7 +135,7 @@ bool Parser::otherPicture(Picture& pict)
     f.setProperty(PictureOriginalWidth, pict.width);
     f.setProperty(PictureOriginalHeight, pict.height);
     m_sink.model().pictures.insert(original, pict.data);
-    m_sink.picture(m_stack.back().flow, f, shown);
+    placePicture(f, shown);
     // Placed here: the caller has nothing more to do.
     return false;
 }

@@ -78,7 +78,8 @@ struct Tables {
     QMap<int, int> codePages;
 };
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote, ShapeProperty, ListTable, LevelText };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote, ShapeProperty, ListTable, LevelText,
+                  Object, ObjectClass, ObjectData };
 // Where text goes: the body or one of the page texts, in the order of PageText.
 enum class Flow { Body, Header, Footer, HeaderLeft, FooterLeft, HeaderFirst, FooterFirst };
 constexpr int kFlows = 1 + kPageTexts;
@@ -98,6 +99,7 @@ struct GroupState {
     bool star = false;          // \* seen at the start of this group
     BorderTarget border = BorderTarget::None;
     int field = -1;             // index of the field this group belongs to
+    bool objectResult = false;  // in the result of an embedded object
     std::shared_ptr<Tables> tables;
 };
 

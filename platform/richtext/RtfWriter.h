@@ -55,6 +55,8 @@ private:
 
     // RtfWriterPictures.cpp
     void picture(const QTextCharFormat& format);
+    void picture(const QTextImageFormat& format);
+    bool objectStart(const QTextImageFormat& format);
     bool originalPicture(const QTextImageFormat& format);
 
     void line() { m_out += '\n'; }

@@ -1,4 +1,5 @@
-// Pictures: the original PNG or JPEG bytes as hex on one line.
+// Pictures: the original PNG or JPEG bytes as hex on one line; a picture an
+// embedded object shows inside its object.
 #include "RtfWriter.h"
 
 #include "RichFormat.h"
@@ -59,9 +60,34 @@ bool Writer::originalPicture(const QTextImageFormat& f)
     return true;
 }
 
+// "{\object<its words>{\*\objclass ...}{\*\objdata ...}{\result " in front
+// of the picture; false (nothing written) when its data is gone.
+bool Writer::objectStart(const QTextImageFormat& f)
+{
+    const QByteArray data = m_doc->resource(QTextDocument::ImageResource, QUrl(f.stringProperty(ObjectData))).toByteArray();
+    if (data.isEmpty())
+        return false;
+    m_out += "{\\object";
+    m_out += f.stringProperty(ObjectWords).toLatin1();
+    m_out += "{\\*\\objclass ";
+    appendEscaped(m_out, f.stringProperty(ObjectClass));
+    m_out += "}{\\*\\objdata ";
+    m_out += data.toHex();
+    m_out += "}{\\result ";
+    return true;
+}
+
 void Writer::picture(const QTextCharFormat& format)
 {
     const QTextImageFormat f = format.toImageFormat();
+    const bool object = f.hasProperty(ObjectData) && objectStart(f);
+    picture(f);
+    if (object)
+        m_out += "}}";
+}
+
+void Writer::picture(const QTextImageFormat& f)
+{
     if (f.hasProperty(PictureOriginal) && originalPicture(f))
         return;
     QByteArray bytes = pictureBytes(m_doc, f.name());

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRectF>
+#include <QSize>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -42,6 +43,19 @@ inline QString pdfText(const QString& pdf, int from = 0, int to = 0)
     if (from > 0)
         args << QStringLiteral("-f") << QString::number(from) << QStringLiteral("-l") << QString::number(to);
     return runTool(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+}
+
+// Sizes in pixels of the images of a PDF (pdfimages -list), in page order.
+inline QList<QSize> pdfImages(const QString& pdf)
+{
+    QList<QSize> sizes;
+    const QStringList lines = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4 && fields[2] == QLatin1String("image"))
+            sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
+    }
+    return sizes;
 }
 
 // The words of a PDF with their boxes in points (pdftotext -bbox), in

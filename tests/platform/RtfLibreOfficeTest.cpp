@@ -5,6 +5,9 @@
 #include "richtext/Rtf.h"
 #include "richtext/TextControlModel.h"
 
+#include "OfficeReadBack.h"
+#include "RichTextPdfTools.h"
+#include "RtfTestText.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -140,4 +143,24 @@ TEST(RtfLibreOffice, OurRtfAndDocKeepTextAfterSuperscripts)
     QString error;
     ASSERT_TRUE(tx.save(doc, SaveDoc, &error)) << error.toStdString();
     EXPECT_EQ(officeText(testsupport::readAll(doc), QStringLiteral("doc")), expected);
+}
+
+// Embedded objects in our RTF and in the DOC made of it: the office suite
+// shows the sheet's picture and every word around the objects.
+TEST(RtfLibreOffice, EmbeddedObjectsShowInOurRtfAndDoc)
+{
+    if (richtext::officeProgram().isEmpty() || !richtexttest::havePoppler())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    const QList<richtexttest::OfficeView> views = richtexttest::officeViews(richtexttest::embeddedObjectsRtf(), dir, &error);
+    ASSERT_EQ(views.size(), 2) << error.toStdString();
+    for (const richtexttest::OfficeView& view : views) {
+        SCOPED_TRACE(view.name.toStdString());
+        const QString text = richtexttest::pdfText(view.pdf).simplified();
+        for (const char* word : {"Tabella di calcolo", "prima.", "Formula", "dopo.", "Disegno", "senza risultato."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " missing from " << text.toStdString();
+        EXPECT_TRUE(richtexttest::pdfImages(view.pdf).contains(QSize(4, 2)));
+    }
 }

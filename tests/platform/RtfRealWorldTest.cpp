@@ -234,3 +234,43 @@ TEST(RtfRealWorld, HeadersAndFootersShowOnTheirPagesAndAreWrittenBack)
     ASSERT_TRUE(readRtf(written, again));
     EXPECT_EQ(writeRtf(again), written);
 }
+
+TEST(RtfRealWorld, EmbeddedObjectsShowTheirResultAndAreWrittenBackWhole)
+{
+    RichDocument doc;
+    ASSERT_TRUE(readRtf(richtexttest::embeddedObjectsRtf(), doc));
+    EXPECT_EQ(doc.body()->toPlainText(),
+              QStringLiteral("Tabella di calcolo \uFFFC prima.\nFormula \uFFFC dopo.\nDisegno \uFFFC senza risultato."));
+    const QList<QTextImageFormat> found = pictures(doc);
+    ASSERT_EQ(found.size(), 3);
+    // The sheet shows its own picture; the equation its metafile's placeholder;
+    // the drawing a placeholder of its size.
+    EXPECT_EQ(shown(doc, found[0]).size(), QSize(4, 2));
+    EXPECT_EQ(lengthToTwips(found[0].width()), 2000);
+    EXPECT_EQ(found[0].stringProperty(ObjectClass), QStringLiteral("Excel.Sheet.8"));
+    EXPECT_TRUE(found[1].hasProperty(PictureOriginal));
+    EXPECT_EQ(found[1].stringProperty(ObjectClass), QStringLiteral("Equation.3"));
+    EXPECT_EQ(lengthToTwips(found[2].width()), 1440);
+    EXPECT_EQ(lengthToTwips(found[2].height()), 720);
+    EXPECT_EQ(found[2].stringProperty(ObjectClass), QStringLiteral("Word.Picture.8"));
+
+    const QByteArray written = writeRtf(doc);
+    for (const QByteArray& part :
+         {"{\\object\\objemb\\objw2000\\objh1000{\\*\\objclass Excel.Sheet.8}{\\*\\objdata "
+          "01050000020000000e000000457863656c2e53686565742e3800000000000000000008000000d0cf11e0a1b11ae1}"
+          "{\\result {\\pict\\pngblip\\picw4\\pich2\\picwgoal2000\\pichgoal1000 "
+              + QByteArray(richtexttest::kRedPngHex) + "}}}",
+          QByteArray("{\\object\\objemb\\objw900\\objh400{\\*\\objclass Equation.3}{\\*\\objdata 01050000}"
+                     "{\\result {\\pict\\emfblip\\picw1000\\pich500"),
+          QByteArray("{\\object\\objemb\\objw1440\\objh720{\\*\\objclass Word.Picture.8}{\\*\\objdata 0105000002}"
+                     "{\\result {\\pict\\pngblip")})
+        EXPECT_TRUE(written.contains(part)) << part.toStdString() << "\n" << written.toStdString();
+    RichDocument again;
+    ASSERT_TRUE(readRtf(written, again));
+    EXPECT_EQ(writeRtf(again), written);
+    EXPECT_EQ(pictures(again).value(2).stringProperty(ObjectClass), QStringLiteral("Word.Picture.8"));
+
+    // A selection with an object carries it.
+    const QByteArray part = writeRtfRange(doc, 0, 22);
+    EXPECT_TRUE(part.contains("{\\*\\objclass Excel.Sheet.8}")) << part.toStdString();
+}

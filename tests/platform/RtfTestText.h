@@ -1,5 +1,6 @@
 #pragma once
-// The plain text an RTF reads into, and the inputs that seed the RTF fuzzer.
+// The plain text an RTF reads into, shared fixtures, and the inputs that seed
+// the RTF fuzzer.
 
 #include "richtext/Rtf.h"
 
@@ -15,6 +16,34 @@ inline QString rtfBodyText(const QByteArray& rtf)
     if (!richtext::readRtf(rtf, doc))
         return QStringLiteral("<errore>");
     return doc.body()->toPlainText();
+}
+
+// A 4 by 2 red PNG, as hex.
+inline constexpr char kRedPngHex[] = "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea34000000104944415478da"
+                                     "63f8cfc000470cc81c006faa07f968ddafa70000000049454e44ae426082";
+
+// An empty EMF metafile (its header and its end), as hex.
+inline constexpr char kEmptyEmfHex[] = "010000005800000000000000000000000a0000000a0000000000000000000000e8030000f401000020454d46000001006c0000000200"
+                                      "000001000000000000000000000000000000000400000003000040010000f00000000e00000014000000000000001000000014000000";
+
+// Embedded objects as a word processor writes them: a sheet whose result is
+// the red PNG, an equation whose result is a metafile and a drawing without
+// a result. The sheet's data is an object header whose own data is only the
+// start of a compound file.
+inline QByteArray embeddedObjectsRtf()
+{
+    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Tabella di calcolo {\\object\\objemb\\objw2000\\objh1000"
+                      "{\\*\\objclass Excel.Sheet.8}{\\*\\objname Foglio1}{\\*\\objdata "
+                      "01050000020000000e000000457863656c2e53686565742e3800000000000000000008000000d0cf11e0a1b11ae1}"
+                      "{\\result {\\pict\\pngblip\\picw4\\pich2\\picwgoal2000\\pichgoal1000 ")
+        + kRedPngHex
+        + "}}} prima.\\par "
+          "Formula {\\object\\objemb{\\*\\objclass Equation.3}{\\*\\objdata 01050000}\\objw900\\objh400"
+          "{\\result {\\*\\shppict{\\pict\\emfblip\\picw1000\\pich500 "
+        + kEmptyEmfHex
+        + "}}{\\nonshppict{\\pict\\wmetafile8\\picw1000\\pich500 0900030011}}}} dopo.\\par "
+          "Disegno {\\object\\objemb\\objw1440\\objh720{\\*\\objclass Word.Picture.8}{\\*\\objdata 0105000002}}"
+          " senza risultato.\\par}";
 }
 
 // The inputs kept in tests/fuzz/rtf/regressions.txt: one a line, with \xHH,

@@ -10,6 +10,7 @@
 #include "RtfTestText.h"
 
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ struct Fixture {
     QStringList words;
     // Pages of the PDF; 0 leaves them unchecked.
     int pages = 0;
+    // Pictures shown: read, in the PDF and after writing back; -1 leaves them unchecked.
+    int pictures = -1;
 };
 
 std::vector<Fixture> fixtures()
@@ -32,6 +35,11 @@ std::vector<Fixture> fixtures()
         {"style mark after an ignorable star",
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Prima {\\i\\*\\cs7 parola corsiva} e {\\*\\cs8\\b nero}.\\par}",
          {QStringLiteral("Prima parola corsiva e nero.")}},
+        {"embedded objects", richtexttest::embeddedObjectsRtf(),
+         {QStringLiteral("Tabella di calcolo"), QStringLiteral("prima."), QStringLiteral("Formula"), QStringLiteral("dopo."),
+          QStringLiteral("Disegno"), QStringLiteral("senza risultato.")},
+         0,
+         3},
         {"content after the root group",
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Testo del capitolato.\\par}\r\n}{\\*\\generator x}coda",
          {QStringLiteral("Testo del capitolato.")}},
@@ -103,6 +111,15 @@ std::vector<Fixture> fixtures()
     };
 }
 
+int pictureCount(const QTextDocument* doc)
+{
+    int count = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat() ? it.fragment().length() : 0;
+    return count;
+}
+
 // What a reader sees of the document: the text of the body and of every page text.
 QString shownText(const RichDocument& doc)
 {
@@ -132,6 +149,9 @@ TEST(RtfWordsKept, ReadDrawnAndWrittenBack)
         RtfError error = RtfError::Ok;
         ASSERT_TRUE(readRtf(f.rtf, doc, &error)) << rtfErrorText(error).toStdString();
         expectWords(f, shownText(doc), "read");
+        if (f.pictures >= 0) {
+            EXPECT_EQ(pictureCount(doc.body()), f.pictures);
+        }
 
         if (richtexttest::havePoppler()) {
             const QString pdf = dir.filePath(QStringLiteral("fixture.pdf"));
@@ -141,12 +161,18 @@ TEST(RtfWordsKept, ReadDrawnAndWrittenBack)
             if (f.pages > 0) {
                 EXPECT_EQ(richtexttest::pdfPages(pdf), f.pages);
             }
+            if (f.pictures >= 0) {
+                EXPECT_EQ(richtexttest::pdfImages(pdf).size(), f.pictures);
+            }
         }
 
         const QByteArray written = writeRtf(doc);
         RichDocument again;
         ASSERT_TRUE(readRtf(written, again)) << written.toStdString();
         expectWords(f, shownText(again), "written back");
+        if (f.pictures >= 0) {
+            EXPECT_EQ(pictureCount(again.body()), f.pictures);
+        }
         EXPECT_EQ(writeRtf(again).toStdString(), written.toStdString());
     }
 }
