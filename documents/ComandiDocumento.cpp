@@ -297,7 +297,8 @@ bool SalvaDocumento(FinestraDocumenti& principale, AzioneSalvataggio azione, TPr
     if (azione == AzioneSalvataggio::SalvaWeb)
         destinazione = QDir(Settaggi::TempPath).filePath(NomeNudo(pratica->FileDocumento()));
     else if (azione == AzioneSalvataggio::SalvaCloud)
-        destinazione = QDir(Settaggi::TempPath).filePath(NomeNudo(pratica->FileDocumento()));
+        // The local copy's own name: a cloud document's name may hold "\" (Dropbox), which is no folder.
+        destinazione = QDir(Settaggi::TempPath).filePath(QFileInfo(pratica->FileDocumento()).fileName());
 
     bool salvato;
     QString errore;

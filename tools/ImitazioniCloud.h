@@ -16,9 +16,11 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 
 // The document served in "Lavori": the file named after --documento when it
 // can be read, else a few bytes standing in for one (listed and downloaded,
@@ -69,6 +71,28 @@ inline QString ScriviImpostazioni(const char* strumento, const QString& testo)
     qputenv("NUBELIO_TEST_SETTINGS", QFile::encodeName(settings));
     CloudSettings::reload();
     return settings;
+}
+
+// Every second, the imitation's stored documents (relative path, bytes) as
+// files under `cartella`, so that what a save stored can be read back; the
+// copies of documents no longer stored are taken away.
+inline void CopieOgniSecondo(QObject* padre, const QString& cartella,
+                             std::function<QList<QPair<QString, QByteArray>>()> documenti)
+{
+    if (cartella.isEmpty())
+        return;
+    auto* timer = new QTimer(padre);
+    QObject::connect(timer, &QTimer::timeout, padre, [cartella, documenti] {
+        QDir(cartella).removeRecursively();
+        for (const auto& [percorso, contenuto] : documenti()) {
+            const QString file = cartella + u'/' + percorso;
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile out(file);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(contenuto);
+        }
+    });
+    timer->start(1000);
 }
 
 // Stores working tokens in the token file the library's dialog reads.

@@ -132,7 +132,8 @@ QString MotivoGuasto(const TCloudFailure& guasto)
                               "usata da un altro programma.")
             .arg(guasto.Detail);
     case TFailureKind::NoLoginWindow:
-        return QStringLiteral("La finestra di autorizzazione non può essere mostrata da questo programma.");
+        return QStringLiteral("La pagina di autorizzazione non può essere mostrata (né nella finestra del programma né "
+                              "nel browser del sistema).");
     case TFailureKind::Local:
         return QStringLiteral("Il file locale non può essere letto o scritto") + traParentesi(guasto.Detail) + u'.';
     }

@@ -38,7 +38,8 @@ bool TAdvDropBox::DoAuth()
         return true;
     }
     if (ExternalBrowser)
-        return QDesktopServices::openUrl(QUrl(m_loginAddress, QUrl::StrictMode));
+        return QDesktopServices::openUrl(QUrl(m_loginAddress, QUrl::StrictMode))
+            || fail(TFailureKind::NoLoginWindow, QStringLiteral("The system browser could not be opened"));
     if (!AuthBrowser && !WebEngineUsable())
         return fail(TFailureKind::NoLoginWindow, QStringLiteral("The login window cannot be shown in this program"));
     ShowAuthForm(m_loginAddress);

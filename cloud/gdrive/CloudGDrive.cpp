@@ -71,7 +71,8 @@ bool TAdvGDrive::DoAuth()
             return fail(TFailureKind::CallbackPort, error, QString::number(App().CallBackPort));
     }
     WriteLog(QStringLiteral("Login started in the system browser"));
-    return QDesktopServices::openUrl(QUrl(m_loginAddress, QUrl::StrictMode));
+    return QDesktopServices::openUrl(QUrl(m_loginAddress, QUrl::StrictMode))
+        || fail(TFailureKind::NoLoginWindow, QStringLiteral("The system browser could not be opened"));
 }
 
 QString TAdvGDrive::DoCommandGet(const QMap<QString, QString>& parameters)

@@ -307,6 +307,31 @@ INSTANTIATE_TEST_SUITE_P(Servizi, CloudProgrammaServizio, ::testing::Values(Goog
                              return NomeServizio(p.param).remove(u' ').toStdString();
                          });
 
+// A Dropbox document whose name holds "\" goes back under that very name,
+// never as a document named after what follows the "\".
+TEST_F(CloudProgramma, ADropboxNameHoldingABackslashIsSavedBackUnderItself)
+{
+    UtenteNuvola utente(*nuvola);
+    QString motivo;
+    ASSERT_TRUE(nuvola->accedi(Dropbox, &motivo)) << motivo.toStdString();
+    Imitazione drive = ImitazioneDi(*nuvola, Dropbox);
+    const QString cartella = QStringLiteral("Prezzi");
+    const QString documento = QStringLiteral("Prezzi A\\B.qk5");
+    drive.aggiungi(cartella, documento, documentoLocale(QStringLiteral("Prezzi locali.qk5")));
+    risposte.dialogo = scegli(cartella, documento);
+    apriDalBackstage(Dropbox);
+    TPraticaForm* pratica = praticaAperta();
+    ASSERT_TRUE(pratica) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_EQ(form->finestreDocumento().first()->windowTitle(), QStringLiteral("Prezzi A\\B"));
+
+    modifica(*pratica, QStringLiteral("PREZZI RIVISTI"));
+    form->azione(QStringLiteral("ActionSalva"))->trigger();
+    EXPECT_TRUE(form->SalvataggioRiuscito) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_EQ(QFileInfo(pratica->FileDocumento()).fileName(), documento);
+    EXPECT_EQ(drive.nomi(cartella), QStringList{documento});
+    EXPECT_EQ(drive.contenuto(cartella, documento), testsupport::readAll(pratica->FileDocumento()));
+}
+
 TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
 {
     CloudDocumento::ImpostaPercorsoLibreria(ambiente.cartella(QStringLiteral("bin/libNubelio.so")));

@@ -121,6 +121,26 @@ TEST_F(CloudFormGuastiTest, ADocumentSetAsideThatCannotBePutBackIsNamedAndListed
     EXPECT_EQ(form->cxGridSTRUTTURA->item(0, 1)->text(), copia);
 }
 
+// On Google Drive a document of the same name is updated in place: a lookup
+// that fails says nothing about it, so no second document is made.
+TEST_F(CloudFormGuastiTest, AGoogleLookupThatFailsMakesNoSecondDocument)
+{
+    giaCollegato(1);
+    google.addFile("Perizia.QK5", google.addFolder(kProdotto), "vecchio");
+    nuovoDialogo(1);
+    ASSERT_TRUE(form->ConnettiCloud());
+    google.failNext("GET", "/drive/v2/files", 500);
+    form->cParentFolderPath = u'\\' + QString::fromLatin1(kProdotto);
+    form->cFileName = local(QStringLiteral("Perizia.QK5"), "nuovo");
+    EXPECT_FALSE(form->SalvaDiretto(false));
+    EXPECT_EQ(form->cMotivo, QStringLiteral("Il servizio ha risposto con un errore (HTTP 500)."));
+    int copie = 0;
+    for (const auto& f : google.files())
+        copie += f.title == "Perizia.QK5";
+    EXPECT_EQ(copie, 1);
+    EXPECT_EQ(google.file(google.findId("Perizia.QK5")).content, "vecchio");
+}
+
 // A service that cannot be asked keeps the stored tokens, starts no login
 // and says what went wrong; only a refused grant empties the token file.
 struct Connessione {

@@ -323,6 +323,11 @@ ScriptedAnswer OneDriveFake::answer(const RecordedRequest& request)
         return ScriptedAnswer::text(201, CompactJson(metadata(m_items[addFolder(id, name)])));
     }
     if (request.method == "PUT" && what == QStringLiteral("children") && parts.value(3) == QStringLiteral("content")) {
+        if (failNextUpload) {
+            const int status = failNextUpload;
+            failNextUpload = 0;
+            return apiError(status, QStringLiteral("generalException"), QStringLiteral("guasto"));
+        }
         if (request.bodySize > kSimpleUploadLimit)
             return apiError(413, QStringLiteral("requestEntityTooLarge"), QStringLiteral("The simple upload takes up to 4 MB"));
         const QString target = store(id, parts.value(2), QByteArray::fromStdString(request.body));

@@ -42,8 +42,9 @@ public:
     // Fragments each upload session received, and sessions cancelled.
     int fragments() const;
     int cancelledSessions() const;
-    // Answers the next fragment with this status and an error body (0: none).
+    // Answers the next fragment, or the next simple upload, with this status and an error body (0: none).
     int failNextFragment = 0;
+    int failNextUpload = 0;
 
     // How the authorize page answers (Page: links for a person to choose).
     enum class Consent { Grant, Deny, ForgedState, LookAlike, Stay, Page };

@@ -3,12 +3,17 @@
 // commands by hand.
 //
 //   build/bin/finticloud [--documento file.qk5] [--accedi] [--nega] [--porta N] [--prova-apertura 2|3]
+//                        [--scaduto] [--rifiuta-caricamento] [--copie cartella]
 //
 // It writes a test settings file for the cloud library and prints the
 // variable to export before starting the program (./run.sh). Each service's
 // login page (plain http on 127.0.0.1) offers "Allow" and "Cancel"; --nega
 // makes it refuse at once. --accedi stores working tokens for the user (no
-// login). --porta sets the Dropbox callback port (default 8888).
+// login); with --scaduto the stored Dropbox access token has expired, and
+// only its refresh token brings a new one. --rifiuta-caricamento answers
+// the first upload to each service with 500. --copie writes every second
+// what each imitation stores under cartella/dropbox and cartella/onedrive.
+// --porta sets the Dropbox callback port (default 8888).
 // --prova-apertura calls the library's OpenFromCloud itself for service 2
 // (OneDrive) or 3 (Dropbox) and prints the result.
 
@@ -67,10 +72,49 @@ int main(int argc, char** argv)
 
     if (args.contains(QStringLiteral("--accedi"))) {
         TAdvDropBox clientDb;
-        SalvaToken(clientDb, QStringLiteral("DBTOKENS.INI"), dropbox.accessToken);
+        SalvaToken(clientDb, QStringLiteral("DBTOKENS.INI"), dropbox.accessToken, dropbox.refreshToken);
         TAdvOneDrive clientOd;
         SalvaToken(clientOd, QStringLiteral("ODTOKENS.INI"), onedrive.accessToken, onedrive.refreshToken);
     }
+    if (args.contains(QStringLiteral("--scaduto")))
+        dropbox.expireAccessToken();
+    if (args.contains(QStringLiteral("--rifiuta-caricamento"))) {
+        dropbox.failNextUpload = 500;
+        onedrive.failNextUpload = 500;
+        onedrive.failNextFragment = 500;
+    }
+    // Said once the program has had the Dropbox tokens revoked ("Disconnetti").
+    auto* revoca = new QTimer(&app);
+    QObject::connect(revoca, &QTimer::timeout, &app, [&dropbox, revoca] {
+        if (dropbox.revoked()) {
+            std::printf("Dropbox: the tokens were revoked\n");
+            std::fflush(stdout);
+            revoca->stop();
+        }
+    });
+    revoca->start(1000);
+    const QString copie = Argomento(args, QStringLiteral("--copie"));
+    CopieOgniSecondo(&app, copie.isEmpty() ? QString() : copie + QStringLiteral("/dropbox"), [&dropbox] {
+        QList<QPair<QString, QByteArray>> documenti;
+        for (const QString& percorso : dropbox.paths())
+            if (!dropbox.content(percorso).isEmpty())
+                documenti.append({percorso.mid(1), dropbox.content(percorso)});
+        return documenti;
+    });
+    CopieOgniSecondo(&app, copie.isEmpty() ? QString() : copie + QStringLiteral("/onedrive"), [&onedrive] {
+        QList<QPair<QString, QByteArray>> documenti;
+        const std::function<void(const QString&, const QString&)> cartella = [&](const QString& id, const QString& percorso) {
+            for (const QString& nome : onedrive.childNames(id)) {
+                const QString figlio = onedrive.idOf(id, nome);
+                const QByteArray contenuto = onedrive.content(figlio);
+                if (!contenuto.isEmpty())
+                    documenti.append({percorso + nome, contenuto});
+                cartella(figlio, percorso + nome + u'/');
+            }
+        };
+        cartella(QStringLiteral("root"), QString());
+        return documenti;
+    });
     std::printf("Dropbox imitation on %s (login pages %s)\nOneDrive imitation on %s (login pages %s)\n"
                 "export NUBELIO_TEST_SETTINGS=%s\n",
                 qPrintable(db), qPrintable(dropbox.webBase()), qPrintable(od), qPrintable(onedrive.loginBase()),

@@ -2,11 +2,15 @@
 // product folder to browse, for trying the program's cloud commands by hand.
 //
 //   build/bin/fintogoogle [--documento file.qk5] [--accedi] [--nega] [--prova-apertura]
+//                         [--rifiuta-caricamento] [--copie cartella]
 //
 // It writes a test settings file for the cloud library and prints the
 // variable to export before starting the program (./run.sh). --accedi stores
 // a working token for the user (no login); otherwise the login page of the
 // imitation consents (or, with --nega, refuses) when a browser opens it.
+// --rifiuta-caricamento answers the first upload of a document's content
+// with 500. --copie writes every second the documents the imitation stores
+// (not those in the trash) under cartella, by their folders' titles.
 // --prova-apertura calls the library's OpenFromCloud itself and prints the result.
 
 #include "CloudGDrive.h"
@@ -15,6 +19,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -48,8 +53,34 @@ int main(int argc, char** argv)
 
     if (args.contains(QStringLiteral("--accedi"))) {
         TAdvGDrive client;
-        SalvaToken(client, QStringLiteral("GDTOKENS.INI"), QString::fromStdString(fake.issueAccessToken()));
+        const QString access = QString::fromStdString(fake.issueAccessToken());
+        SalvaToken(client, QStringLiteral("GDTOKENS.INI"), access, QString::fromStdString(fake.lastRefreshToken()));
     }
+    if (args.contains(QStringLiteral("--rifiuta-caricamento")))
+        fake.failNext("PUT", "/upload/drive/v2/files/", 500);
+    CopieOgniSecondo(&app, Argomento(args, QStringLiteral("--copie")), [&fake] {
+        const std::vector<fakes::GoogleDriveFake::File> files = fake.files();
+        const auto titolo = [&files](const std::string& id) {
+            for (const auto& f : files)
+                if (f.id == id)
+                    return QString::fromStdString(f.title);
+            return QString();
+        };
+        QList<QPair<QString, QByteArray>> documenti;
+        for (const auto& f : files) {
+            if (f.trashed || f.mimeType == fakes::GoogleDriveFake::kFolderType)
+                continue;
+            QString percorso = QString::fromStdString(f.title);
+            for (std::string padre = f.parents.empty() ? std::string() : f.parents.front();
+                 !padre.empty() && padre != fakes::GoogleDriveFake::kRootId;) {
+                percorso.prepend(titolo(padre) + u'/');
+                const auto it = std::find_if(files.begin(), files.end(), [&padre](const auto& g) { return g.id == padre; });
+                padre = it == files.end() || it->parents.empty() ? std::string() : it->parents.front();
+            }
+            documenti.append({percorso, QByteArray::fromStdString(f.content)});
+        }
+        return documenti;
+    });
     std::printf("Google Drive imitation on %s\nexport NUBELIO_TEST_SETTINGS=%s\n", fake.baseUrl().c_str(),
                 qPrintable(settings));
     std::fflush(stdout);
