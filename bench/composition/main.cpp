@@ -3,12 +3,14 @@
 // to PDF and to RTF, then times LibreOffice converting that RTF to PDF, and
 // prints the ratios of the two and the cost of one article.
 //
-// Each round composes to PDF, then to RTF; then LibreOffice converts the RTF
-// as many times. The first composition of a document is the one a user waits
+// Every document is made first; each round then composes each of them to
+// PDF and to RTF in turn (so that what else the machine does falls on every
+// size alike); then LibreOffice converts each RTF as many times. The first
+// composition of a document is the one a user waits
 // for (it also writes every article's number and page), so it is a figure of
 // its own beside the median of the rounds; a small document is composed
-// before anything is timed, so that the first figure is the document's, not
-// the process's. LibreOffice's start-up and shut-down (a one-line file, in
+// before anything is timed (its time is printed), so that the first figure
+// is the document's, not the process's. LibreOffice's start-up and shut-down (a one-line file, in
 // the same run) is printed, and the ratio to its conversion without them
 // beside the ratio to its whole run. "cpu" is the processor time of the
 // median composition to PDF.
@@ -170,83 +172,97 @@ int main(int argc, char** argv)
         Settaggi::TempPath = dir.path();
         fixtures::DocumentoProva doc(dir.filePath(QStringLiteral("doc")));
         QDir().mkpath(doc.cartella());
-        if (Genera(doc, 20) != 20 || Componi(doc.cartella(), true, 3).file.isEmpty()) {
+        const Misura prova = Genera(doc, 20) == 20 ? Componi(doc.cartella(), true, 3) : Misura();
+        if (prova.file.isEmpty()) {
             std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
             return 1;
         }
+        std::printf("the process's first composition (20 articles, before the timed ones): %.0f ms\n", prova.ms);
     }
-    std::printf("%d round(s); LibreOffice's start-up and shut-down: %s ms\n", giri,
+    std::printf("%d round(s), every size in turn in each; LibreOffice's start-up and shut-down: %s ms\n", giri,
                 libreOffice && libreOffice->disponibile() ? qPrintable(QString::number(libreOffice->avvio(), 'f', 0)) : "-");
     std::printf("%8s %9s %9s %9s %6s %8s %8s %8s %9s %8s %8s %8s %8s %8s\n", "articles", "1st PDF", "PDF med", "PDF cpu",
                 "pages", "1st ms/a", "med ms/a", "RTF med", "LO med", "LO pages", "1st/LO", "med/LO", "1st/LOc", "peak MB");
-    struct Riga {
-        int articoli;
-        double prima;
-        double lo;
+    // Every document is made first; each round then composes them all in
+    // turn, so that what else the machine does meanwhile falls on every size
+    // alike.
+    struct Dimensione {
+        int articoli = 0;
+        std::unique_ptr<QTemporaryDir> dir;
+        std::unique_ptr<fixtures::DocumentoProva> doc;
+        std::vector<double> pdf, cpu, rtf, lo;
+        int pagine = 0;
+        int pagineLo = 0;
+        long piccoMB = 0;
+        QString fileRtf;
     };
-    QList<Riga> righe;
+    std::vector<Dimensione> misure;
     for (int articoli : dimensioni) {
-        QTemporaryDir dir;
-        QDir(dir.path()).mkpath(QStringLiteral("doc"));
-        Settaggi::TempPath = dir.path();
-        fixtures::DocumentoProva doc(QDir(dir.path()).filePath(QStringLiteral("doc")));
-        const int generati = Genera(doc, articoli);
+        Dimensione d;
+        d.articoli = articoli;
+        d.dir = std::make_unique<QTemporaryDir>();
+        d.doc = std::make_unique<fixtures::DocumentoProva>(d.dir->filePath(QStringLiteral("doc")));
+        QDir().mkpath(d.doc->cartella());
+        const int generati = Genera(*d.doc, articoli);
         if (generati != articoli) {
             std::fprintf(stderr, "document not generated (%d of %d articles)\n", generati, articoli);
             return 1;
         }
-        std::vector<double> tempiPdf, cpuPdf, tempiRtf, tempiLo;
-        int pagine = 0;
-        int paginelo = 0;
-        QString fileRtf;
-        for (int giro = 0; giro < giri; ++giro) {
-            const Misura pdf = Componi(doc.cartella(), true, 3);
-            const Misura rtf = Componi(doc.cartella(), false, 3);
+        misure.push_back(std::move(d));
+    }
+    for (int giro = 0; giro < giri; ++giro)
+        for (Dimensione& d : misure) {
+            Settaggi::TempPath = d.dir->path();
+            const Misura pdf = Componi(d.doc->cartella(), true, 3);
+            const Misura rtf = Componi(d.doc->cartella(), false, 3);
             if (pdf.file.isEmpty() || rtf.file.isEmpty() || !dialoghi.messages().isEmpty()) {
                 std::fprintf(stderr, "composition failed: %s\n", qPrintable(dialoghi.texts().join(QLatin1Char('\n'))));
                 return 1;
             }
-            tempiPdf.push_back(pdf.ms);
-            cpuPdf.push_back(pdf.cpu);
-            tempiRtf.push_back(rtf.ms);
-            pagine = pdf.pagine;
-            fileRtf = rtf.file;
+            d.pdf.push_back(pdf.ms);
+            d.cpu.push_back(pdf.cpu);
+            d.rtf.push_back(rtf.ms);
+            d.pagine = pdf.pagine;
+            d.fileRtf = rtf.file;
+            if (giro == 0)
+                d.piccoMB = PiccoMemoriaMB();
         }
-        // LibreOffice's rounds come after ours: what it leaves behind (its
-        // processes ending, the caches it filled) does not fall on our times.
-        for (int giro = 0; libreOffice && libreOffice->disponibile() && giro < giri; ++giro) {
-            const double ms = libreOffice->converti(fileRtf, &paginelo);
+    // LibreOffice's rounds come after ours: what it leaves behind (its
+    // processes ending, the caches it filled) does not fall on our times.
+    for (int giro = 0; libreOffice && libreOffice->disponibile() && giro < giri; ++giro)
+        for (Dimensione& d : misure) {
+            const double ms = libreOffice->converti(d.fileRtf, &d.pagineLo);
             if (ms < 0)
-                std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(fileRtf));
+                std::fprintf(stderr, "LibreOffice failed on %s\n", qPrintable(d.fileRtf));
             else
-                tempiLo.push_back(ms);
+                d.lo.push_back(ms);
         }
-        const double prima = tempiPdf.front();
-        const double mediana = bench::Mediana(tempiPdf);
-        const double lo = bench::Mediana(tempiLo);
+    for (const Dimensione& d : misure) {
+        const double prima = d.pdf.front();
+        const double mediana = bench::Mediana(d.pdf);
+        const double lo = bench::Mediana(d.lo);
         const double loSolo = lo > 0 ? libreOffice->marginale(lo) : -1;
-        std::printf("%8d %9.0f %9.0f %9.0f %6d %8.2f %8.2f %8.0f %9s %8s %8s %8s %8s %8ld\n", generati, prima, mediana,
-                    bench::Mediana(cpuPdf), pagine, prima / generati, mediana / generati, bench::Mediana(tempiRtf),
+        std::printf("%8d %9.0f %9.0f %9.0f %6d %8.2f %8.2f %8.0f %9s %8s %8s %8s %8s %8ld\n", d.articoli, prima, mediana,
+                    bench::Mediana(d.cpu), d.pagine, prima / d.articoli, mediana / d.articoli, bench::Mediana(d.rtf),
                     lo > 0 ? qPrintable(QString::number(lo, 'f', 0)) : "-",
-                    lo > 0 ? qPrintable(QString::number(paginelo)) : "-", qPrintable(Rapporto(prima, lo)),
-                    qPrintable(Rapporto(mediana, lo)), qPrintable(Rapporto(prima, loSolo)), PiccoMemoriaMB());
-        std::fflush(stdout);
-        righe.append({generati, prima, lo});
+                    lo > 0 ? qPrintable(QString::number(d.pagineLo)) : "-", qPrintable(Rapporto(prima, lo)),
+                    qPrintable(Rapporto(mediana, lo)), qPrintable(Rapporto(prima, loSolo)), d.piccoMB);
     }
     std::printf("(1st/LOc: the first composition against LibreOffice's conversion without its start-up and shut-down)\n");
-    for (const Riga& r : righe)
-        if (r.lo > 0)
-            obiettivi.rapporto(QStringLiteral("first composition to PDF, %1 articles").arg(r.articoli), r.prima,
-                               QStringLiteral("LibreOffice RTF -> PDF"), r.lo, 0.33);
-    if (righe.size() > 1) {
-        const Riga& piccola = *std::min_element(righe.begin(), righe.end(), [](const Riga& a, const Riga& b) { return a.articoli < b.articoli; });
-        const Riga& grande = *std::max_element(righe.begin(), righe.end(), [](const Riga& a, const Riga& b) { return a.articoli < b.articoli; });
+    for (const Dimensione& d : misure)
+        if (!d.lo.empty())
+            obiettivi.rapporto(QStringLiteral("first composition to PDF, %1 articles").arg(d.articoli), d.pdf.front(),
+                               QStringLiteral("LibreOffice RTF -> PDF"), bench::Mediana(d.lo), 0.33);
+    if (misure.size() > 1) {
+        const auto piuPiccola = [](const Dimensione& a, const Dimensione& b) { return a.articoli < b.articoli; };
+        const Dimensione& piccola = *std::min_element(misure.begin(), misure.end(), piuPiccola);
+        const Dimensione& grande = *std::max_element(misure.begin(), misure.end(), piuPiccola);
         if (grande.articoli > piccola.articoli)
             obiettivi.rapporto(QStringLiteral("first composition's ms per article, %1 against %2 articles")
                                    .arg(grande.articoli)
                                    .arg(piccola.articoli),
-                               grande.prima / grande.articoli, QStringLiteral("per article at the smaller size"),
-                               piccola.prima / piccola.articoli, 1.10);
+                               grande.pdf.front() / grande.articoli, QStringLiteral("per article at the smaller size"),
+                               piccola.pdf.front() / piccola.articoli, 1.10);
     }
     return obiettivi.esito();
 }
