@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace richtext::rtf {
@@ -86,11 +87,22 @@ QByteArray placeholderPicture(const QString& label, int widthTwips, int heightTw
     p.drawRect(0, 0, w - 1, h - 1);
     p.drawLine(0, 0, w - 1, h - 1);
     p.drawLine(0, h - 1, w - 1, 0);
+    // The label's words on lines of their own where they must, each as wide as the frame allows.
     QFont font;
-    font.setPixelSize(qBound(6, h / 4, 14));
+    int pixels = qBound(6, h / 4, 14);
+    font.setPixelSize(pixels);
+    const QStringList words = label.split(QLatin1Char(' '));
+    auto widest = [&] {
+        int most = 0;
+        for (const QString& word : words)
+            most = qMax(most, QFontMetrics(font).horizontalAdvance(word));
+        return most;
+    };
+    while (pixels > 6 && widest() > w - 4)
+        font.setPixelSize(--pixels);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, label);
+    p.drawText(QRect(2, 0, w - 4, h), Qt::AlignCenter | Qt::TextWordWrap, label);
     p.end();
     return toPng(image);
 }
