@@ -131,6 +131,17 @@ QList<int> fitted(const QList<int>& wanted, const QList<int>& least, int room)
         else
             out[c] = std::max(1, int(asked[c] * room / std::max<qint64>(1, total)));
     }
+    // Columns of a twip at least may overrun the room: the widest give it back,
+    // so that what was fitted fits when it is read again.
+    qint64 over = std::accumulate(out.begin(), out.end(), qint64(0)) - room;
+    while (over > 0) {
+        const auto widest = std::max_element(out.begin(), out.end());
+        if (*widest <= 1)
+            break;
+        const int take = int(std::min<qint64>(over, *widest - 1));
+        *widest -= take;
+        over -= take;
+    }
     return out;
 }
 
