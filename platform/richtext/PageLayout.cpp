@@ -1,12 +1,14 @@
 #include "PageLayout.h"
 
 #include "ChunkedLayout.h"
+#include "RichFormat.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,12 @@ void prepare(QTextDocument* doc, const PageSetup& page, bool paged)
         if (!hadUndo)
             doc->clearUndoRedoStacks(QTextDocument::UndoStack);
         doc->setModified(modified);
+    }
+    const double tabStep = twipsToLength(page.defaultTab);
+    if (doc->defaultTextOption().tabStopDistance() != tabStep) {
+        QTextOption option = doc->defaultTextOption();
+        option.setTabStopDistance(tabStep);
+        doc->setDefaultTextOption(option);
     }
     const QSizeF size(PageLayout::contentWidth(page), paged ? PageLayout::contentHeight(page) : -1);
     if (doc->pageSize() != size)

@@ -9,7 +9,8 @@
 
 namespace richtext {
 
-// Page size and margins in twips (1/1440 inch); A4 with 2 cm margins by default.
+// Page size and margins in twips (1/1440 inch); A4 with 2 cm margins by default;
+// and the step of the default tab stops the text is laid out with.
 struct PageSetup {
     int paperWidth = 11906;
     int paperHeight = 16838;
@@ -20,6 +21,7 @@ struct PageSetup {
     // The first page shows its own header and footer; left (even) pages show theirs.
     bool titlePage = false;
     bool facingPages = false;
+    int defaultTab = 720; // RTF's own default: half an inch
     bool operator==(const PageSetup&) const = default;
 };
 

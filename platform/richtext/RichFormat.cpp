@@ -6,6 +6,7 @@
 #include <QTextFormat>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 // Exported by Qt GUI: the dpi the text layout scales lengths from.
@@ -52,6 +53,27 @@ void keepTabStops(QTextBlockFormat& f, int oldLineStart)
     QList<QTextOption::Tab> tabs = f.tabPositions();
     for (QTextOption::Tab& tab : tabs)
         tab.position = twipsToTabPosition(tabPositionToTwips(tab.position, oldLineStart), lineStart);
+    f.setTabPositions(tabs);
+}
+
+bool isHangingIndentStop(const QTextBlockFormat& f, const QTextOption::Tab& tab)
+{
+    return f.textIndent() < 0 && tab.type == QTextOption::LeftTab
+        && tabPositionToTwips(tab.position, firstLineStartTwips(f)) == indentToTwips(f.leftMargin());
+}
+
+void addHangingIndentStop(QTextBlockFormat& f)
+{
+    if (f.textIndent() >= 0)
+        return;
+    QList<QTextOption::Tab> tabs = f.tabPositions();
+    const QTextOption::Tab stop(twipsToTabPosition(indentToTwips(f.leftMargin()), firstLineStartTwips(f)),
+                                QTextOption::LeftTab);
+    if (std::any_of(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return isHangingIndentStop(f, t); }))
+        return;
+    tabs.insert(std::upper_bound(tabs.begin(), tabs.end(), stop,
+                                 [](const auto& a, const auto& b) { return a.position < b.position; }),
+                stop);
     f.setTabPositions(tabs);
 }
 

@@ -29,6 +29,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTextFormat>
+#include <QTextOption>
 
 class QTextBlockFormat;
 class QTextCharFormat;
@@ -57,6 +58,12 @@ int tabPositionToTwips(double position, int lineStart);
 // After the indents of `f` changed from a first line starting at
 // `oldLineStart`: moves its tab positions so the stops stay where they were.
 void keepTabStops(QTextBlockFormat& f, int oldLineStart);
+// A paragraph whose first line starts left of its indent (a hanging indent,
+// "1.<tab>text") has a tab stop at the indent, set or not, as word
+// processors lay it out: the reader adds it where it is not set, the writer
+// leaves it out as implied.
+void addHangingIndentStop(QTextBlockFormat& f);
+bool isHangingIndentStop(const QTextBlockFormat& f, const QTextOption::Tab& tab);
 
 // Custom format properties.
 enum RichProperty {

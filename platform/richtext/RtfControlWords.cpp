@@ -66,6 +66,7 @@ constexpr ControlWord kWords[] = {
     {"clpadt", Kind::Value, Kw::ClPadT, 0},
     {"colortbl", Kind::Destination, Kw::ColorTbl, 0},
     {"deff", Kind::Value, Kw::Deff, 0},
+    {"deftab", Kind::Value, Kw::DefTab, 0},
     {"dibitmap", Kind::Value, Kw::DibBlip, 0},
     {"emdash", Kind::Char, Kw::None, 0x2014},
     {"emfblip", Kind::Flag, Kw::EmfBlip, 0},

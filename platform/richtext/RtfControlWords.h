@@ -37,7 +37,7 @@ enum class Kw {
     // ends of paragraphs, cells and rows; the page number
     Par, Page, Sect, Cell, NestCell, Row, NestRow, ChPgn, ChFtn,
     // page
-    PaperW, PaperH, MargL, MargR, MargT, MargB, TitlePg, FacingP,
+    PaperW, PaperH, MargL, MargR, MargT, MargB, TitlePg, FacingP, DefTab,
     // characters
     Line, Tab,
     // code pages of the document and of fonts
@@ -62,7 +62,7 @@ constexpr Area areaOf(Kw kw)
         return Area::Picture;
     if (kw >= Kw::Par && kw <= Kw::ChFtn)
         return Area::Break;
-    if (kw >= Kw::PaperW && kw <= Kw::FacingP)
+    if (kw >= Kw::PaperW && kw <= Kw::DefTab)
         return Area::Page;
     return Area::Other;
 }

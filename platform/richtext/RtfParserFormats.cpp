@@ -97,6 +97,7 @@ QTextBlockFormat Parser::blockFormat() const
         }
         f.setTabPositions(tabs);
     }
+    addHangingIndentStop(f);
     if (p.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (p.borderSides) {

@@ -260,6 +260,7 @@ void Parser::pageWord(Kw kw, int param)
     // The first section's page is the one the document starts with.
     case Kw::TitlePg: page.titlePage = page.titlePage || m_firstSection; break;
     case Kw::FacingP: page.facingPages = true; break;
+    case Kw::DefTab: if (v > 0) page.defaultTab = v; break;
     default: break;
     }
 }

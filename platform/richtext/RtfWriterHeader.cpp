@@ -42,6 +42,8 @@ QByteArray Writer::header(bool withPage) const
     }
     out += '}';
     if (withPage) {
+        if (m_page.defaultTab != PageSetup().defaultTab)
+            out += "\\deftab" + QByteArray::number(m_page.defaultTab);
         out += "\\paperw" + QByteArray::number(m_page.paperWidth) + "\\paperh" + QByteArray::number(m_page.paperHeight)
             + "\\margl" + QByteArray::number(m_page.marginLeft) + "\\margr" + QByteArray::number(m_page.marginRight)
             + "\\margt" + QByteArray::number(m_page.marginTop) + "\\margb" + QByteArray::number(m_page.marginBottom);

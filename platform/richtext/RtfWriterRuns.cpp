@@ -112,6 +112,8 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
     }
     const int lineStart = left + indentToTwips(f.textIndent());
     for (const QTextOption::Tab& tab : f.tabPositions()) {
+        if (isHangingIndentStop(f, tab))
+            continue;
         if (tab.type == QTextOption::RightTab)
             m_out += "\\tqr";
         else if (tab.type == QTextOption::CenterTab)

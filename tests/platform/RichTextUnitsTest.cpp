@@ -133,6 +133,23 @@ TEST(RichTextUnits, LengthsFromRtfLandAtTheirSizeInTheLayout)
          [](const RichDocument& d) { return xOfPosition(d, blockNumber(d, 0), 2); }, 4320},
         {"tabulazione con rientri", "\\pard\\li1440\\fi720\\tx4320 A\\tab B\\par",
          [](const RichDocument& d) { return xOfPosition(d, blockNumber(d, 0), 2); }, 4320},
+        // Without stops: the document's default step, or RTF's half inch.
+        {"tabulazione predefinita", "\\pard A\\tab B\\par",
+         [](const RichDocument& d) { return xOfPosition(d, blockNumber(d, 0), 2); }, 720},
+        {"passo di tabulazione del documento", "\\deftab1134\\pard A\\tab B\\tab C\\par",
+         [](const RichDocument& d) { return xOfPosition(d, blockNumber(d, 0), 4); }, 2268},
+        // A hanging indent stops the first tab at the indent, before the
+        // default stops; a stop set before it comes first.
+        {"rientro sporgente", "\\deftab1134\\pard\\li1440\\fi-1440 1.\\tab Testo\\par",
+         [](const RichDocument& d) { return xOfPosition(d, blockNumber(d, 0), 3); }, 1440},
+        {"rientro sporgente con rientro", "\\pard\\li720\\fi-360 a\\tab Voce\\par",
+         [](const RichDocument& d) { return xOfPosition(d, blockNumber(d, 0), 2); }, 720},
+        {"tabulazione prima del rientro sporgente", "\\pard\\li2880\\fi-2880\\tx1000 a\\tab b\\tab c\\par",
+         [](const RichDocument& d) {
+             const QTextBlock b = blockNumber(d, 0);
+             return xOfPosition(d, b, 2) + xOfPosition(d, b, 4);
+         },
+         1000 + 2880},
         {"tabulazione a destra", "\\pard\\tqr\\tx9000 A\\tab BBBB\\par",
          [](const RichDocument& d) {
              const QTextBlock b = blockNumber(d, 0);
@@ -219,18 +236,45 @@ TEST(RichTextUnits, PdfPutsATabStopWhereTheRtfSays)
 {
     if (!richtexttest::havePoppler())
         GTEST_SKIP() << "poppler-utils mancante";
-    RichDocument doc;
-    ASSERT_TRUE(readRtf("{\\rtf1\\ansi \\pard\\li1440\\fi720\\tx4320 A\\tab Destra\\par}", doc));
+    const struct {
+        const char* body;
+        int twips; // where "Destra" starts, from the left margin
+    } cases[] = {
+        {"\\pard\\li1440\\fi720\\tx4320 A\\tab Destra\\par", 4320},
+        {"\\deftab1134\\pard A\\tab Destra\\par", 1134},
+        {"\\deftab1134\\pard\\li1440\\fi-1440 1.\\tab Destra\\par", 1440},
+    };
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("unita.pdf"));
-    QString error;
-    ASSERT_TRUE(savePdf(doc, pdf, {}, &error)) << error.toStdString();
-    const QString boxes = richtexttest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const QRegularExpressionMatch m
-        = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>Destra<")).match(boxes);
-    ASSERT_TRUE(m.hasMatch()) << boxes.toStdString();
-    // Points from the paper's left edge; the glyph's side bearing is a fraction of a point.
-    EXPECT_NEAR(m.captured(1).toDouble(), (doc.page.marginLeft + 4320) / 20.0, 1.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        RichDocument doc;
+        ASSERT_TRUE(readRtf(QByteArray("{\\rtf1\\ansi ") + c.body + "}", doc));
+        const QString pdf = dir.filePath(QStringLiteral("unita.pdf"));
+        QString error;
+        ASSERT_TRUE(savePdf(doc, pdf, {}, &error)) << error.toStdString();
+        const richtexttest::PdfWord word = richtexttest::pdfWord(richtexttest::pdfWords(pdf), QStringLiteral("Destra"));
+        ASSERT_FALSE(word.text.isEmpty());
+        // Points from the paper's left edge; the glyph's side bearing is a fraction of a point.
+        EXPECT_NEAR(word.box.left(), (doc.page.marginLeft + c.twips) / 20.0, 1.0);
+    }
+}
+
+TEST(RichTextUnits, DefaultTabStepAndHangingIndentStopAreWrittenAsRead)
+{
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\deftab1134 \\pard\\li1440\\fi-1440 1.\\tab Testo\\par"
+                        "\\pard\\li720\\fi-720\\tx720 2.\\tab Altro\\par}",
+                        doc));
+    EXPECT_EQ(doc.page.defaultTab, 1134);
+    const QByteArray out = writeRtf(doc);
+    EXPECT_TRUE(out.contains("\\deftab1134")) << out.constData();
+    // The stop at a hanging indent goes without saying, set or not.
+    EXPECT_FALSE(out.contains("\\tx")) << out.constData();
+    RichDocument again;
+    ASSERT_TRUE(readRtf(out, again));
+    EXPECT_EQ(writeRtf(again), out);
+    // A text of RTF's own step says nothing of it.
+    EXPECT_FALSE(writeRtf(RichDocument()).contains("\\deftab"));
 }
 
 TEST(RichTextUnits, TableLengthsSetByTheEditorLandAtTheirSize)

@@ -94,6 +94,10 @@ std::vector<Fixture> fixtures()
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\trowd\\trgaph108\\cellx13108\\cellx45875\\cellx65533"
          "\\pard\\intbl Codice\\cell\\pard\\intbl Descrizione\\cell\\pard\\intbl Note\\cell\\row\\pard Fine\\par}",
          {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Note"), QStringLiteral("Fine")}},
+        {"list tabs at a hanging indent and the document's tab step",
+         "{\\rtf1\\ansi\\deftab1134{\\fonttbl{\\f0 Arial;}}\\f0\\pard\\li567\\fi-567 1.\\tab Prima voce\\par 2.\\tab Seconda voce"
+         "\\par\\pard Campo\\tab valore\\par}",
+         {QStringLiteral("1. Prima voce"), QStringLiteral("2. Seconda voce"), QStringLiteral("Campo valore")}},
         {"nested columns without width in a narrow cell",
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs16\\trowd\\trgaph108\\cellx3800\\cellx9600\\pard\\intbl"
          "\\itap2 Descrizione\\nestcell\\pard\\intbl\\itap2 Quantit\\'e0\\nestcell\\pard\\intbl\\itap2 Importo\\nestcell"
