@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -268,6 +269,8 @@ TEST_F(RichTextViewDialogs, DialogsConfirmedUnchangedLeaveTheTextAsItWas)
         int from;
         int length;
     } cases[] = {{85, 0, 10}, {84, 0, cell - 1}, {173, 0, cell - 1}, {156, second, 5}, {114, cell, 0}};
+    select(0, 10);
+    EXPECT_EQ(CharacterDialog(model()).font->currentText(), QStringLiteral("Arial")) << "the text's own name";
     for (const auto& c : cases) {
         select(c.from, c.length);
         QTimer::singleShot(0, [] {

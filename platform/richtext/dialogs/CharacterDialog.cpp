@@ -40,13 +40,14 @@ CharacterDialog::CharacterDialog(TextControlModel& model, QWidget* parent)
     setWindowTitle(QStringLiteral("Carattere"));
     auto* form = new QFormLayout(this);
     font = new QFontComboBox(this);
-    if (!m_family.isEmpty())
+    if (!m_family.isEmpty()) {
         font->setCurrentFont(QFont(m_family));
-    else
+        // A font that is not installed is still shown by the text's own name,
+        // not by the one that stands in for it.
+        font->setEditText(m_family);
+    } else {
         font->setCurrentIndex(-1);
-    // A font that is not installed shows as the one that stands in for it:
-    // only a font the user picks replaces the text's own.
-    m_shownFamily = font->currentIndex() < 0 ? QString() : font->currentFont().family();
+    }
     size = new QSpinBox(this);
     size->setRange(0, 1638);
     size->setSpecialValueText(QStringLiteral(" "));
@@ -64,8 +65,9 @@ CharacterDialog::CharacterDialog(TextControlModel& model, QWidget* parent)
 
 void CharacterDialog::apply()
 {
-    const QString family = font->currentIndex() < 0 ? QString() : font->currentFont().family();
-    if (!family.isEmpty() && family != m_shownFamily && family != m_family)
+    // Only a font the user picked or typed replaces the text's own.
+    const QString family = font->currentText().trimmed();
+    if (!family.isEmpty() && family != m_family)
         m_model.setFontName(family);
     if (size->value() > 0 && size->value() != m_size)
         m_model.setFontSize(size->value());

@@ -27,7 +27,6 @@ public:
 private:
     TextControlModel& m_model;
     QString m_family;
-    QString m_shownFamily; // what the font box showed at first
     int m_size;
     int m_styles[3];
 };
