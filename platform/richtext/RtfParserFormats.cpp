@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace richtext::rtf {
 
 namespace {
@@ -95,6 +97,8 @@ QTextBlockFormat Parser::blockFormat() const
             }
             tabs.append(tab);
         }
+        // The layout takes the first stop past the text in the order given.
+        std::stable_sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
         f.setTabPositions(tabs);
     }
     addHangingIndentStop(f);

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace richtext::rtf {
 
 namespace {
@@ -111,7 +113,10 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
         }
     }
     const int lineStart = left + indentToTwips(f.textIndent());
-    for (const QTextOption::Tab& tab : f.tabPositions()) {
+    // In order of position, as the reader keeps them.
+    QList<QTextOption::Tab> tabs = f.tabPositions();
+    std::stable_sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    for (const QTextOption::Tab& tab : tabs) {
         if (isHangingIndentStop(f, tab))
             continue;
         if (tab.type == QTextOption::RightTab)

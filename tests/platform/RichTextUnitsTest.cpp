@@ -150,6 +150,8 @@ TEST(RichTextUnits, LengthsFromRtfLandAtTheirSizeInTheLayout)
              return xOfPosition(d, b, 2) + xOfPosition(d, b, 4);
          },
          1000 + 2880},
+        {"tabulazioni in disordine", "\\pard\\tx5000\\tx1000 a\\tab b\\par",
+         [](const RichDocument& d) { return xOfPosition(d, blockNumber(d, 0), 2); }, 1000},
         {"tabulazione a destra", "\\pard\\tqr\\tx9000 A\\tab BBBB\\par",
          [](const RichDocument& d) {
              const QTextBlock b = blockNumber(d, 0);

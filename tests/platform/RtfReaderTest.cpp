@@ -91,14 +91,17 @@ TEST(RtfReader, ParagraphFormatsInLayoutUnits)
     EXPECT_DOUBLE_EQ(f.bottomMargin(), twipsToLength(240));
     EXPECT_EQ(f.lineHeightType(), int(QTextBlockFormat::FixedHeight));
     EXPECT_DOUBLE_EQ(f.lineHeight(), twipsToLength(360));
+    // In order of position, with the stop at the hanging indent (567).
     const QList<QTextOption::Tab> tabs = f.tabPositions();
-    ASSERT_EQ(tabs.size(), 4);
+    ASSERT_EQ(tabs.size(), 5);
     EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
     // Counted from where the first line starts (567 - 283).
-    EXPECT_DOUBLE_EQ(tabs[0].position, twipsToLength(800 - 284));
-    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_DOUBLE_EQ(tabs[0].position, twipsToLength(567 - 284));
+    EXPECT_EQ(tabs[1].type, QTextOption::LeftTab);
+    EXPECT_DOUBLE_EQ(tabs[1].position, twipsToLength(800 - 284));
     EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
     EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
+    EXPECT_EQ(tabs[4].type, QTextOption::RightTab);
     const QTextBlockFormat g = doc.body()->begin().next().blockFormat();
     EXPECT_EQ(g.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
     EXPECT_DOUBLE_EQ(g.lineHeight(), 150.0);

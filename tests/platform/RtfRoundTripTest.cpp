@@ -60,7 +60,7 @@ std::vector<Case> cases()
                  "\\pard\\qj\\sl-360\\slmult0\\plain\\f0\\fs24 giustificato esatto\\par\n"
                  "\\pard\\sl300\\slmult0\\plain\\f0\\fs24 almeno\\par\n"
                  "\\pard\\sl360\\slmult1\\plain\\f0\\fs24 multiplo\\par\n"
-                 "\\pard\\tx800\\tqr\\tx9850\\tqc\\tx5000\\tqdec\\tx7000\\plain\\f0\\fs24 a\\tab b\\tab c\\par\n"
+                 "\\pard\\tx800\\tqc\\tx5000\\tqdec\\tx7000\\tqr\\tx9850\\plain\\f0\\fs24 a\\tab b\\tab c\\par\n"
                  "\\pard\\plain\\f0\\fs16\\par\n"
                  "\\pard\\pagebb\\plain\\f0\\fs24 nuova pagina\\par\n"
                  "\\pard\\brdrt\\brdrs\\brdrw15\\brsp40\\brdrl\\brdrs\\brdrw15\\brsp40\\brdrb\\brdrs\\brdrw15\\brsp40"
