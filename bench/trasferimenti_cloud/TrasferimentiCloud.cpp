@@ -141,7 +141,9 @@ SceltaDocumento::SceltaDocumento(const QString& nome)
 
 void confronta(const char* cosa, double nostro, bool nostroOk, double loro, bool loroOk, double obiettivo)
 {
-    const QString nome = QString::fromUtf8(cosa);
+    QString nome = QString::fromUtf8(cosa);
+    if (nome.endsWith(u':'))
+        nome.chop(1); // the printed line puts its own after it
     obiettivi().verifica(nome + QStringLiteral(" (ours)"), nostroOk);
     obiettivi().verifica(nome + QStringLiteral(" (curl)"), loroOk);
     obiettivi().rapporto(nome, nostro * 1000, QStringLiteral("curl"), loro * 1000, obiettivo);
