@@ -2,7 +2,7 @@
 // bench_docwin --crea file [n]      writes a sample document of n articles
 //
 // The document has chapters of 9 articles, each with 2 sub-articles of 4
-// nodes (the shape of a composed specification), written as a new document's
+// nodes (the shape of a composed capitolato), written as a new document's
 // tables are (before any upgrade). Opening goes the program's own road and is
 // timed until the window, its tree and the first article have been painted.
 // Each run opens a fresh copy of that file: the tables are upgraded (and the
