@@ -307,13 +307,7 @@ TEST_F(Pratica, UnDocumentoCostruitoNonSiPerdeSenzaDomanda)
         TPraticaForm* p = attiva();
         ASSERT_TRUE(p);
         EXPECT_TRUE(p->Modificato());
-        QMdiSubWindow* sub = finestra->area->currentSubWindow();
-        dialoghi->setNextAnswer(ui::Button::Cancel);
-        EXPECT_FALSE(sub->close());
-        EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Salvare le modifiche a Nuovo documento?"));
-        dialoghi->setNextAnswer(ui::Button::No);
-        EXPECT_TRUE(sub->close());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        chiudiDopoLaDomanda();
     }
     EXPECT_TRUE(finestra->area->subWindowList().isEmpty());
     // An empty new document holds nothing to lose.

@@ -146,10 +146,5 @@ TEST_F(Pratica, UnaRispostaCambiataChiedeDiSalvare)
     EXPECT_FALSE(p->Modificato());
     EXPECT_TRUE(modello->setData(modello->index(0, 2), QStringLiteral("Sì"), Qt::EditRole));
     EXPECT_TRUE(p->Modificato());
-    QMdiSubWindow* sub = finestra->area->currentSubWindow();
-    dialoghi->setNextAnswer(ui::Button::Cancel);
-    EXPECT_FALSE(sub->close());
-    EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Salvare le modifiche a Nuovo documento?"));
-    dialoghi->setNextAnswer(ui::Button::No);
-    EXPECT_TRUE(sub->close());
+    chiudiDopoLaDomanda();
 }

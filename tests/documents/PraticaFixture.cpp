@@ -4,6 +4,7 @@
 #include "tables/Database.h"
 #include "tables/Table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -114,6 +115,18 @@ bool Pratica::salvaCome(const QString& nome)
 {
     dialoghi->setNextFileName(dati(nome));
     return SalvaDocumento(*finestra, AzioneSalvataggio::SalvaConNome);
+}
+
+void Pratica::chiudiDopoLaDomanda()
+{
+    QMdiSubWindow* sub = finestra->area->currentSubWindow();
+    ASSERT_TRUE(sub);
+    dialoghi->setNextAnswer(ui::Button::Cancel);
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Salvare le modifiche a Nuovo documento?"));
+    dialoghi->setNextAnswer(ui::Button::No);
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace praticatest

@@ -50,6 +50,9 @@ protected:
     int aggiungiArticolo(TPraticaForm& p, int padre, const QString& titolo, const QByteArray& testo = {});
     // Saves the active document under a name in the data folder.
     bool salvaCome(const QString& nome);
+    // Closing the active document asks "Salvare le modifiche a Nuovo
+    // documento?": Annulla keeps its window, No closes it unsaved.
+    void chiudiDopoLaDomanda();
     void chiudiTutto();
 
     QTemporaryDir dir;
