@@ -4,6 +4,7 @@
 
 #include "Immagini.h"
 #include "ui/Backstage.h"
+#include "ui/MenuSection.h"
 #include "ui/Ribbon.h"
 
 #include <QAction>
@@ -14,7 +15,7 @@ void TMainForm::CreaMenu()
 {
     // "Nuovo documento"
     QMenu* nuovo = nuovoMenu(QStringLiteral("dxBarSubItemNuovo"), QStringLiteral("Nuovo documento"), Immagini::Nuovo);
-    nuovo->addSection(QStringLiteral("Capitolato speciale d'appalto"));
+    ui::addSection(nuovo, QStringLiteral("Capitolato speciale d'appalto"));
     QMenu* auto1 = nuovoMenu(QStringLiteral("dxBarSubItemAutocomposizione"), QStringLiteral("Autocomposizione"),
                              Immagini::Autocomposizione);
     auto1->addAction(azione(QStringLiteral("ActionAutocomposizioneMisura")));
@@ -40,7 +41,7 @@ void TMainForm::CreaMenu()
     nuovo->addMenu(daModello);
     nuovo->addAction(azione(QStringLiteral("ActionDaComputo")));
     nuovo->addAction(azione(QStringLiteral("ActionNuovo")));
-    nuovo->addSection(QStringLiteral("Schema di contratto"));
+    ui::addSection(nuovo, QStringLiteral("Schema di contratto"));
     QMenu* auto2 = nuovoMenu(QStringLiteral("dxBarSubItemAutocomposizioneSchema"), QStringLiteral("Autocomposizione"),
                              Immagini::Autocomposizione);
     auto2->addAction(azione(QStringLiteral("ActionAutocomposizioneSchemaMisura")));
@@ -85,15 +86,15 @@ void TMainForm::CreaMenu()
     tabelle->addAction(azione(QStringLiteral("ActionTabellaDomande")));
     QMenu* indici = nuovoMenu(QStringLiteral("dxBarSubItemModificaIndici"), QStringLiteral("Modifica INDICE*.DAT di default"),
                               Immagini::Tabelle);
-    indici->addSection(QStringLiteral("Capitolati speciali d'appalto"));
+    ui::addSection(indici, QStringLiteral("Capitolati speciali d'appalto"));
     indici->addAction(azione(QStringLiteral("ActionMODIFICAMODELLOMISURA")));
     indici->addAction(azione(QStringLiteral("ActionMODIFICAMODELLOCORPO")));
     indici->addAction(azione(QStringLiteral("ActionMODIFICAMODELLOCORPOMISURA")));
-    indici->addSection(QStringLiteral("Schemi di contratto"));
+    ui::addSection(indici, QStringLiteral("Schemi di contratto"));
     indici->addAction(azione(QStringLiteral("ActionMODIFICASCHEMAMISURA")));
     indici->addAction(azione(QStringLiteral("ActionMODIFICASCHEMACORPO")));
     indici->addAction(azione(QStringLiteral("ActionMODIFICASCHEMACORPOMISURA")));
-    indici->addSection(QStringLiteral("Capitolati speciali d'appalto opere private"));
+    ui::addSection(indici, QStringLiteral("Capitolati speciali d'appalto opere private"));
     indici->addAction(azione(QStringLiteral("ActionMODIFICAMODELLOOPEREPRIVATE")));
     tabelle->addMenu(indici);
     tabelle->addSeparator();

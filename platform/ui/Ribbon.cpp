@@ -1,5 +1,6 @@
 #include "Ribbon.h"
 
+#include "MenuSection.h"
 #include "TestiComponenti.h"
 
 #include <QAction>
@@ -224,7 +225,7 @@ QMenu* Ribbon::createDisplayOptionsMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setTitle(testoComponente(QStringLiteral("Ribbon Display Options")));
     menu->setToolTipsVisible(true);
-    menu->addSection(menu->title());
+    addSection(menu, menu->title());
     const struct {
         DisplayMode mode;
         const char* caption;

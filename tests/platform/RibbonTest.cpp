@@ -1,4 +1,5 @@
 #include "ui/Backstage.h"
+#include "ui/MenuSection.h"
 #include "ui/Ribbon.h"
 #include "ui/TestiComponenti.h"
 
@@ -151,3 +152,14 @@ TEST(Backstage, GalleryGroupsItemsAndSelection)
 }
 
 } // namespace
+
+TEST(Ribbon, AMenuSectionTitleLongerThanItsItemsIsNotCut)
+{
+    QMenu menu;
+    const QString titolo = QStringLiteral("Capitolati speciali d'appalto opere private");
+    ui::addSection(&menu, titolo);
+    menu.addAction(QStringLiteral("Opere private ..."));
+    menu.popup(QPoint(0, 0));
+    EXPECT_GT(menu.width(), menu.fontMetrics().horizontalAdvance(titolo));
+    menu.hide();
+}
