@@ -14,32 +14,16 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include <algorithm>
-
 namespace {
 
 const QString Titolo = QStringLiteral("INDICE DEL DOCUMENTO");
 
-// The largest table id in the frame and the frames inside it.
-int IdTabellaMassimo(QTextFrame* cornice)
-{
-    int massimo = 0;
-    for (QTextFrame* figlio : cornice->childFrames()) {
-        if (qobject_cast<QTextTable*>(figlio))
-            massimo = std::max(massimo, figlio->format().intProperty(richtext::control::TableId));
-        massimo = std::max(massimo, IdTabellaMassimo(figlio));
-    }
-    return massimo;
-}
-
-// The table of tx takes the id the document's next table would get. It has
+// The table of tx takes the id it will have in the document. It has
 // no borders: separate borders draw the same as collapsed ones, and spare the
 // layout a look at every cell's neighbours (a long contents lays out in less
 // than half the time).
-void CompletaTabella(richtext::TextControlModel& tx, const richtext::RichDocument& documento)
+void CompletaTabella(richtext::TextControlModel& tx, int id)
 {
-    const int id = 1 + std::max(IdTabellaMassimo(documento.body()->rootFrame()),
-                                IdTabellaMassimo(documento.footer()->rootFrame()));
     for (QTextFrame* figlio : tx.document().body()->rootFrame()->childFrames()) {
         auto* tabella = qobject_cast<QTextTable*>(figlio);
         if (!tabella)
@@ -136,7 +120,7 @@ bool ComposizioneDocumento::ScriviTabellaIndice(richtext::TextControlModel& tx)
     // Measured as the output draws it, with the blank line after it, before
     // it joins the document (changing it there would lay it out again).
     richtext::keepEmptyLinesAfterTables(corpo);
-    CompletaTabella(tx, m_tx.document());
+    CompletaTabella(tx, m_tx.freeTableId());
     return true;
 }
 

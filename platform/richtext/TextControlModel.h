@@ -163,6 +163,8 @@ public:
     // Inserts at pos (-1: the caret); id 0 picks a free one, an id already in
     // use passes to the new table. Returns the id, 0 on failure.
     int insertTable(int rows, int columns, int pos = -1, int id = 0);
+    // An id no table holds: above every id in the text and every id given out.
+    int freeTableId() const;
     int tableColumns(int id) const; // 0 when there is no such table
     int tableRows(int id) const;
     QString cellText(int id, int row, int column) const;
@@ -178,7 +180,11 @@ public:
     bool tableInsertColumn(int where);        // 1 left, 2 right
     bool tableCanInsertLines() const;
     bool tableCanInsertColumn() const;
-    int tableAtInputPosition() const; // id, 0 outside tables
+    // Id of the caret's (innermost) table, 0 outside tables. A table without
+    // one (read from RTF, or one whose id passed to a newer table) is given a
+    // free id here, kept by the control beside the text: asking changes
+    // nothing in the text, its undo history or what is written.
+    int tableAtInputPosition() const;
 
     // --- images: inline at the caret, or fixed at x, y twips on the page of the
     // caret's vertical position. False when the file is not a picture.
@@ -227,6 +233,7 @@ private:
     QTextCharFormat inputFormat() const;
     template<class F> int charTri(F test) const;
     QTextTable* table(int id) const;
+    int tableId(QTextTable* t) const; // gives t an id when it has none
     void insertPlain(QTextCursor& c, const QString& text, const QTextCharFormat& f);
     bool insertRtfKeepingPageBreak(const QByteArray& rtf, RtfError* error);
     void resetCursors();
@@ -250,6 +257,8 @@ private:
     // Tables found by id, taken again while they still hold it: a composed
     // text has hundreds, and its routines ask for one at every cell.
     mutable QHash<int, QPointer<QTextTable>> m_tables;
+    // Ids given to tables that carry none in their format.
+    mutable QHash<int, QPointer<QTextTable>> m_givenIds;
 };
 
 } // namespace richtext

@@ -83,6 +83,8 @@ QTextTable* TextControlModel::table(int id) const
     // no longer holds this one: both are looked for again.
     if (QTextTable* t = m_tables.value(id); t && t->parentFrame() && idOf(t) == id)
         return t;
+    if (QTextTable* t = m_givenIds.value(id); t && t->parentFrame() && idOf(t) == 0)
+        return t;
     QTextTable* found = nullptr;
     m_tables.clear();
     for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})
@@ -96,22 +98,42 @@ QTextTable* TextControlModel::table(int id) const
     return found;
 }
 
+int TextControlModel::tableId(QTextTable* t) const
+{
+    if (const int id = idOf(t))
+        return id;
+    for (auto it = m_givenIds.cbegin(); it != m_givenIds.cend(); ++it)
+        if (it.value() == t)
+            return it.key();
+    const int id = freeTableId();
+    m_givenIds.insert(id, t);
+    return id;
+}
+
+int TextControlModel::freeTableId() const
+{
+    int top = 0;
+    for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})
+        forTables(doc->rootFrame(), [&](QTextTable* t) { top = std::max(top, idOf(t)); });
+    m_givenIds.removeIf([](const auto& given) { return given.value().isNull(); });
+    for (auto it = m_givenIds.cbegin(); it != m_givenIds.cend(); ++it)
+        top = std::max(top, it.key());
+    return top + 1;
+}
+
 int TextControlModel::insertTable(int rows, int columns, int pos, int id)
 {
     if (rows < 1 || columns < 1 || id < 0)
         return 0;
     // An id given again names the new table from now on.
+    m_givenIds.remove(id);
     if (QTextTable* old = table(id)) {
         QTextTableFormat f = old->format();
         f.clearProperty(control::TableId);
         old->setFormat(f);
     }
-    if (id == 0) {
-        int top = 0;
-        for (QTextDocument* doc : {m_doc.body(), m_doc.footer()})
-            forTables(doc->rootFrame(), [&](QTextTable* t) { top = std::max(top, idOf(t)); });
-        id = top + 1;
-    }
+    if (id == 0)
+        id = freeTableId();
     if (pos >= 0)
         setSelStart(pos);
     QTextCharFormat cellFormat = inputFormat();
@@ -281,8 +303,8 @@ int TextControlModel::cellAttribute(int id, int row, int column, int attribute) 
 
 int TextControlModel::tableAtInputPosition() const
 {
-    const QTextTable* t = m_cur->currentTable();
-    return t ? idOf(t) : 0;
+    QTextTable* t = m_cur->currentTable();
+    return t ? tableId(t) : 0;
 }
 
 bool TextControlModel::tableCanInsertLines() const { return m_cur->currentTable() != nullptr; }

@@ -9,10 +9,12 @@
 #include "RoutineImmagini.h"
 #include "TestSupport.h"
 #include "frmInsertTab.h"
+#include "richtext/dialogs/TableDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +145,68 @@ TEST_F(Editor, FontDialogConfirmedUnchangedKeepsTheTextAndItsFontNames)
     EXPECT_TRUE(form->close());
     EXPECT_EQ(form->TestoRTF, NonSalvare);
     EXPECT_TRUE(dialoghi.texts().isEmpty());
+}
+
+// A table read from RTF carries no id of its own: "Formato Tabella" formats
+// it all the same, and never puts a new table into its cell.
+TEST_F(Editor, TableFormatReachesATableReadFromRtf)
+{
+    apri("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Prima\\par"
+         "\\trowd\\cellx2000\\cellx5000\\pard\\intbl A1\\cell B1\\cell\\row"
+         "\\trowd\\cellx2000\\cellx5000\\pard\\intbl A2\\cell B2\\cell\\row"
+         "\\pard Tra\\par"
+         "\\trowd\\cellx3000\\cellx6000\\pard\\intbl C1\\cell D1\\cell\\row"
+         "\\pard Dopo\\par}");
+    const QByteArray letto = tx().rtf();
+    ASSERT_TRUE(tx().loadRtf(letto, false));
+    ASSERT_EQ(tx().rtf().toStdString(), letto.toStdString()) << "our own RTF reads back the same";
+    form->Modificato = false;
+    // The rows of the text, each up to its \row.
+    const auto righe = [](const QByteArray& rtf) {
+        QList<QByteArray> r;
+        for (qsizetype from = rtf.indexOf("\\trowd"); from >= 0; from = rtf.indexOf("\\trowd", from + 1))
+            r.append(rtf.mid(from, rtf.indexOf("\\row", from + 6) - from));
+        return r;
+    };
+    const auto formato = [&](double centimetri) {
+        tx().setSelStart(int(tx().document().body()->find(QStringLiteral("A2")).selectionStart()));
+        QString titolo;
+        QTimer::singleShot(0, [&] {
+            auto* dialogo = qobject_cast<richtext::dialogs::TableDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialogo);
+            titolo = dialogo->windowTitle();
+            if (centimetri > 0 && dialogo->inserting()) {
+                dialogo->reject();
+                return;
+            }
+            if (centimetri > 0) {
+                dialogo->width->setFocus();
+                dialogo->width->selectAll();
+                QTest::keyClicks(dialogo->width, QLocale().toString(centimetri));
+            }
+            QTest::keyClick(centimetri > 0 ? static_cast<QWidget*>(dialogo->width) : dialogo, Qt::Key_Return);
+        });
+        form->azione(QStringLiteral("&Formato Tabella ..."))->trigger();
+        EXPECT_EQ(titolo, QStringLiteral("Formato Tabella"));
+        EXPECT_EQ(tx().document().body()->rootFrame()->childFrames().size(), 2) << "no new table";
+        EXPECT_EQ(tx().text().count(QStringLiteral("A2")), 1);
+    };
+
+    formato(0);
+    EXPECT_EQ(tx().rtf().toStdString(), letto.toStdString());
+    EXPECT_FALSE(form->Modificato);
+
+    formato(3);
+    const QByteArray scritto = tx().rtf();
+    EXPECT_FALSE(scritto.contains("\\itap") || scritto.contains("\\nesttableprops")) << scritto.toStdString();
+    const QList<QByteArray> prima = righe(letto), dopo = righe(scritto);
+    ASSERT_EQ(dopo.size(), 3);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_NE(dopo[r], prima[r]) << r;
+        EXPECT_TRUE(dopo[r].contains("\\cellx1701") && dopo[r].contains("\\cellx3402")) << dopo[r].toStdString();
+    }
+    EXPECT_EQ(dopo[2].toStdString(), prima[2].toStdString()) << "the other table";
+    EXPECT_TRUE(form->Modificato);
 }
 
 TEST_F(Editor, BordersWriteOnlyWhatWasChanged)

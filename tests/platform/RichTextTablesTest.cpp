@@ -147,3 +147,49 @@ TEST_F(TableFixture, SelectingTheWholeTableAndDeletingItsRowsRemovesIt)
     EXPECT_EQ(m.tableRows(7), 0);
     EXPECT_EQ(m.text(), QStringLiteral("prima\r\ndopo"));
 }
+
+// Tables read back from RTF carry no id: the one at the caret is given one,
+// which the text never sees, and every command by id reaches it.
+TEST_F(TableFixture, TableReadFromRtfIsGivenAnIdAtTheCaret)
+{
+    m.setCellText(7, 2, 1, QStringLiteral("riga2"));
+    m.setSelStart(m.textLength());
+    ASSERT_GT(m.insertTable(1, 2), 0);
+    ASSERT_TRUE(m.loadRtf(m.rtf(), false));
+    const QByteArray read = m.rtf();
+    ASSERT_EQ(m.tableRows(7), 0) << "the ids are not written";
+    const bool undo = m.canUndo();
+    const int inFirst = int(m.document().body()->find(QStringLiteral("riga2")).selectionStart());
+    m.setSelStart(inFirst);
+    const int first = m.tableAtInputPosition();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(m.tableAtInputPosition(), first) << "kept";
+    EXPECT_EQ(m.tableRows(first), 4);
+    EXPECT_EQ(m.cellText(first, 2, 1), QStringLiteral("riga2"));
+    m.setSelStart(m.textLength() - 1);
+    const int second = m.tableAtInputPosition();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(m.tableRows(second), 1);
+    EXPECT_EQ(m.tableColumns(second), 2);
+    EXPECT_EQ(m.rtf().toStdString(), read.toStdString());
+    EXPECT_EQ(m.canUndo(), undo) << "asking is no edit";
+
+    // A new table takes an id no table has; the one it takes from a table
+    // leaves that table, which asked again is given another.
+    const int made = m.insertTable(1, 1, 0);
+    EXPECT_GT(made, std::max(first, second));
+    ASSERT_EQ(m.insertTable(2, 3, 0, first), first);
+    EXPECT_EQ(m.tableColumns(first), 3);
+    m.setSelStart(int(m.document().body()->find(QStringLiteral("riga2")).selectionStart()));
+    const int again = m.tableAtInputPosition();
+    EXPECT_GT(again, made);
+    EXPECT_EQ(m.cellText(again, 2, 1), QStringLiteral("riga2"));
+    EXPECT_TRUE(m.setCellAttribute(again, 0, 0, CellWidth, 1500));
+    EXPECT_EQ(m.cellAttribute(again, 1, 3, CellWidth), 1500);
+    EXPECT_NE(m.cellAttribute(first, 1, 1, CellWidth), 1500);
+
+    // A table gone with its text takes its id with it.
+    m.setText(QStringLiteral("nuovo"));
+    EXPECT_EQ(m.tableRows(again), 0);
+    EXPECT_EQ(m.insertTable(1, 1, 0), 1);
+}
