@@ -269,7 +269,7 @@ bool writeInfo(Store& store, const QString& rows, const QString& key, qint64 val
     return st && runStatement(store.db(), st, {params[1], params[2], params[0]}, error);
 }
 
-bool checkColumns(sqlite3* db, const QString& schema, const QString& rows, const TableDef& def, QString* error)
+bool tableColumns(sqlite3* db, const QString& schema, const QString& rows, QSet<QString>* columns, QString* error)
 {
     Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"));
     if (!st.ok() || !st.bind({Value::text(rows), Value::text(schema)})) {
@@ -277,15 +277,23 @@ bool checkColumns(sqlite3* db, const QString& schema, const QString& rows, const
             *error = st.error();
         return false;
     }
-    QSet<QString> columns;
+    columns->clear();
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
-        columns.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toUpper());
+        columns->insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toUpper());
     if (rc != SQLITE_DONE) {
         if (error)
             *error = st.error();
         return false;
     }
+    return true;
+}
+
+bool checkColumns(sqlite3* db, const QString& schema, const QString& rows, const TableDef& def, QString* error)
+{
+    QSet<QString> columns;
+    if (!tableColumns(db, schema, rows, &columns, error))
+        return false;
     if (columns.isEmpty()) {
         if (error)
             *error = QStringLiteral("mancano i dati della tabella");

@@ -7,6 +7,8 @@
 #include "FieldDefs.h"
 #include "Value.h"
 
+#include <QSet>
+
 struct sqlite3;
 
 namespace tables {
@@ -37,6 +39,8 @@ bool writeInfo(sqlite3* db, const QString& schema, const QString& rows, const QS
 qint64 readInfo(Store& store, const QString& rows, const QString& key);
 bool writeInfo(Store& store, const QString& rows, const QString& key, qint64 value, QString* error);
 
+// The names of the rows table's columns, upper case.
+bool tableColumns(sqlite3* db, const QString& schema, const QString& rows, QSet<QString>* columns, QString* error);
 // The columns of the rows table match the catalogue's fields.
 bool checkColumns(sqlite3* db, const QString& schema, const QString& rows, const TableDef& def, QString* error);
 

@@ -148,12 +148,20 @@ bool restructureTable(const QString& database, const QString& name, const TableD
     const bool ok = transaction(
         store,
         [&](QString* e) {
+            // A column the old definitions lost (a damaged catalogue) still
+            // holds its values: a field of that name takes them.
+            QSet<QString> columns;
+            if (!tableColumns(db, kMain, loc.rows, &columns, e))
+                return false;
             QStringList to;
             QStringList from;
             for (const FieldDef& f : def.fields) {
                 if (const FieldDef* o = old.field(f.name)) {
                     to << quoted(f.name);
                     from << copyExpression(f, *o);
+                } else if (columns.contains(f.name.toUpper())) {
+                    to << quoted(f.name);
+                    from << copyExpression(f, f);
                 }
             }
             QString copy = QStringLiteral("INSERT INTO %1.%2(rowid%3) SELECT rowid%4 FROM %1.%5")

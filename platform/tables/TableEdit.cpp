@@ -19,6 +19,20 @@ QString postFailure(const QString& table, sqlite3* db, int rc)
     return QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(table, engineMessage(db));
 }
 
+// The largest value of the table's auto-increment fields, 0 when none.
+qint64 largestAutoInc(sqlite3* db, const QString& rowsRef, const TableDef& def)
+{
+    qint64 largest = 0;
+    for (const FieldDef& f : def.fields) {
+        if (f.type != FieldType::AutoInc)
+            continue;
+        Statement top(db, QStringLiteral("SELECT max(%1) FROM %2").arg(quoted(f.name), rowsRef));
+        if (top.ok() && top.step() == SQLITE_ROW)
+            largest = qMax(largest, sqlite3_column_int64(top.get(), 0));
+    }
+    return largest;
+}
+
 } // namespace
 
 bool Table::append()
@@ -97,27 +111,48 @@ bool Table::post(QString* error)
 
     if (inserting) {
         std::vector<Value> values = m_buffer;
-        if (def.hasAutoInc()) {
-            qint64 next = qMax<qint64>(1, readInfo(store, m_data->rows(), kInfoAutoInc));
+        bool numbered = false; // an auto-increment value was given here
+        // Gives the auto-increment fields the values from `next` on; the
+        // counter is left past them.
+        const auto number = [&](qint64 next) {
+            values = m_buffer;
             for (int i = 0; i < def.fields.size(); ++i) {
                 if (def.fields[i].type != FieldType::AutoInc)
                     continue;
                 Value& v = values[size_t(i)];
-                if (m_explicitAutoInc && v.kind == Value::Int)
+                if (m_explicitAutoInc && v.kind == Value::Int) {
                     next = qMax(next, v.i + 1);
-                else
+                } else {
                     v = Value::integer(next++);
+                    numbered = true;
+                }
             }
-            if (!writeInfo(store, m_data->rows(), kInfoAutoInc, next, &why))
-                return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
-        }
-        sqlite3_stmt* st = store.cached(m_data->insertSql(), &why);
-        if (!st)
+            return writeInfo(store, m_data->rows(), kInfoAutoInc, next, &why);
+        };
+        const auto insert = [&]() {
+            sqlite3_stmt* st = store.cached(m_data->insertSql(), &why);
+            if (!st)
+                return SQLITE_ERROR;
+            for (size_t i = 0; i < values.size(); ++i)
+                bindValue(st, int(i) + 1, values[i]);
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            return rc;
+        };
+        if (def.hasAutoInc() && !number(qMax<qint64>(1, readInfo(store, m_data->rows(), kInfoAutoInc))))
             return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
-        for (size_t i = 0; i < values.size(); ++i)
-            bindValue(st, int(i) + 1, values[i]);
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
+        int rc = insert();
+        // A counter below the keys the table holds (a damaged or older file)
+        // would fail every append: it is moved past them and the row numbered
+        // again.
+        if ((rc & 0xff) == SQLITE_CONSTRAINT && numbered) {
+            const qint64 past = largestAutoInc(db, m_data->rowsRef(), def) + 1;
+            if (!number(past))
+                return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
+            rc = insert();
+        }
+        if (rc == SQLITE_ERROR && !why.isEmpty())
+            return rollback(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why));
         if (rc != SQLITE_DONE)
             return rollback(postFailure(m_tableName, db, rc));
         m_current = sqlite3_last_insert_rowid(db);

@@ -1,0 +1,126 @@
+// Tables whose catalogue is out of step with their rows, as a damaged or
+// half-copied file leaves it: the rows stay usable and nothing is lost.
+#include "TablesTestSupport.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace tables;
+using namespace tablestest;
+
+namespace {
+
+bool runSqlite(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+qint64 sqliteNumber(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+// ELENCO with five rows, keys 1 to 5, every kind of value set.
+void fiveRows(const QString& folder)
+{
+    ASSERT_TRUE(createTable(folder, QStringLiteral("ELENCO"), elencoDef()));
+    Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open());
+    for (int i = 1; i <= 5; ++i) {
+        t.append();
+        t.fieldByName(QStringLiteral("PADRE")).setInteger(1);
+        t.fieldByName(QStringLiteral("ORDINE")).setInteger(i);
+        t.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("riga %1").arg(i));
+        t.fieldByName(QStringLiteral("FLAG")).setBoolean(i % 2 == 1);
+        t.fieldByName(QStringLiteral("IMPORTO")).setAmount(100 * i + 7);
+        t.fieldByName(QStringLiteral("DATA")).setDate(QDate(2024, 1, i));
+        ASSERT_TRUE(t.post());
+    }
+}
+
+} // namespace
+
+TEST(TablesDamagedCatalogue, AnAutoIncrementCounterBelowTheKeysMovesPastThemOnAppend)
+{
+    struct Case {
+        const char* name;
+        const char* damage;
+    } cases[] = {
+        {"counter at 1", "UPDATE _info SET value = 1 WHERE key = 'autoinc'"},
+        {"counter at the largest key", "UPDATE _info SET value = 5 WHERE key = 'autoinc'"},
+        {"counter gone", "DELETE FROM _info WHERE key = 'autoinc'"},
+        {"every number gone", "DELETE FROM _info"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        fiveRows(dir.path());
+        const QString file = dir.filePath(QStringLiteral("ELENCO.DAT"));
+        ASSERT_TRUE(runSqlite(file, QString::fromLatin1(c.damage)));
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.setTableName(QStringLiteral("ELENCO"));
+        ASSERT_TRUE(t.open());
+        QString error;
+        for (int expected : {6, 7}) {
+            t.append();
+            t.fieldByName(QStringLiteral("PADRE")).setInteger(2);
+            t.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("nuova"));
+            ASSERT_TRUE(t.post(&error)) << error.toStdString();
+            EXPECT_EQ(t.fieldByName(QStringLiteral("IDUNICO")).asInteger(), expected);
+        }
+        t.close();
+        EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records"), 7);
+        EXPECT_EQ(sqliteNumber(file, "SELECT count(DISTINCT IDUNICO) FROM records"), 7);
+        EXPECT_EQ(sqliteNumber(file, "SELECT value FROM _info WHERE key = 'autoinc'"), 8);
+    }
+}
+
+TEST(TablesDamagedCatalogue, AFieldTheDefinitionsLostKeepsItsValuesThroughARestructure)
+{
+    for (const char* field : {"FLAG", "IMPORTO", "DATA"}) {
+        SCOPED_TRACE(field);
+        QTemporaryDir dir;
+        fiveRows(dir.path());
+        const QString name = QString::fromLatin1(field);
+        ASSERT_TRUE(runSqlite(dir.filePath(QStringLiteral("ELENCO.DAT")),
+                              QStringLiteral("DELETE FROM _fields WHERE name = '%1'").arg(name)));
+        // An upgrade gives the table its fields again, one more besides.
+        TableDef def = elencoDef();
+        def.fields << makeField(QStringLiteral("NUOVO"), FieldType::Integer);
+        QString error;
+        ASSERT_TRUE(restructureTable(dir.path(), QStringLiteral("ELENCO"), def, &error)) << error.toStdString();
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.setTableName(QStringLiteral("ELENCO"));
+        ASSERT_TRUE(t.open(&error)) << error.toStdString();
+        ASSERT_EQ(t.recordCount(), 5);
+        int i = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            ++i;
+            EXPECT_EQ(t.fieldByName(QStringLiteral("TITOLO")).asString(), QStringLiteral("riga %1").arg(i));
+            EXPECT_EQ(t.fieldByName(QStringLiteral("FLAG")).asBoolean(), i % 2 == 1);
+            EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 100 * i + 7);
+            EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2024, 1, i));
+            EXPECT_TRUE(t.fieldByName(QStringLiteral("NUOVO")).isNull());
+        }
+    }
+}
