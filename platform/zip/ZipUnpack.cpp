@@ -46,8 +46,13 @@ struct Handles {
     }
 };
 
-QString openErrorText(int code)
+// What went wrong in the archive, in the program's own words; `system` is the
+// system's error behind a failed read, seek or open.
+QString zipErrorText(int code, int system = 0)
 {
+    const auto withSystem = [system](const QString& text) {
+        return system != 0 ? text + QStringLiteral(" (") + errnoText(system) + QLatin1Char(')') : text;
+    };
     switch (code) {
     case ZIP_ER_NOZIP:
         return QStringLiteral("non è un archivio ZIP");
@@ -57,14 +62,37 @@ QString openErrorText(int code)
         return QStringLiteral("più voci con lo stesso nome");
     case ZIP_ER_MULTIDISK:
         return QStringLiteral("archivio su più volumi");
-    default: {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        const QString text = QString::fromLocal8Bit(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
-        return text;
+    case ZIP_ER_CRC:
+        return QStringLiteral("i dati non corrispondono al codice di controllo (CRC): la voce è danneggiata");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("i dati compressi sono danneggiati");
+    case ZIP_ER_EOF:
+        return QStringLiteral("il file finisce prima del previsto: è incompleto");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("metodo di compressione non supportato");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("la voce è cifrata");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("memoria insufficiente");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return withSystem(QStringLiteral("errore di lettura"));
+    case ZIP_ER_OPEN:
+        return withSystem(QStringLiteral("impossibile aprire il file"));
+    case ZIP_ER_NOENT:
+        return QStringLiteral("file inesistente");
+    default:
+        return withSystem(QStringLiteral("errore %1 della libreria ZIP").arg(code));
     }
-    }
+}
+
+QString zipErrorText(zip_error_t* e)
+{
+    return zipErrorText(zip_error_code_zip(e), zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
 }
 
 enum class EntryKind { File, ReadOnlyFile, Refused };
@@ -200,7 +228,7 @@ bool unpackArchive(const QString& archive, const QString& folder, QStringList* r
     h.za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError);
     if (!h.za) {
         return fail(error, QStringLiteral("Il file \"%1\" non è un archivio valido o è danneggiato (%2).")
-                               .arg(archive, openErrorText(openError)));
+                               .arg(archive, zipErrorText(openError)));
     }
     h.dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (h.dirFd < 0)
@@ -263,11 +291,11 @@ bool unpackArchive(const QString& archive, const QString& folder, QStringList* r
         QString failure;
         qint64 written = 0;
         if (!zf)
-            failure = QString::fromLocal8Bit(zip_strerror(h.za));
+            failure = zipErrorText(zip_get_error(h.za));
         while (zf && failure.isEmpty()) {
             const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
             if (n < 0) {
-                failure = QString::fromLocal8Bit(zip_file_strerror(zf));
+                failure = zipErrorText(zip_file_get_error(zf));
                 break;
             }
             if (n == 0)

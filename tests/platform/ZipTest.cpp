@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -226,18 +227,28 @@ TEST(Zip, DamagedArchivesGiveAClearError)
     QByteArray flipped = archive;
     for (int i = 200; i < 400; ++i)
         flipped[i] = char(flipped[i] ^ 0x5a);
+    // One byte of a stored entry changed: only its check sum tells.
+    const QString stored = root.filePath(QStringLiteral("senza compressione.zip"));
+    ASSERT_TRUE(buildArchive(stored, {{"DATI.DAT", payload, S_IFREG | 0644, true}}));
+    QByteArray badCrc = readAll(stored);
+    badCrc[1000] = char(badCrc[1000] ^ 0x01);
 
     const struct {
         const char* name;
         QByteArray content;
+        const char* reason;
     } cases[] = {
-        {"vuoto", QByteArray()},
-        {"troncato", archive.left(archive.size() / 2)},
-        {"senza fine", archive.left(archive.size() - 10)},
-        {"casuale", bytes(5000, 'z')},
-        {"testo", "questo non è un archivio"},
-        {"dati alterati", flipped},
+        {"vuoto", QByteArray(), "vuoto"},
+        {"troncato", archive.left(archive.size() / 2), "danneggiato"},
+        {"senza fine", archive.left(archive.size() - 10), "danneggiato"},
+        {"casuale", bytes(5000, 'z'), "non è un archivio ZIP"},
+        {"testo", "questo non è un archivio", "non è un archivio ZIP"},
+        {"dati alterati", flipped, "i dati compressi sono danneggiati"},
+        {"CRC", badCrc, "la voce è danneggiata"},
     };
+    // The library's own words never reach the user.
+    const QRegularExpression english(QStringLiteral("\\berror\\b|zlib|inconsistent|not a zip|premature|no such"),
+                                     QRegularExpression::CaseInsensitiveOption);
     for (const auto& c : cases) {
         const QString path = root.filePath(QString::fromUtf8(c.name) + QStringLiteral(".qk5"));
         const QString out = root.filePath(QString::fromUtf8(c.name));
@@ -246,6 +257,8 @@ TEST(Zip, DamagedArchivesGiveAClearError)
         QString error;
         EXPECT_FALSE(zipio::unpackArchive(path, out, nullptr, &error)) << c.name;
         EXPECT_TRUE(error.contains(path)) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(english)) << c.name << ": " << error.toStdString();
     }
     QString error;
     EXPECT_FALSE(zipio::unpackArchive(root.filePath(QStringLiteral("manca.qk5")), root.path(), nullptr, &error));
