@@ -9,6 +9,7 @@
 #include "tables/Table.h"
 #include "ui/DbEdit.h"
 #include "ui/DbMemo.h"
+#include "ui/PendingEdit.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -66,13 +67,8 @@ void TArchivioForm::MostraAlbero(QTreeWidget* albero, tables::Table& tabella, co
 
 void TArchivioForm::RegistraModifiche()
 {
-    if (!m_pronto)
-        return;
-    QWidget* attivo = focusWidget();
-    if (auto* e = qobject_cast<ui::DbEdit*>(attivo))
-        e->commit();
-    else if (auto* m = qobject_cast<ui::DbMemo*>(attivo))
-        m->commit();
+    if (m_pronto)
+        ui::commitPendingEdit(this);
 }
 
 void TArchivioForm::CampiSecondoRiga()

@@ -21,6 +21,7 @@
 #include "tables/Database.h"
 #include "ui/DbEdit.h"
 #include "ui/DbGrid.h"
+#include "ui/PendingEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -401,8 +402,7 @@ bool TWizardCSAForm::VerificaRisposte(int primo, int ultimo)
 
 void TWizardCSAForm::PostaModifiche()
 {
-    if (auto* e = qobject_cast<ui::DbEdit*>(focusWidget()))
-        e->commit();
+    ui::commitPendingEdit(this);
     PostaTabelle({&TableDATI, &TableQUADRO, &TableVARIABILI, &TableMODALITA}, false);
 }
 

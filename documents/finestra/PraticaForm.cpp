@@ -10,6 +10,7 @@
 #include "RoutineTesto.h"
 #include "Settaggi.h"
 #include "TestoRiga.h"
+#include "ui/PendingEdit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -227,6 +228,8 @@ bool TPraticaForm::CaricaDocumento(QString* errore)
 
 void TPraticaForm::PostaTabelle()
 {
+    // What is being typed in a field of the data pages, or in a cell, first.
+    ui::commitPendingEdit(this);
     for (tables::Table* t : {&TableINDICE, &TableDATI, &TableVARIABILI, &TableQUADRO, &TableDOMANDE}) {
         if (!t->isOpen())
             continue;

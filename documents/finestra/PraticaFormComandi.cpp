@@ -167,6 +167,7 @@ void TPraticaForm::ComponiDocumento(bool stampa)
 
 void TPraticaForm::ComponiDocumentoDebug()
 {
+    TXTextControl1Exit();
     PostaTabelle();
     if (!InterfacceDocumento::EseguiComponiDocumento)
         return;

@@ -63,9 +63,10 @@ void DbEdit::refresh()
     if (!f) {
         m_configured = false;
         setText(QString());
-        return;
+    } else {
+        setText(hasFocus() && !isReadOnly() ? fieldEditText(*f) : f->displayText());
     }
-    setText(hasFocus() && !isReadOnly() ? fieldEditText(*f) : f->displayText());
+    m_shown = text();
 }
 
 bool DbEdit::commit()

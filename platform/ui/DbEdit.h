@@ -30,6 +30,8 @@ public:
     // Writes the text when it differs from the field's edit text; false
     // when the value was refused (the field's value is shown again).
     bool commit();
+    // The user typed since the field's value was last shown.
+    bool hasPendingEdit() const { return text() != m_shown; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -43,6 +45,7 @@ private:
     bool m_upperCase = false;
     bool m_committing = false;
     bool m_configured = false; // validator and width set for the open field
+    QString m_shown;           // the text refresh() put in
 };
 
 } // namespace ui

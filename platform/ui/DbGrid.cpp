@@ -118,6 +118,15 @@ void DbGrid::moveToNextCell()
     }
 }
 
+void DbGrid::commitEditor()
+{
+    if (state() != EditingState)
+        return;
+    // A refused value is shown by the model's error box.
+    if (QWidget* editor = indexWidget(currentIndex()))
+        commitData(editor);
+}
+
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {

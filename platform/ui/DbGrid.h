@@ -33,6 +33,9 @@ public:
 
     // Moves to the next focusable cell, to the next row after the last one.
     void moveToNextCell();
+    // Writes what the open cell editor holds into its cell (a refused value
+    // is shown in the error box); the editor stays open.
+    void commitEditor();
 
 signals:
     // A cell editor was made (for handlers that attach to every control).
