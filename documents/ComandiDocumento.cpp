@@ -12,11 +12,13 @@
 #include "VramtEditorForm.h"
 #include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -304,6 +306,12 @@ bool SalvaDocumento(FinestraDocumenti& principale, AzioneSalvataggio azione, TPr
     QString errore;
     {
         CursoreAttesa attesa;
+        // The control being typed in gets the focus back, so that the keys
+        // typed after the save go on into it (a grid's cell editor closes:
+        // the grid gets it).
+        QList<QPointer<QWidget>> focus;
+        for (QWidget* w = pratica->focusWidget(); w && w != pratica; w = w->parentWidget())
+            focus << w;
         pratica->setEnabled(false);
         pratica->ChiudiTabelle();
         salvato = SalvaDocumentoZip(pratica->CartellaDocumento(), destinazione, &errore);
@@ -311,6 +319,13 @@ bool SalvaDocumento(FinestraDocumenti& principale, AzioneSalvataggio azione, TPr
         if (!pratica->RiapriTabelle(&erroreRiapertura) && errore.isEmpty())
             errore = erroreRiapertura;
         pratica->setEnabled(true);
+        QWidget* ora = QApplication::focusWidget();
+        if (!ora || !pratica->isAncestorOf(ora))
+            for (const QPointer<QWidget>& w : focus)
+                if (w && w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+                    w->setFocus();
+                    break;
+                }
     }
     if (!Settaggi::FileInUso.isEmpty())
         MessaggioInformazione(

@@ -217,3 +217,33 @@ TEST_F(Digitazione, QuelloCheSiStaScrivendoVaNelDocumentoComunqueFinisca)
         }
     InterfacceDocumento::EseguiComponiDocumento = nullptr;
 }
+
+TEST_F(Digitazione, DopoIlSalvataggioSiContinuaAScrivereNelloStessoCampo)
+{
+    for (const Campo& c : {kCampi[0], kCampi[1], kCampi[2], kCampi[3]}) {
+        SCOPED_TRACE(c.nome);
+        TPraticaForm* p = Prepara(c, QStringLiteral("Continua.qk5"));
+        ASSERT_TRUE(p);
+        QWidget* scritto = QApplication::focusWidget();
+        ASSERT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+        ASSERT_EQ(QApplication::focusWidget(), scritto);
+        QTest::keyClicks(scritto, QStringLiteral("9"));
+        ASSERT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+        const int id = QLatin1String(c.tabella) == QLatin1String("INDICE") ? m_articolo : 0;
+        EXPECT_EQ(MemorizzatoNelFile(p->FileDocumento(), QString::fromLatin1(c.tabella), QString::fromLatin1(c.campo), id),
+                  Atteso(c) + QStringLiteral("9"));
+        chiudiTutto();
+    }
+}
+
+TEST_F(Digitazione, DopoIlSalvataggioLaGrigliaRiprendeIlFuoco)
+{
+    const Campo& c = kCampi[6];
+    TPraticaForm* p = Prepara(c, QStringLiteral("Griglia.qk5"));
+    ASSERT_TRUE(p);
+    auto* griglia = p->findChild<ui::DbGrid*>(QString::fromLatin1(c.oggetto));
+    ASSERT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_EQ(QApplication::focusWidget(), griglia);
+    EXPECT_EQ(MemorizzatoNelFile(p->FileDocumento(), QString::fromLatin1(c.tabella), QString::fromLatin1(c.campo)),
+              Atteso(c));
+}
