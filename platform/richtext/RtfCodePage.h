@@ -15,9 +15,18 @@ class QStringDecoder;
 namespace richtext::rtf {
 
 constexpr int kCodePageAnsi = 1252;
-// Not real code pages: the Symbol and Wingdings fonts' own encodings.
+// Not real code pages: the Symbol and Wingdings fonts' own encodings, and
+// that of another font of the symbol charset (\fcharset2), whose glyphs are
+// not known here but for its bullets.
 constexpr int kCodePageSymbol = 42;
 constexpr int kCodePageWingdings = 43;
+constexpr int kCodePageSymbolCharset = 44;
+
+// True for the code pages above.
+constexpr bool isSymbolCodePage(int codePage)
+{
+    return codePage == kCodePageSymbol || codePage == kCodePageWingdings || codePage == kCodePageSymbolCharset;
+}
 
 // The code page of a font charset (\fcharsetN); 0 when the charset means
 // the document's code page.

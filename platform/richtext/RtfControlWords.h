@@ -19,7 +19,7 @@ enum class Kw {
     None,
     // destinations
     Rtf, FontTbl, ColorTbl, Pict, ShpPict, ShapeProperty, Field, FldInst, FldRslt, NestTableProps, Footnote, ListTable, ListText,
-    Object, ObjClass, ObjData, Result,
+    Object, ObjClass, ObjData, Result, Upr, Ud,
     // the page texts, in the order of PageText
     Header, Footer, HeaderLeft, FooterLeft, HeaderFirst, FooterFirst,
     // tables of the header, Unicode

@@ -345,7 +345,7 @@ void Parser::storeFont()
         // Wingdings with Symbol's; one that names another charset (our own
         // writer gives every font \fcharset0) keeps it.
         const int symbol = symbolFontCodePage(name);
-        if (symbol && (m_fontCharsetGiven ? tables.codePages.value(m_fontNumber) == kCodePageSymbol
+        if (symbol && (m_fontCharsetGiven ? tables.codePages.value(m_fontNumber) == kCodePageSymbolCharset
                                           : !tables.codePages.contains(m_fontNumber)))
         {
             tables.codePages.insert(m_fontNumber, symbol);
@@ -360,8 +360,26 @@ void Parser::storeFont()
 void Parser::destination(const ControlWord& word)
 {
     GroupState& state = top();
+    if (word.kw == Kw::Upr || word.kw == Kw::Ud) {
+        // {\upr{ANSI text}{\*\ud{Unicode text}}}: the same words twice; the
+        // Unicode ones are read, wherever they stand.
+        state.ansiOnly = word.kw == Kw::Upr;
+        return;
+    }
+    if (state.dest == Dest::Footnote) {
+        // In a note, the words of a field's result, of a text box and of a
+        // list label are the note's; other destinations are read over.
+        if (word.kw != Kw::Field && word.kw != Kw::FldRslt && word.kw != Kw::ShpPict && word.kw != Kw::ListText
+            && word.kw != Kw::Rtf)
+            state.dest = Dest::Skip;
+        return;
+    }
     if (state.dest == Dest::ShapeProperty && word.kw == Kw::Pict) {
         // the picture of a shape
+    } else if (state.dest == Dest::ShapeProperty && word.kw == Kw::ShpPict) {
+        // the text box of a drawing object (\dptxbxtext)
+        state.dest = Dest::Text;
+        return;
     } else if (state.dest == Dest::ShapeProperty && word.kw == Kw::ShapeProperty) {
         return;
     } else if (state.dest == Dest::Object && (word.kw == Kw::ObjClass || word.kw == Kw::ObjData || word.kw == Kw::Result)) {
@@ -516,14 +534,37 @@ int Parser::codePage() const
                      : state.chr.font >= 0          ? state.chr.font
                                                     : tables.defaultFont;
     const int cp = tables.codePages.value(font, 0);
-    return cp > 0 ? cp : m_documentCodePage;
+    // A symbol font's own name is written in letters, not in its glyphs.
+    return cp > 0 && !(isSymbolCodePage(cp) && state.dest == Dest::FontTable) ? cp : m_documentCodePage;
 }
 
 void Parser::flushBytes()
 {
     const QString s = m_decoder.decode(m_pendingCodePage, m_pending);
     m_pending.clear();
-    text(s);
+    if (isSymbolCodePage(m_pendingCodePage))
+        glyphText(s);
+    else
+        text(s);
+}
+
+// What a symbol font's glyphs stand for. The characters that have their own
+// Unicode code are shown in the font around them: the symbol font itself
+// draws only its private-use and byte codes. Those stay in it.
+void Parser::glyphText(const QString& s)
+{
+    qsizetype start = 0;
+    while (start < s.size()) {
+        const auto ownCode = [](QChar c) { return c.unicode() >= 0x100 && (c.unicode() < 0xF000 || c.unicode() > 0xF0FF); };
+        const bool own = ownCode(s[start]);
+        qsizetype end = start + 1;
+        while (end < s.size() && ownCode(s[end]) == own)
+            ++end;
+        m_glyphsOwnCode = own;
+        text(s.sliced(start, end - start));
+        m_glyphsOwnCode = false;
+        start = end;
+    }
 }
 
 void Parser::hexByte(unsigned char byte)
@@ -553,8 +594,8 @@ void Parser::textBytes(QByteArrayView bytes)
         const int cp = codePage();
         const bool eightBit = std::any_of(bytes.begin() + i, bytes.end(), [](char c) { return (c & 0x80) != 0; });
         // A trail byte of a two-byte character may be plain ASCII.
-        // Every byte of a Wingdings text is a glyph, letters too.
-        if ((cp != kCodePageAnsi && eightBit) || cp == kCodePageWingdings
+        // Every byte of a symbol font's text is a glyph, letters too.
+        if ((cp != kCodePageAnsi && eightBit) || cp == kCodePageSymbol || cp == kCodePageWingdings
             || (!m_pending.isEmpty() && cp == m_pendingCodePage)) {
             if (!m_pending.isEmpty() && cp != m_pendingCodePage)
                 flushBytes();
@@ -580,7 +621,10 @@ void Parser::unicode(int value)
         value += 65536;
     if (value >= 0xF020 && value <= 0xF0FF && currentSymbolFont()) {
         // A symbol font's glyph by its private-use code point.
-        text(m_decoder.decode(currentSymbolFont(), QByteArray(1, char(value - 0xF000))));
+        glyphText(m_decoder.decode(currentSymbolFont(), QByteArray(1, char(value - 0xF000))));
+    } else if (value >= 0 && value <= 0xFFFF && isSymbolCodePage(codePage())) {
+        // A character in Unicode, which a symbol font does not draw.
+        glyphText(QString(QChar(char16_t(value))));
     } else if (value >= 0 && value <= 0xFFFF) {
         text(QString(QChar(char16_t(value))));
     }
@@ -620,10 +664,12 @@ QString withoutUnwanted(const QString& s)
 void Parser::text(const QString& s)
 {
     GroupState& state = top();
+    if (state.ansiOnly)
+        return;
     if (state.chr.hidden && state.dest == Dest::Footnote)
         return;
     if (state.chr.hidden && (state.dest == Dest::Text || state.dest == Dest::NestProps)) {
-        m_sink.hiddenText(state.flow, withoutUnwanted(s), charFormat());
+        m_sink.hiddenText(state.flow, withoutUnwanted(s), textFormat());
         return;
     }
     switch (state.dest) {
@@ -635,7 +681,7 @@ void Parser::text(const QString& s)
         m_object.resultShown = m_object.resultShown || state.objectResult;
         if (state.chr.pageField && state.field >= 0 && state.field < int(m_fields.size()))
             m_fields[state.field].hasResult = true;
-        m_sink.text(state.flow, withoutUnwanted(s), charFormat());
+        m_sink.text(state.flow, withoutUnwanted(s), textFormat());
         break;
     case Dest::FontTable:
         for (QChar c : s) {

@@ -73,6 +73,8 @@ private:
     // Decodes the bytes gathered in a code page other than cp1252.
     void flushBytes();
     void text(const QString& text);
+    // Text a symbol font's glyphs stand for (see RtfParser.cpp).
+    void glyphText(const QString& text);
     void unicode(int value);
     // The symbol encoding of the current font by its name, 0 for others.
     int currentSymbolFont() const;
@@ -102,6 +104,10 @@ private:
 
     // RtfParserFormats.cpp
     const QTextCharFormat& charFormat();
+    // The format text is given: the group's, but for a symbol font's glyph
+    // that has a Unicode code of its own, in the nearest font that is no
+    // symbol font.
+    QTextCharFormat textFormat();
     QTextBlockFormat blockFormat() const;
     void pictureEnd();
     // RtfParserMetafiles.cpp
@@ -131,6 +137,7 @@ private:
     QByteArray m_pending;          // bytes of m_pendingCodePage not yet decoded
     int m_pendingCodePage = kCodePageAnsi;
     ByteDecoder m_decoder;
+    bool m_glyphsOwnCode = false; // text() is given glyphText()'s characters of their own code
     ListNumbering m_lists;
     bool m_listTextSeen = false; // the paragraph's label came with it
     int m_noteCount = 0;

@@ -57,6 +57,25 @@ const QTextCharFormat& Parser::charFormat()
     return m_cachedFormat;
 }
 
+QTextCharFormat Parser::textFormat()
+{
+    if (!m_glyphsOwnCode)
+        return charFormat();
+    QTextCharFormat f = charFormat();
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        const Tables& tables = *it->tables;
+        const int font = it->chr.font >= 0 ? it->chr.font : tables.defaultFont;
+        const QString name = tables.fonts.value(font);
+        if (!name.isEmpty() && !symbolFontCodePage(name) && !isSymbolCodePage(tables.codePages.value(font))) {
+            f.setFontFamilies(QStringList{name});
+            return f;
+        }
+    }
+    f.clearProperty(QTextFormat::FontFamilies);
+    f.clearProperty(QTextFormat::FontFamily);
+    return f;
+}
+
 QTextBlockFormat Parser::blockFormat() const
 {
     const ParaState& p = m_stack.back().para;

@@ -100,6 +100,7 @@ struct GroupState {
     BorderTarget border = BorderTarget::None;
     int field = -1;             // index of the field this group belongs to
     bool objectResult = false;  // in the result of an embedded object
+    bool ansiOnly = false;      // in \upr: its ANSI text, which its \ud repeats in Unicode
     std::shared_ptr<Tables> tables;
 };
 

@@ -76,19 +76,27 @@ bool Tokenizer::controlWord(Token& token, RtfError& error)
     }
     const char c = m_in[m_pos];
     if (c == '\'') {
-        if (m_pos + 2 >= n) {
-            error = RtfError::UnexpectedEof;
-            return false;
+        // Programs that wrap their lines at a fixed width may break one
+        // inside the two digits: line ends there are read over.
+        ++m_pos;
+        int value = 0;
+        for (int digit = 0; digit < 2; ++digit) {
+            while (m_pos < n && (m_in[m_pos] == '\r' || m_in[m_pos] == '\n'))
+                ++m_pos;
+            if (m_pos >= n) {
+                error = RtfError::UnexpectedEof;
+                return false;
+            }
+            const int v = hexValue(m_in[m_pos]);
+            if (v < 0) {
+                error = RtfError::HexInvalid;
+                return false;
+            }
+            value = value * 16 + v;
+            ++m_pos;
         }
-        const int hi = hexValue(m_in[m_pos + 1]);
-        const int lo = hexValue(m_in[m_pos + 2]);
-        if (hi < 0 || lo < 0) {
-            error = RtfError::HexInvalid;
-            return false;
-        }
-        m_pos += 3;
         token.type = TokenType::Hex;
-        token.hex = static_cast<unsigned char>(hi * 16 + lo);
+        token.hex = static_cast<unsigned char>(value);
         return true;
     }
     if (c == '\\' || c == '{' || c == '}') {

@@ -48,6 +48,9 @@ TEST(RtfCodePage, BytesAreReadInTheirCodePage)
                                        "{\\f1 \\'a7v\\'d8\\'fc\\'21}{\\f2\\u-3929?}{\\f3\\u-3929?}{\\f0\\u-3929?}\\par}",
          QStringLiteral("▪❖➢✓\uf021▪\uf0a7\uf0a7")},
         {"Symbol glyph", "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0\\u-3913?\\par}", QStringLiteral("•")},
+        {"Symbol letters and signs", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f0 R {\\f1 \\'b3} 25 MPa, "
+                                     "{\\f1 \\'b1}2 mm, 10 {\\f1 m}m, 5 {\\f1 W}, {\\f1 a\\'b4b\\'a3p}\\par}",
+         QStringLiteral("R ≥ 25 MPa, ±2 mm, 10 μm, 5 Ω, α×β≤π")},
         {"Wingdings named with \\fcharset0 keeps its bytes", "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Wingdings;}}\\f0 \\'a7v\\par}",
          QStringLiteral("§v")},
     };

@@ -112,6 +112,26 @@ std::vector<Fixture> fixtures()
          "\\pard\\intbl\\itap1 Voce\\cell\\pard\\intbl Note\\cell\\row\\pard Fine\\par}",
          {QStringLiteral("Descrizione"), QStringLiteral("Quantità"), QStringLiteral("Importo"), QStringLiteral("Voce"),
           QStringLiteral("Note")}},
+        {"line ends inside hex escapes",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Perch\\'e\r\n8 la citt\\'\r\ne0 \\'e\n8 qui\\par}",
+         {QStringLiteral("Perchè la città è qui")}},
+        {"Unicode words beside their ANSI copy",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Citt\\'e0 {\\upr{\\'3f\\'3f\\'3f\\'3f\\'3f\\'3f}{\\*\\ud{\\uc0\\u1052\\u1086"
+         "\\u1089\\u1082\\u1074\\u1072}}} e {\\*\\ud{Kyiv \\u1050?}}.\\par}",
+         {QStringLiteral("Città Москва e Kyiv К.")}},
+        {"text box of a drawing object",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Prima {\\*\\do\\dobxcolumn\\dobypara\\dodhgt8192\\dptxbx\\dptxlrtb"
+         "{\\dptxbxtext\\pard\\plain\\f0 Casella di testo\\par}\\dpx0\\dpy0\\dpxsize3000\\dpysize1000} dopo.\\par}",
+         {QStringLiteral("Prima"), QStringLiteral("Casella di testo"), QStringLiteral("dopo.")}},
+        {"field and text box in a footnote",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Testo{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Vedi {\\field"
+         "{\\*\\fldinst HYPERLINK \"http://x.it\"}{\\fldrslt il sito}} e {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}"
+         "{\\shptxt la casella}}}.}\\par}",
+         {QStringLiteral("Testo1"), QStringLiteral("Vedi il sito e la casella.")}},
+        {"letters and signs of the Symbol font",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0 Resistenza {\\f1 \\'b3} 25 MPa, "
+         "spessore 10 {\\f1 m}m, {\\f1 a\\'b4b}\\par{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\li720\\fi-360 Voce\\par}",
+         {QStringLiteral("Resistenza ≥ 25 MPa, spessore 10 μm, α×β"), QStringLiteral("• Voce")}},
     };
 }
 
