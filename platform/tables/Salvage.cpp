@@ -63,15 +63,21 @@ std::unordered_set<qint64> listedRows(sqlite3* old, const TableDef& def, bool* w
 // writing of the new one.
 class RowCopy {
 public:
-    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const std::unordered_set<qint64>* listed)
+    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined,
+            const std::unordered_set<qint64>* listed)
         : m_db(db)
         , m_def(def)
+        , m_undefined(int(undefined.size()))
         , m_listed(listed)
     {
         QStringList cols;
         QStringList marks;
         for (const FieldDef& f : def.fields) {
             cols << quoted(f.name);
+            marks << QStringLiteral("?");
+        }
+        for (const QString& c : undefined) {
+            cols << quoted(c);
             marks << QStringLiteral("?");
         }
         const QString list = cols.join(QLatin1Char(','));
@@ -147,6 +153,10 @@ private:
                 return true;
             bindValue(insert, i + 2, v);
         }
+        for (int i = 0; i < m_undefined; ++i) {
+            const int column = int(m_def.fields.size()) + i + 1;
+            bindValue(insert, column + 1, columnValue(read, column));
+        }
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
         if (rc == SQLITE_DONE) {
@@ -162,6 +172,7 @@ private:
 
     sqlite3* m_db;
     const TableDef& m_def;
+    int m_undefined; // columns past the fields, copied as they are
     const std::unordered_set<qint64>* m_listed;
     std::unique_ptr<Statement> m_scan;
     std::unique_ptr<Statement> m_seek;
@@ -186,13 +197,14 @@ qint64 reachableRows(sqlite3* old, bool* whole)
 // Copies the rows of the old file into the new one: a scan in rowid order
 // that passes over each row it cannot read; then each row an index lists
 // that the scan did not reach is looked up by its key.
-bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, RepairReport* report, QString* error)
+bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined, RepairReport* report,
+              QString* error)
 {
     bool wholeIndex = false;
     const std::unordered_set<qint64> listed = listedRows(old, def, &wholeIndex);
     bool wholeTree = false;
     const qint64 reachable = reachableRows(old, &wholeTree);
-    RowCopy copy(old, db, def, wholeIndex ? &listed : nullptr);
+    RowCopy copy(old, db, def, undefined, wholeIndex ? &listed : nullptr);
     *error = copy.prepareError();
     if (!error->isEmpty())
         return false;
@@ -246,6 +258,37 @@ bool copyInfo(sqlite3* old, sqlite3* db, const TableDef& def, QString* error)
     return writeInfo(db, kMain, kRowsTable, kInfoAutoInc, next, error);
 }
 
+// The columns of the old rows table that the definitions do not list (a
+// damaged catalogue lost them), each with its declared type: they keep
+// their values in the new file.
+bool undefinedColumns(sqlite3* old, const TableDef& def, QStringList* names, QString* sql, QString* error)
+{
+    Statement st(old, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
+    if (!st.ok() || !st.bind({Value::text(kRowsTable), Value::text(kMain)})) {
+        *error = st.error();
+        return false;
+    }
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        if (def.field(name))
+            continue;
+        *names << name;
+        *sql += QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4;")
+                    .arg(quoted(kMain), quoted(kRowsTable), quoted(name),
+                         QStringList{QStringLiteral("INTEGER"), QStringLiteral("REAL"), QStringLiteral("TEXT"), QStringLiteral("BLOB")}
+                                 .contains(type.toUpper())
+                             ? type.toUpper()
+                             : QString());
+    }
+    if (rc != SQLITE_DONE) {
+        *error = st.error();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* report, QString* error)
@@ -267,10 +310,14 @@ bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* re
                 == SQLITE_OK;
     // The indexes exist before the rows come: a row whose unique key was
     // already copied is left behind instead of failing the whole copy.
-    ok = ok && execSql(db, QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN"), &why)
+    QStringList undefined;
+    QString addColumns;
+    ok = ok && undefinedColumns(old, def, &undefined, &addColumns, &why)
+         && execSql(db, QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN"), &why)
          && createCatalogue(db, kMain, &why) && execSql(db, createRowsSql(kMain, kRowsTable, def), &why)
+         && (addColumns.isEmpty() || execSql(db, addColumns, &why))
          && writeDefinition(db, kMain, kRowsTable, def, &why) && createIndexes(db, kMain, kRowsTable, def, &why)
-         && copyRows(old, db, def, &found, &why) && copyInfo(old, db, def, &why)
+         && copyRows(old, db, def, undefined, &found, &why) && copyInfo(old, db, def, &why)
          && execSql(db, QStringLiteral("COMMIT"), &why);
     if (!ok && why.isEmpty())
         why = engineMessage(db);

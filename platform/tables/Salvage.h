@@ -14,7 +14,9 @@ namespace tables {
 // replaces the old one. A row is left behind when it was read already, when
 // its values do not fit the fields, or when an index of the file could be
 // read whole and lists no such row. *report gets the rows the file lists
-// and the rows written. On failure the old file stays as it was.
+// and the rows written. Columns of the file that def does not list (its
+// catalogue lost them) are kept with their values. On failure the old file
+// stays as it was.
 bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* report, QString* error);
 
 } // namespace tables

@@ -1,5 +1,6 @@
 // Tables whose catalogue is out of step with their rows, as a damaged or
 // half-copied file leaves it: the rows stay usable and nothing is lost.
+#include "TableDamage.h"
 #include "TablesTestSupport.h"
 
 #include <QDate>
@@ -123,4 +124,38 @@ TEST(TablesDamagedCatalogue, AFieldTheDefinitionsLostKeepsItsValuesThroughARestr
             EXPECT_TRUE(t.fieldByName(QStringLiteral("NUOVO")).isNull());
         }
     }
+}
+
+// A damaged file whose catalogue also lost fields: the repair copies the rows
+// with the columns the definitions no longer list, so an upgrade that gives
+// the fields back finds their values.
+TEST(TablesDamagedCatalogue, ARepairKeepsTheColumnsTheCatalogueLost)
+{
+    QTemporaryDir dir;
+    fiveRows(dir.path());
+    const QString file = dir.filePath(QStringLiteral("ELENCO.DAT"));
+    ASSERT_TRUE(runSqlite(file, QStringLiteral("DELETE FROM _fields WHERE name IN ('FLAG', 'IMPORTO', 'DATA')")));
+    // Row 4's cell read in row 2's place: the rows' tree itself is damaged.
+    ASSERT_TRUE(testsupport::damageCellPointer(file, QStringLiteral("records"), 1, [](const QList<int>& p) { return p[3]; }));
+    ASSERT_FALSE(verifyTable(dir.path(), QStringLiteral("ELENCO")));
+    QString error;
+    RepairReport report;
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report)) << error.toStdString();
+    EXPECT_EQ(report.recovered, 4);
+    EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE rowid = 2"), 0);
+    // Every row kept has the values it had, in the columns the catalogue lost too.
+    EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE IMPORTO = 100 * rowid + 7 AND FLAG = rowid % 2 "
+                                 "AND TITOLO = 'riga ' || rowid AND DATA IS NOT NULL"),
+              4);
+
+    TableDef def = elencoDef();
+    ASSERT_TRUE(restructureTable(dir.path(), QStringLiteral("ELENCO"), def, &error)) << error.toStdString();
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open(&error)) << error.toStdString();
+    ASSERT_TRUE(t.locate({QStringLiteral("IDUNICO")}, {5}));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("IMPORTO")).asAmount(), 507);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2024, 1, 5));
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("FLAG")).asBoolean());
 }
