@@ -7,6 +7,7 @@
 #include "Messaggi.h"
 #include "Settaggi.h"
 #include "tables/FileLock.h"
+#include "tables/Maintenance.h"
 #include "zip/Zip.h"
 
 #include <QDir>
@@ -119,10 +120,27 @@ void SegnalaAperturaFallita(const QString& fileDocumento, const QString& motivo)
     MessaggioErrore(QStringLiteral("Impossibile aprire il documento ") + fileDocumento + QStringLiteral("\r\n") + motivo);
 }
 
+bool TabelleIntegre(const QString& cartella, QString* motivo)
+{
+    for (const QString& file : QDir(cartella).entryList({QStringLiteral("*.DAT")}, QDir::Files, QDir::Name)) {
+        const QString nome = QFileInfo(file).completeBaseName();
+        // A file that is not one of our tables is left to the opening of the
+        // table, which names what is wrong when the document needs it.
+        if (file != nome.toUpper() + QStringLiteral(".DAT") || !tables::isTableFile(cartella, nome))
+            continue;
+        if (!tables::verifyTable(cartella, nome))
+            return Fallito(motivo, QStringLiteral("La tabella %1 del documento è danneggiata. Usare \"Compatta documento\" per "
+                                                  "verificarla e ripararla: il documento com'era resterà nella prima copia "
+                                                  "di sicurezza.")
+                                       .arg(file));
+    }
+    return true;
+}
+
 bool ApriDocumentoScelto(const QString& fileDocumento, QString& cartella)
 {
     QString motivo;
-    if (ApriDocumentoZip(fileDocumento, false, cartella, &motivo))
+    if (ApriDocumentoZip(fileDocumento, false, cartella, &motivo) && TabelleIntegre(cartella, &motivo))
         return true;
     if (!cartella.isEmpty())
         EliminaCartella(cartella);

@@ -18,8 +18,14 @@ bool ApriDocumentoZip(const QString& fileDocumento, bool togliSolaLettura, QStri
 // The box "Impossibile aprire il documento <file>" with the reason below it.
 void SegnalaAperturaFallita(const QString& fileDocumento, const QString& motivo);
 
-// ApriDocumentoZip for a document the user chose: on a failure the working
-// folder is deleted and the failure shown with SegnalaAperturaFallita.
+// False, with the reason, when a table file of the working folder is damaged
+// inside: every row written into it could overwrite others, so the document
+// is not opened until "Compatta documento" has repaired it.
+bool TabelleIntegre(const QString& cartella, QString* motivo = nullptr);
+
+// ApriDocumentoZip for a document the user chose, its tables checked with
+// TabelleIntegre: on a failure the working folder is deleted and the failure
+// shown with SegnalaAperturaFallita.
 bool ApriDocumentoScelto(const QString& fileDocumento, QString& cartella);
 
 // Packs the working folder into `fileDocumento` (through a symbolic link, into

@@ -3,6 +3,7 @@
 
 #include "ContenitoreDocumento.h"
 #include "RoutineFile.h"
+#include "TableDamage.h"
 
 #include "InterfacceDocumento.h"
 #include "Settaggi.h"
@@ -22,6 +23,8 @@
 #include <QTreeWidget>
 
 #include <zip.h>
+
+#include <functional>
 
 using namespace praticatest;
 
@@ -115,16 +118,26 @@ private:
     const FinestraProva& m_f;
 };
 
+// Documents whose tables are damaged inside, made from a sound one.
+class PraticaGuasta : public Pratica {
+protected:
+    // "Buono.qk5": 60 articles of 3000 characters, saved and closed.
+    void salvaBuono()
+    {
+        ASSERT_TRUE(nuovo());
+        for (int i = 0; i < 60; ++i)
+            aggiungiArticolo(*attiva(), 1, QStringLiteral("ARTICOLO %1").arg(i), QByteArray(3000, 'a'));
+        ASSERT_TRUE(salvaCome(QStringLiteral("Buono.qk5")));
+        chiudiTutto();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
 // A table damaged inside, its header intact: one box, with the reason in
 // Italian, and the documents already uncovered when it shows.
-TEST_F(Pratica, UnIndiceDanneggiatoDaUnSoloMessaggioInItalianoADocumentiScoperti)
+TEST_F(PraticaGuasta, UnIndiceDanneggiatoDaUnSoloMessaggioInItalianoADocumentiScoperti)
 {
-    ASSERT_TRUE(nuovo());
-    for (int i = 0; i < 60; ++i)
-        aggiungiArticolo(*attiva(), 1, QStringLiteral("ARTICOLO %1").arg(i), QByteArray(3000, 'a'));
-    ASSERT_TRUE(salvaCome(QStringLiteral("Buono.qk5")));
-    chiudiTutto();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NO_FATAL_FAILURE(salvaBuono());
     QString cartella;
     ASSERT_TRUE(ApriDocumentoZip(dati(QStringLiteral("Buono.qk5")), false, cartella));
     QList<QPair<QString, QByteArray>> voci;
@@ -159,6 +172,58 @@ TEST_F(Pratica, UnIndiceDanneggiatoDaUnSoloMessaggioInItalianoADocumentiScoperti
         EXPECT_EQ(messaggi.pannelloSottoIMessaggi, QList<bool>{false});
         EXPECT_FALSE(finestra->pannelloVisibile);
         EXPECT_TRUE(finestra->area->subWindowList().isEmpty());
+    }
+}
+
+// A table file damaged inside, which the engine would still open and write
+// into: the document is not opened, the box says how to repair it, and its
+// file stays as it was.
+TEST_F(PraticaGuasta, UnaTabellaGuastaDentroNonSiApreFinoAllaRiparazione)
+{
+    ASSERT_NO_FATAL_FAILURE(salvaBuono());
+
+    const struct {
+        const char* nome;
+        std::function<bool(const QString& indice)> guasta;
+    } casi[] = {
+        {"UltimaPagina.qk5",
+         [](const QString& indice) {
+             QByteArray b = testsupport::readAll(indice);
+             b.replace(b.size() - 4096, 4096, QByteArray(4096, '\0'));
+             return testsupport::writeAll(indice, b);
+         }},
+        {"IndicePrimario.qk5",
+         [](const QString& indice) { return testsupport::damageTreePage(indice, QStringLiteral("records$PRIMARY")); }},
+        {"PuntatoreCella.qk5",
+         [](const QString& indice) {
+             return testsupport::damageCellPointer(indice, QStringLiteral("records$PRIMARY"), 1,
+                                                   [](const QList<int>& p) { return p[0]; });
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString cartella;
+        ASSERT_TRUE(ApriDocumentoZip(dati(QStringLiteral("Buono.qk5")), false, cartella));
+        ASSERT_TRUE(c.guasta(QDir(cartella).filePath(QStringLiteral("INDICE.DAT"))));
+        const QString file = dati(QString::fromLatin1(c.nome));
+        ASSERT_TRUE(zipio::packFolder(cartella, file));
+        EliminaCartella(cartella);
+        const QByteArray prima = testsupport::readAll(file);
+
+        dialoghi->clear();
+        dialoghi->setNextFileName(file);
+        EXPECT_FALSE(ApriDocumento(*finestra, Mittente::Apri));
+        EXPECT_TRUE(finestra->area->subWindowList().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(cartelleLavoro().isEmpty());
+        ASSERT_EQ(dialoghi->messages().size(), 1) << dialoghi->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(dialoghi->lastText(),
+                  QStringLiteral("Impossibile aprire il documento ") + file
+                      + QStringLiteral("\r\nLa tabella INDICE.DAT del documento è danneggiata. Usare \"Compatta documento\" "
+                                       "per verificarla e ripararla: il documento com'era resterà nella prima copia di "
+                                       "sicurezza."));
+        EXPECT_EQ(testsupport::readAll(file), prima);
+        EXPECT_FALSE(QFileInfo::exists(NomeBackup(file, 1)));
     }
 }
 
