@@ -493,7 +493,7 @@ void ProvaApertura(const Documento& sano, const QString& guasto, const QString& 
     const QByteArray primaDanneggiato = Leggi(file);
     ui::ScriptedDialogs dialoghi;
     QString cartella, errore;
-    const bool aperto = ApriDocumentoZip(file, false, cartella, &errore);
+    const bool aperto = ApriDocumentoZip(file, false, cartella, &errore) && TabelleIntegre(cartella, &errore);
     QString esito;
     if (!aperto) {
         if (Inglese(errore))
@@ -559,7 +559,7 @@ void ProvaApertura(const Documento& sano, const QString& guasto, const QString& 
                     const QString dopoFile = QDir(salvato).filePath(t + QStringLiteral(".DAT"));
                     if (!QFileInfo::exists(dopoFile))
                         continue;
-                    const Righe dopo = LeggiTutte(dopoFile);
+                    const Righe dopo = LeggiPerChiave(dopoFile, sano.righe[t]);
                     const Righe lette = LeggiPerChiave(QDir(cartellaGuasta).filePath(t + QStringLiteral(".DAT")), sano.righe[t]);
                     int cambiate = 0;
                     for (auto it = lette.begin(); it != lette.end(); ++it) {
@@ -568,8 +568,15 @@ void ProvaApertura(const Documento& sano, const QString& guasto, const QString& 
                         const QStringList d = dopo.value(it.key());
                         for (const QString& v : it.value())
                             if (!d.contains(v)) {
-                                if (!cambiate)
-                                    std::printf("    %s row %lld: %s\n", qPrintable(t), it.key(), qPrintable(v.left(60)));
+                                if (!cambiate) {
+                                    const QString campo = v.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+                                    QString ora = QStringLiteral("<riga assente>");
+                                    for (const QString& x : d)
+                                        if (x.startsWith(campo))
+                                            ora = x;
+                                    std::printf("    %s row %lld: %s -> %s\n", qPrintable(t), it.key(), qPrintable(v.left(60)),
+                                                qPrintable(ora.left(60)));
+                                }
                                 ++cambiate;
                                 break;
                             }
@@ -666,8 +673,16 @@ void ProvaCompattazione(const Documento& sano, const QString& guasto, const QStr
                 ++persi;
         }
         for (auto it = dopo.begin(); it != dopo.end(); ++it)
-            if (vere.value(it.key()) != it.value() && leggibili.value(it.key()) != it.value())
+            if (vere.value(it.key()) != it.value() && leggibili.value(it.key()) != it.value()) {
+                if (!inventati && qEnvironmentVariableIsSet("DANNI_DETTAGLI")) {
+                    const QStringList a = leggibili.value(it.key()), b = it.value(), v = vere.value(it.key());
+                    for (int k = 0; k < qMax(a.size(), b.size()); ++k)
+                        if (a.value(k) != b.value(k) || v.value(k) != b.value(k))
+                            std::printf("    row %lld: vera %s letta %s tenuta %s\n", it.key(), qPrintable(v.value(k).left(50)),
+                                        qPrintable(a.value(k).left(50)), qPrintable(b.value(k).left(50)));
+                }
                 ++inventati;
+            }
         if (persi)
             Guasto(QStringLiteral("%1: %2 rows readable in the damaged file are not kept").arg(t).arg(persi));
         if (inventati)
