@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   poppler-utils python3 python3-pyftpdlib python3-openssl
-  xvfb xauth fonts-dejavu-core fonts-liberation2
+  xvfb xauth fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
   adwaita-icon-theme qt6-translations-l10n
 )
 
