@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -63,30 +64,36 @@ std::unordered_set<qint64> listedRows(sqlite3* old, const TableDef& def, bool* w
 // writing of the new one.
 class RowCopy {
 public:
-    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined,
+    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined, const QSet<QString>& present,
             const std::unordered_set<qint64>* listed)
         : m_db(db)
         , m_def(def)
         , m_undefined(int(undefined.size()))
         , m_listed(listed)
     {
+        // A field the old rows table lacks is read as NULL: quoted, its name
+        // would be read by the engine as a text, the same in every row.
+        QStringList reads;
         QStringList cols;
         QStringList marks;
         for (const FieldDef& f : def.fields) {
+            reads << (present.contains(f.name.toUpper()) ? quoted(f.name) : QStringLiteral("NULL"));
             cols << quoted(f.name);
             marks << QStringLiteral("?");
         }
         for (const QString& c : undefined) {
+            reads << quoted(c);
             cols << quoted(c);
             marks << QStringLiteral("?");
         }
+        const QString read = reads.join(QLatin1Char(','));
         const QString list = cols.join(QLatin1Char(','));
         const QString rows = quoted(kMain) + QLatin1Char('.') + quoted(kRowsTable);
         // The rows in the order of the file's tree, which is rowid order; the
         // rows an OFFSET passes over are not read, only counted.
         m_scan = std::make_unique<Statement>(
-            old, QStringLiteral("SELECT rowid,%1 FROM %2 NOT INDEXED LIMIT -1 OFFSET ?").arg(list, rows));
-        m_seek = std::make_unique<Statement>(old, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(list, rows));
+            old, QStringLiteral("SELECT rowid,%1 FROM %2 NOT INDEXED LIMIT -1 OFFSET ?").arg(read, rows));
+        m_seek = std::make_unique<Statement>(old, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(read, rows));
         m_insert = std::make_unique<Statement>(
             db, QStringLiteral("INSERT INTO %1(rowid,%2) VALUES(?,%3)").arg(rows, list, marks.join(QLatin1Char(','))));
     }
@@ -136,6 +143,8 @@ public:
     }
 
     const std::unordered_set<qint64>& copied() const { return m_copied; }
+    // Every row of the table read, copied or left behind.
+    const std::unordered_set<qint64>& read() const { return m_read; }
     QString writeError() const { return m_writeError; }
 
 private:
@@ -144,6 +153,7 @@ private:
         const qint64 rowid = sqlite3_column_int64(read, 0);
         if (m_copied.count(rowid) || (m_listed && !m_listed->count(rowid)))
             return true; // read twice, or not a row of the table
+        m_read.insert(rowid);
         sqlite3_stmt* insert = m_insert->get();
         sqlite3_reset(insert);
         sqlite3_bind_int64(insert, 1, rowid);
@@ -178,6 +188,7 @@ private:
     std::unique_ptr<Statement> m_seek;
     std::unique_ptr<Statement> m_insert;
     std::unordered_set<qint64> m_copied;
+    std::unordered_set<qint64> m_read;
     QString m_writeError;
 };
 
@@ -197,14 +208,14 @@ qint64 reachableRows(sqlite3* old, bool* whole)
 // Copies the rows of the old file into the new one: a scan in rowid order
 // that passes over each row it cannot read; then each row an index lists
 // that the scan did not reach is looked up by its key.
-bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined, RepairReport* report,
-              QString* error)
+bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined,
+              const QSet<QString>& present, RepairReport* report, QString* error)
 {
     bool wholeIndex = false;
     const std::unordered_set<qint64> listed = listedRows(old, def, &wholeIndex);
     bool wholeTree = false;
     const qint64 reachable = reachableRows(old, &wholeTree);
-    RowCopy copy(old, db, def, undefined, wholeIndex ? &listed : nullptr);
+    RowCopy copy(old, db, def, undefined, present, wholeIndex ? &listed : nullptr);
     *error = copy.prepareError();
     if (!error->isEmpty())
         return false;
@@ -232,8 +243,10 @@ bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList&
             return false;
         }
     }
+    // A row read but not copied (a value no field could hold, a key taken)
+    // is lost, whether an index listed it or not.
     std::unordered_set<qint64> all = listed;
-    all.insert(copy.copied().begin(), copy.copied().end());
+    all.insert(copy.read().begin(), copy.read().end());
     report->listed = int(all.size());
     report->recovered = int(copy.copied().size());
     report->unreadable = skipped && !wholeIndex;
@@ -260,8 +273,10 @@ bool copyInfo(sqlite3* old, sqlite3* db, const TableDef& def, QString* error)
 
 // The columns of the old rows table that the definitions do not list (a
 // damaged catalogue lost them), each with its declared type: they keep
-// their values in the new file.
-bool undefinedColumns(sqlite3* old, const TableDef& def, QStringList* names, QString* sql, QString* error)
+// their values in the new file. *present gets the names of all its columns,
+// in upper case.
+bool undefinedColumns(sqlite3* old, const TableDef& def, QStringList* names, QSet<QString>* present, QString* sql,
+                      QString* error)
 {
     Statement st(old, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
     if (!st.ok() || !st.bind({Value::text(kRowsTable), Value::text(kMain)})) {
@@ -272,6 +287,7 @@ bool undefinedColumns(sqlite3* old, const TableDef& def, QStringList* names, QSt
     while ((rc = st.step()) == SQLITE_ROW) {
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
         const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        present->insert(name.toUpper());
         if (def.field(name))
             continue;
         *names << name;
@@ -311,13 +327,14 @@ bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* re
     // The indexes exist before the rows come: a row whose unique key was
     // already copied is left behind instead of failing the whole copy.
     QStringList undefined;
+    QSet<QString> present;
     QString addColumns;
-    ok = ok && undefinedColumns(old, def, &undefined, &addColumns, &why)
+    ok = ok && undefinedColumns(old, def, &undefined, &present, &addColumns, &why)
          && execSql(db, QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN"), &why)
          && createCatalogue(db, kMain, &why) && execSql(db, createRowsSql(kMain, kRowsTable, def), &why)
          && (addColumns.isEmpty() || execSql(db, addColumns, &why))
          && writeDefinition(db, kMain, kRowsTable, def, &why) && createIndexes(db, kMain, kRowsTable, def, &why)
-         && copyRows(old, db, def, undefined, &found, &why) && copyInfo(old, db, def, &why)
+         && copyRows(old, db, def, undefined, present, &found, &why) && copyInfo(old, db, def, &why)
          && execSql(db, QStringLiteral("COMMIT"), &why);
     if (!ok && why.isEmpty())
         why = engineMessage(db);

@@ -159,3 +159,43 @@ TEST(TablesDamagedCatalogue, ARepairKeepsTheColumnsTheCatalogueLost)
     EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2024, 1, 5));
     EXPECT_TRUE(t.fieldByName(QStringLiteral("FLAG")).asBoolean());
 }
+
+// Fields whose names the damaged catalogue changed: the repair reads them as
+// empty (never their names as values, which made every row of a number field
+// unfit), and the rows keep their values in the columns of the file.
+TEST(TablesDamagedCatalogue, ARepairReadsNoFieldNameAsAValue)
+{
+    QTemporaryDir dir;
+    fiveRows(dir.path());
+    const QString file = dir.filePath(QStringLiteral("ELENCO.DAT"));
+    ASSERT_TRUE(runSqlite(file, QStringLiteral("UPDATE records SET TESTO = 'testo ' || rowid;"
+                                               "UPDATE _fields SET name = 'TESTX' WHERE name = 'TESTO';"
+                                               "UPDATE _fields SET name = 'IMPORTX' WHERE name = 'IMPORTO'")));
+    ASSERT_TRUE(testsupport::damageCellPointer(file, QStringLiteral("records"), 1, [](const QList<int>& p) { return p[3]; }));
+    QString error;
+    RepairReport report;
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report)) << error.toStdString();
+    EXPECT_EQ(report.recovered, 4);
+    EXPECT_EQ(report.lost(), 1);
+    EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE TESTX IS NULL AND IMPORTX IS NULL"), 4);
+    EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE TESTO = 'testo ' || rowid AND IMPORTO = 100 * rowid + 7"),
+              4);
+}
+
+// Without an index to list the rows, a row read but left behind (a value its
+// field cannot hold) still counts as lost: the repair is not reported whole.
+TEST(TablesDamagedCatalogue, ARowLeftBehindCountsAsLostWithoutAnIndex)
+{
+    QTemporaryDir dir;
+    fiveRows(dir.path());
+    const QString file = dir.filePath(QStringLiteral("ELENCO.DAT"));
+    ASSERT_TRUE(runSqlite(file, QStringLiteral("DELETE FROM _indexes; UPDATE records SET PADRE = 'testo' WHERE rowid = 3")));
+    ASSERT_TRUE(testsupport::damageCellPointer(file, QStringLiteral("records"), 1, [](const QList<int>& p) { return p[3]; }));
+    QString error;
+    RepairReport report;
+    ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report)) << error.toStdString();
+    EXPECT_EQ(report.recovered, 3);
+    EXPECT_EQ(report.lost(), 1);
+    EXPECT_FALSE(report.complete());
+    EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE rowid = 3"), 0);
+}
