@@ -100,7 +100,7 @@ void Writer::table(const QTextTable* t, int depth, int room)
     // A table in a cell takes the cell's width, one on the page the page's
     // (it may reach into the margin, not past the paper); what the reader
     // would narrow is written narrowed.
-    const int limit = depth == 1 ? m_page.paperWidth - m_page.marginLeft : room;
+    const int limit = depth == 1 ? pageTableLimit(room, m_page.paperWidth - m_page.marginLeft) : room;
     const QList<int> widths = fitColumns(t, columnWidths(t, room), room, limit);
     for (int r = 0; r < t->rows(); ++r) {
         if (r > 0)

@@ -213,6 +213,11 @@ void setColumnWidths(QTextTable* table, const QList<int>& widths)
     table->setFormat(f);
 }
 
+int pageTableLimit(int pageWidth, int paperRoom)
+{
+    return std::max(pageWidth, paperRoom);
+}
+
 void fitTables(const QList<QTextTable*>& tables, int pageWidth, int paperRoom)
 {
     // The table a table stands in: the innermost of the list around it (the
@@ -230,7 +235,7 @@ void fitTables(const QList<QTextTable*>& tables, int pageWidth, int paperRoom)
         QList<int> widths;
         if (!givenWidths(table, &widths))
             continue;
-        int room = pageWidth, limit = std::max(pageWidth, paperRoom);
+        int room = pageWidth, limit = pageTableLimit(pageWidth, paperRoom);
         if (const QTextTable* outer = outerOf(table)) {
             QList<int> outerWidths;
             room = limit = givenWidths(outer, &outerWidths) ? cellRoom(outer, outer->cellAt(table->firstPosition()), outerWidths) : 0;

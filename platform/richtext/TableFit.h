@@ -44,6 +44,11 @@ bool fixedColumnWidths(const QTextTable* table, QList<int>* widths);
 // Sets the columns of the table to these fixed widths (twips).
 void setColumnWidths(QTextTable* table, const QList<int>& widths);
 
+// How wide a table on the page may grow before it is narrowed to the text
+// width (pageWidth twips): into the right margin, as word processors allow,
+// but not past the paper (paperRoom twips from the left margin).
+int pageTableLimit(int pageWidth, int paperRoom);
+
 // Fits each table of the list (a table before those nested in it) to its
 // room. Tables in a cell take the cell's text width; the others take
 // pageWidth, but only once they would run past the paper (paperRoom twips
