@@ -709,9 +709,9 @@ bool TCloudForm::carica(TCloudItem* cartella, const QString& locale, bool sostit
 
 TCloudItem* TCloudForm::caricaSuDropBox(TCloudItem* cartella, const QString& locale)
 {
-    // Names are kept whole: only the folder's path is the service's.
+    // Names are kept whole: the folder is named by its own service path.
     const auto* cartellaDb = dynamic_cast<const TDropBoxItem*>(cartella);
-    const QString percorso = cartellaDb ? cartellaDb->FullPath() : QString();
+    const QString percorso = cartellaDb ? cartellaDb->ServicePath() : QString();
     const QString nome = QFileInfo(locale).fileName();
     if (!AdvDropBox1->GetFileInfo(percorso, nome)) {
         // Only an answer that the file is not there lets a new one go up.

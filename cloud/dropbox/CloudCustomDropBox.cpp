@@ -275,10 +275,15 @@ TCloudItems* TAdvCustomDropBox::GetFolderListHierarchical(TCloudItem* folder, bo
 
 TCloudItems* TAdvCustomDropBox::Search(const QString& folderPath, const QString& query)
 {
+    return search(folderPath.isEmpty() ? QString() : DropBoxServicePath(folderPath), query);
+}
+
+TCloudItems* TAdvCustomDropBox::search(const QString& folderServicePath, const QString& query)
+{
     m_searchResults->Clear();
     QJsonObject options{{QStringLiteral("max_results"), 100}, {QStringLiteral("filename_only"), true}};
-    if (!folderPath.isEmpty())
-        options.insert(QStringLiteral("path"), DropBoxServicePath(folderPath));
+    if (!folderServicePath.isEmpty())
+        options.insert(QStringLiteral("path"), folderServicePath);
     QJsonObject answer;
     if (!rpc(QStringLiteral("files/search_v2"),
              jsonBody({{QStringLiteral("query"), query}, {QStringLiteral("options"), options}}), &answer))
@@ -294,14 +299,14 @@ TCloudItems* TAdvCustomDropBox::Search(const QString& folderPath, const QString&
 TCloudItems* TAdvCustomDropBox::SearchList(const QString& query, bool, TCloudItem* folder)
 {
     const auto* dbFolder = dynamic_cast<const TDropBoxItem*>(folder);
-    return Search(dbFolder ? dbFolder->Path : QString(), query);
+    return search(dbFolder ? dbFolder->ServicePath() : QString(), query);
 }
 
 QString TAdvCustomDropBox::GetLink(TDropBoxItem* item)
 {
     QJsonObject answer;
     if (!item || !rpc(QStringLiteral("files/get_temporary_link"),
-                      jsonBody({{QStringLiteral("path"), DropBoxServicePath(item->FullPath())}}), &answer))
+                      jsonBody({{QStringLiteral("path"), item->ServicePath()}}), &answer))
         return {};
     return GetJSONProp(answer, QStringLiteral("link"));
 }
@@ -310,7 +315,7 @@ QString TAdvCustomDropBox::GetShare(TDropBoxItem* item)
 {
     if (!item)
         return {};
-    const QByteArray body = jsonBody({{QStringLiteral("path"), DropBoxServicePath(item->FullPath())}});
+    const QByteArray body = jsonBody({{QStringLiteral("path"), item->ServicePath()}});
     QJsonObject answer;
     if (!rpc(QStringLiteral("sharing/list_shared_links"), body, &answer))
         return {};
@@ -342,7 +347,7 @@ TCloudItem* TAdvCustomDropBox::CreateFolder(TCloudItem* parent, const QString& f
     if (parent && parent->ItemType != TCloudItemType::ciFolder)
         return nullptr;
     auto* dbParent = dynamic_cast<TDropBoxItem*>(parent);
-    const QString path = DropBoxServicePath(dbParent ? dbParent->FullPath() : QString(), folderName);
+    const QString path = DropBoxServicePath(dbParent ? dbParent->ServicePath() : QString(), folderName);
     QJsonObject answer;
     if (!rpc(QStringLiteral("files/create_folder"),
              jsonBody({{QStringLiteral("path"), path}, {QStringLiteral("autorename"), false}}), &answer))
@@ -364,7 +369,8 @@ TCloudItem* TAdvCustomDropBox::CreateFolder(TCloudItem* parent, const QString& f
 bool TAdvCustomDropBox::Delete(TCloudItem* item)
 {
     auto* dbItem = dynamic_cast<TDropBoxItem*>(item);
-    return dbItem && Delete(dbItem->FullPath());
+    // An item without a path names nothing: never the whole drive.
+    return dbItem && !dbItem->ServicePath().isEmpty() && Delete(dbItem->ServicePath());
 }
 
 bool TAdvCustomDropBox::Delete(const QString& fileName)
@@ -378,7 +384,7 @@ bool TAdvCustomDropBox::Delete(const QString& fileName)
 bool TAdvCustomDropBox::Download(TCloudItem* item, const QString& targetFile)
 {
     auto* dbItem = dynamic_cast<TDropBoxItem*>(item);
-    return dbItem && Download(dbItem->FullPath(), targetFile);
+    return dbItem && Download(dbItem->ServicePath(), targetFile);
 }
 
 bool TAdvCustomDropBox::Download(const QString& fileName, const QString& targetFile)
@@ -400,7 +406,7 @@ TCloudItem* TAdvCustomDropBox::Upload(TCloudItem* folder, const QString& fileNam
 {
     auto* dbFolder = dynamic_cast<TDropBoxItem*>(folder);
     TCloudItems* into = folder && folder->Folder() ? folder->Folder() : DDrive();
-    return UploadFile(dbFolder ? dbFolder->FullPath() : QString(), fileName, into);
+    return UploadFile(dbFolder ? dbFolder->ServicePath() : QString(), fileName, into);
 }
 
 TCloudItem* TAdvCustomDropBox::Upload(const QString& folderPath, const QString& fileName)

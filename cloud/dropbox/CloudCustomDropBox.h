@@ -58,16 +58,19 @@ public:
     // whether the path is absent (NotFound) or the service could not tell.
     // A path in the library's notation, "\" or "/" separated...
     TDropBoxItem* GetFileInfo(const QString& fileName);
-    // ... or a name, kept whole, in a folder.
+    // ... or a name, kept whole, in a folder given by its service path
+    // (TDropBoxItem::ServicePath()), also kept whole.
     TDropBoxItem* GetFileInfo(const QString& folder, const QString& name);
     // The same lookup, for a folder of that path.
     TDropBoxItem* GetFolderInfo(const QString& folderName);
-    // Paths in the library's notation; or two names, kept whole, in a folder.
+    // Paths in the library's notation; or two names, kept whole, in a folder
+    // given by its service path.
     bool RenameFile(const QString& oldFileName, const QString& newFileName);
     bool RenameFile(const QString& folder, const QString& oldName, const QString& newName);
     void GetAccountInfo();
-    // Uploads into the folder path under the file's own name. The new item,
-    // or none: also when the service stored it under another path.
+    // Uploads into the folder of that service path (an item's ServicePath(),
+    // names whole) under the file's own name. The new item, or none: also
+    // when the service stored it under another path.
     TDropBoxItem* UploadFile(const QString& folderPath, const QString& fileName, TCloudItems* into);
 
     // Unfiltered listings: the folder's entries into FFolder, or into the
@@ -75,12 +78,13 @@ public:
     // did not come. A folder without a path cannot be listed.
     TCloudItems* GetFolderList(TCloudItem* folder) override;
     TCloudItems* GetFolderListHierarchical(TCloudItem* folder, bool root) override;
-    // Files and folders whose names hold the query, below the folder path
-    // (the whole drive when empty), into FSearchResults; none when the
-    // answer could not be read.
+    // Files and folders whose names hold the query, below the folder path in
+    // the library's notation (the whole drive when empty), into
+    // FSearchResults; none when the answer could not be read. SearchList
+    // searches below a folder item's own service path.
     TCloudItems* Search(const QString& folderPath, const QString& query);
     TCloudItems* SearchList(const QString& query, bool exact, TCloudItem* folder) override;
-    // A temporary download address of the item; empty when none came.
+    // A temporary download address of the item (named by its service path); empty when none came.
     QString GetLink(TDropBoxItem* item);
     // The item's shared link: the existing one, else a new one; empty when none came.
     QString GetShare(TDropBoxItem* item);
@@ -103,6 +107,7 @@ private:
     bool fetchFolderFiltered(const QString& folderPath, TCloudItems* items, int depth);
     bool fetchFolder(const QString& folderPath, TCloudItems* items);
     TDropBoxItem* lookup(const QString& servicePath);
+    TCloudItems* search(const QString& folderServicePath, const QString& query);
     bool move(const QString& from, const QString& to);
     // POST of a JSON body to the API host's "/2/" + call; the answer when it is a JSON object.
     bool rpc(const QString& call, const QByteArray& body, QJsonObject* answer);

@@ -41,7 +41,9 @@ QString DropBoxServicePath(const QString& path)
 
 QString DropBoxServicePath(const QString& folder, const QString& name)
 {
-    QString path = DropBoxServicePath(folder);
+    QString path = folder;
+    if (!path.startsWith(u'/'))
+        path.prepend(u'/');
     while (path.endsWith(u'/'))
         path.chop(1);
     return path + u'/' + name;

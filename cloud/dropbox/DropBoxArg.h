@@ -12,8 +12,11 @@ QByteArray DropBoxJsonString(const QString& text);
 QByteArray DropBoxPathArg(const QString& path);
 // {"path": "...", "mode": "add", "autorename": true, "mute": false}
 QByteArray DropBoxUploadArg(const QString& path);
-// A service path: "\" turned into "/" and a "/" in front when missing.
+// A path in the library's notation made a service path: "\" turned into "/"
+// and a "/" in front when missing. Only for paths typed as text: a name that
+// holds "\" (legal on Dropbox) is split by it.
 QString DropBoxServicePath(const QString& path);
-// The service path of a name in a folder: in the folder's path "\" and "/"
-// both separate folders; the name is kept whole, whatever it holds.
+// The service path of a name in a folder given by its service path ("/" in
+// front added when missing): neither the folder's names nor the name are
+// split, whatever they hold.
 QString DropBoxServicePath(const QString& folder, const QString& name);

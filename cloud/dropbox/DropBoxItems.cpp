@@ -22,6 +22,12 @@ QString TDropBoxItem::FullPath() const
     return result;
 }
 
+QString TDropBoxItem::ServicePath() const
+{
+    const QString path = FullPath();
+    return path.isEmpty() ? QString() : u'/' + path;
+}
+
 QString TDropBoxItem::Link()
 {
     if (m_link.isEmpty())

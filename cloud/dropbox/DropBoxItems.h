@@ -15,6 +15,10 @@ public:
     // The path without a leading "/": the enclosing folders' names from the
     // top of the listing down, then the name; at the top, its Path.
     QString FullPath() const;
+    // The path every call naming this item gives the service: "/" and
+    // FullPath(), its names whole ("\" in a name is no separator); empty
+    // for an item without any path.
+    QString ServicePath() const;
     // A temporary download address and the shared link, asked of the item's
     // client on first reading and kept; empty when none came.
     QString Link();

@@ -2,7 +2,8 @@
 // stores exactly the path asked for or fails with the reason; a service out
 // of reach keeps the stored tokens and says so; an expired Dropbox token is
 // refreshed without a login; listings and downloads that do not come whole
-// are said, never shown as complete.
+// are said, never shown as complete; a Dropbox name holding "\" is never
+// split, whatever the call.
 
 #include "CloudDropBox.h"
 #include "DialogoFixture.h"
@@ -12,6 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -94,6 +98,165 @@ INSTANTIATE_TEST_SUITE_P(
                            [](fakes::DropBoxFake& d) { d.failCall(QStringLiteral("files/upload"), 500); },
                            QStringLiteral("Il servizio ha risposto con un errore (HTTP 500")}),
     [](const ::testing::TestParamInfo<SalvataggioDropbox>& info) { return std::string(info.param.nome); });
+
+// Dropbox allows "\" in a name. Every call that names a listed file or
+// folder gives the service that item's own path: with a file "Prezzi A\B.QK5"
+// and a folder "A\B" beside "Prezzi A/B.QK5" and "A/B/Perizia.QK5", which a
+// split name would reach, the action reaches its item and the other files are
+// neither asked for nor changed.
+class NomiConBarraTest;
+
+struct NomeConBarra {
+    const char* nome;
+    std::function<void(NomiConBarraTest&)> azione;
+    QString raggiunto; // below the product folder: the path the action must name
+};
+
+class NomiConBarraTest : public CloudFormGuastiTest, public ::testing::WithParamInterface<NomeConBarra> {
+public:
+    static QString prodotto() { return u'/' + QString::fromLatin1(kProdotto); }
+    // A listed item of the product folder, by name.
+    TDropBoxItem* elemento(const QString& nome) const
+    {
+        const TCloudItems* dentro = form->AdvDropBox1->DDrive()->Items(0)->Folder();
+        for (int i = 0; dentro && i < dentro->Count(); ++i)
+            if (dentro->Items(i)->FileName == nome)
+                return static_cast<TDropBoxItem*>(dentro->Items(i));
+        return nullptr;
+    }
+    // The dialog's save of "nome" into the folder "A\B", chosen in the tree.
+    void salvaInAB(const QString& nome)
+    {
+        QTreeWidgetItem* radice = form->TreeViewSTRUTTURA->topLevelItem(0);
+        QTreeWidgetItem* cartella = nullptr;
+        for (int i = 0; i < radice->childCount(); ++i)
+            if (radice->child(i)->text(0) == QStringLiteral("A\\B"))
+                cartella = radice->child(i);
+        ASSERT_NE(cartella, nullptr);
+        form->TreeViewSTRUTTURA->setCurrentItem(cartella);
+        form->cxTextEditFILE->setText(nome);
+        form->cxButtonSALVAClick();
+        EXPECT_FALSE(form->cResult.isEmpty()) << messaggi.join(u'|').toStdString();
+    }
+    // The paths named by the requests other than listings.
+    QStringList percorsiChiesti() const
+    {
+        QStringList percorsi;
+        for (const auto& r : dropbox.server.journal()) {
+            if (r.path.rfind("/2/files/list_folder", 0) == 0)
+                continue;
+            const bool contenuto = r.path == "/2/files/upload" || r.path == "/2/files/download";
+            const QJsonObject corpo =
+                QJsonDocument::fromJson(QByteArray::fromStdString(contenuto ? r.header("Dropbox-API-Arg") : r.body)).object();
+            for (const QJsonValue& v : {corpo.value("path"), corpo.value("from_path"), corpo.value("to_path"),
+                                        corpo.value("options").toObject().value("path")})
+                if (v.isString())
+                    percorsi << v.toString();
+        }
+        return percorsi;
+    }
+};
+
+TEST_P(NomiConBarraTest, EachCallNamesTheItemItselfAndNeverASplitName)
+{
+    giaCollegato(3);
+    const QString p = prodotto();
+    dropbox.addFolder(p);
+    dropbox.addFile(p + QStringLiteral("/Prezzi A\\B.QK5"), "giusto");
+    dropbox.addFolder(p + QStringLiteral("/A\\B"));
+    dropbox.addFile(p + QStringLiteral("/A\\B/Perizia.QK5"), "giusto");
+    // What a name split at "\" would reach.
+    dropbox.addFolder(p + QStringLiteral("/Prezzi A"));
+    dropbox.addFile(p + QStringLiteral("/Prezzi A/B.QK5"), "altro");
+    dropbox.addFolder(p + QStringLiteral("/A"));
+    dropbox.addFolder(p + QStringLiteral("/A/B"));
+    dropbox.addFile(p + QStringLiteral("/A/B/Perizia.QK5"), "altro");
+    const QStringList altri{p + QStringLiteral("/A"), p + QStringLiteral("/A/B"), p + QStringLiteral("/A/B/Perizia.QK5"),
+                            p + QStringLiteral("/Prezzi A"), p + QStringLiteral("/Prezzi A/B.QK5")};
+    nuovoDialogo(3);
+    form->ImpostaModoSalva(true);
+    form->nTipoDocumento = 6;
+    form->cFileName = local(QStringLiteral("Documento.QK5"), "nuovo");
+    ASSERT_TRUE(form->ConnettiCloud());
+    dropbox.server.clearJournal();
+
+    GetParam().azione(*this);
+
+    const QStringList chiesti = percorsiChiesti();
+    EXPECT_TRUE(chiesti.contains(p + u'/' + GetParam().raggiunto, Qt::CaseInsensitive)) << chiesti.join(u'|').toStdString();
+    for (const QString& chiesto : chiesti)
+        EXPECT_FALSE(chiesto.startsWith(p + QStringLiteral("/A/"), Qt::CaseInsensitive)
+                     || chiesto.startsWith(p + QStringLiteral("/Prezzi A/"), Qt::CaseInsensitive))
+            << chiesto.toStdString();
+    QStringList sotto;
+    for (const QString& percorso : dropbox.paths())
+        if (percorso.startsWith(p + QStringLiteral("/A/")) || percorso.startsWith(p + QStringLiteral("/Prezzi A/"))
+            || percorso == p + QStringLiteral("/A") || percorso == p + QStringLiteral("/Prezzi A"))
+            sotto << percorso;
+    EXPECT_EQ(sotto.join(u'|').toStdString(), altri.join(u'|').toStdString());
+    EXPECT_EQ(dropbox.content(p + QStringLiteral("/Prezzi A/B.QK5")), "altro");
+    EXPECT_EQ(dropbox.content(p + QStringLiteral("/A/B/Perizia.QK5")), "altro");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NomiConBarraTest,
+    ::testing::Values(
+        NomeConBarra{"Link",
+                     [](NomiConBarraTest& t) {
+                         TDropBoxItem* file = t.elemento(QStringLiteral("Prezzi A\\B.QK5"));
+                         ASSERT_NE(file, nullptr);
+                         EXPECT_FALSE(file->Link().isEmpty());
+                     },
+                     QStringLiteral("Prezzi A\\B.QK5")},
+        NomeConBarra{"Share",
+                     [](NomiConBarraTest& t) {
+                         TDropBoxItem* file = t.elemento(QStringLiteral("Prezzi A\\B.QK5"));
+                         ASSERT_NE(file, nullptr);
+                         EXPECT_TRUE(file->Share().endsWith(QStringLiteral("/Prezzi A\\B.QK5?dl=0")))
+                             << file->Share().toStdString();
+                     },
+                     QStringLiteral("Prezzi A\\B.QK5")},
+        NomeConBarra{"SearchInTheFolder",
+                     [](NomiConBarraTest& t) {
+                         TCloudItems* trovati =
+                             t.form->AdvDropBox1->SearchList(QStringLiteral("perizia"), false, t.elemento(QStringLiteral("A\\B")));
+                         ASSERT_NE(trovati, nullptr);
+                         ASSERT_EQ(trovati->Count(), 1);
+                         EXPECT_EQ(static_cast<TDropBoxItem*>(trovati->Items(0))->Path,
+                                   NomiConBarraTest::prodotto() + QStringLiteral("/A\\B/Perizia.QK5"));
+                     },
+                     QStringLiteral("A\\B")},
+        NomeConBarra{"UploadIntoTheFolder",
+                     [](NomiConBarraTest& t) {
+                         EXPECT_NE(t.form->AdvDropBox1->Upload(t.elemento(QStringLiteral("A\\B")),
+                                                               t.local(QStringLiteral("Nuovo.QK5"), "nuovo")),
+                                   nullptr);
+                         EXPECT_EQ(t.dropbox.content(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B/Nuovo.QK5")), "nuovo");
+                     },
+                     QStringLiteral("A\\B/Nuovo.QK5")},
+        NomeConBarra{"FolderInTheFolder",
+                     [](NomiConBarraTest& t) {
+                         EXPECT_NE(t.form->AdvDropBox1->CreateFolder(t.elemento(QStringLiteral("A\\B")), QStringLiteral("Sotto")),
+                                   nullptr);
+                         EXPECT_TRUE(t.dropbox.exists(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B/Sotto")));
+                     },
+                     QStringLiteral("A\\B/Sotto")},
+        NomeConBarra{"DialogSavesANewDocumentIntoTheFolder",
+                     [](NomiConBarraTest& t) {
+                         t.salvaInAB(QStringLiteral("nuovo"));
+                         EXPECT_EQ(t.dropbox.content(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B/nuovo.QK5")), "nuovo");
+                     },
+                     QStringLiteral("A\\B/nuovo.QK5")},
+        NomeConBarra{"DialogReplacesADocumentOfTheFolder",
+                     [](NomiConBarraTest& t) {
+                         t.risposta = true;
+                         t.salvaInAB(QStringLiteral("perizia"));
+                         EXPECT_EQ(t.nomiDropbox(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B")),
+                                   QStringList{QStringLiteral("perizia.QK5")});
+                         EXPECT_EQ(t.dropbox.content(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B/Perizia.QK5")), "nuovo");
+                     },
+                     QStringLiteral("A\\B/Perizia.QK5")}),
+    [](const ::testing::TestParamInfo<NomeConBarra>& info) { return std::string(info.param.nome); });
 
 // When the new document did not go up and the old one cannot be put back,
 // the old one stays set aside under a dated name with its extension, which
