@@ -4,6 +4,7 @@
 #include "Messaggi.h"
 #include "RoutineFile.h"
 #include "Settaggi.h"
+#include "TabelleDocumento.h"
 #include "VramtEditorForm.h"
 #include "tables/Database.h"
 #include "tables/Maintenance.h"
@@ -25,15 +26,21 @@ bool NomeTabella(const QString& file, QString& nome)
     return info.fileName() == nome.toUpper() + QStringLiteral(".DAT") && info.suffix() == QStringLiteral("DAT");
 }
 
-// Repairs the table and logs how it went; false when it could not be repaired.
+// Repairs the table and logs how it went; false when it could not be
+// repaired. A table whose own definitions cannot be read has its rows copied
+// with the layout the program gives that table, when it has one.
 bool Ripara(const QString& cartella, const QString& nome, const QString& prefisso, QStringList& log)
 {
+    tables::TableDef programma;
+    const bool conProgramma = DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &programma);
     tables::RepairReport esito;
-    if (!tables::repairTable(cartella, nome, nullptr, &esito)) {
+    if (!tables::repairTable(cartella, nome, nullptr, &esito, conProgramma ? &programma : nullptr)) {
         log << prefisso + QStringLiteral("Riparazione dati fallita");
         return false;
     }
     log << prefisso + QStringLiteral("Riparazione dati in corso ...");
+    if (esito.fallbackDefinition)
+        log << prefisso + QStringLiteral("Definizioni della tabella illeggibili: ricostruite da quelle del programma");
     // Success only when every row the table listed is still there.
     if (esito.complete()) {
         log << prefisso + QStringLiteral("Riparazione dati effettuata con successo");

@@ -224,20 +224,10 @@ bool RigheDaCsv(const QString& nomeCsv, const QDir& base, SorgenteTabella& s, QS
     return true;
 }
 
-// The layout of a document table, as the program creates it; INDICE also
-// has MODIFICATO, which every opened document gets.
+// The layout of a document table, as the program creates it.
 bool StrutturaDocumento(const QString& nome, tables::TableDef& def, QString* messaggio)
 {
-    if (nome == QLatin1String("INDICE")) {
-        def = DefinizioneINDICE(0);
-        def.fields << tables::makeField(QStringLiteral("MODIFICATO"), FieldType::Boolean);
-    } else if (nome == QLatin1String("DATI"))
-        def = DefinizioneDATI();
-    else if (nome == QLatin1String("QUADRO"))
-        def = DefinizioneQUADRO();
-    else if (nome == QLatin1String("VARIABILI"))
-        def = DefinizioneVARIABILI();
-    else
+    if (!DefinizioneTabellaDocumento(nome, QString(), &def))
         return Fallito(messaggio, QStringLiteral("struttura \"%1\" sconosciuta (INDICE, DATI, QUADRO, VARIABILI)").arg(nome));
     return true;
 }

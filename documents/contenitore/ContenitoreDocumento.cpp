@@ -6,6 +6,8 @@
 #include "CursoreAttesa.h"
 #include "Messaggi.h"
 #include "Settaggi.h"
+#include "TabelleDocumento.h"
+#include "tables/Database.h"
 #include "tables/FileLock.h"
 #include "tables/Maintenance.h"
 #include "zip/Zip.h"
@@ -128,11 +130,20 @@ bool TabelleIntegre(const QString& cartella, QString* motivo)
         // table, which names what is wrong when the document needs it.
         if (file != nome.toUpper() + QStringLiteral(".DAT") || !tables::isTableFile(cartella, nome))
             continue;
-        if (!tables::verifyTable(cartella, nome))
-            return Fallito(motivo, QStringLiteral("La tabella %1 del documento è danneggiata. Usare \"Compatta documento\" per "
-                                                  "verificarla e ripararla: il documento com'era resterà nella prima copia "
-                                                  "di sicurezza.")
+        if (tables::verifyTable(cartella, nome))
+            continue;
+        // The compaction rebuilds definitions that cannot be read only from
+        // the layout the program gives the table.
+        tables::TableDef def;
+        if (!tables::readTableDef(cartella, nome, &def)
+            && !DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &def))
+            return Fallito(motivo, QStringLiteral("La tabella %1 del documento è danneggiata e la sua struttura non "
+                                                  "è più leggibile: il programma non può ripararla.")
                                        .arg(file));
+        return Fallito(motivo, QStringLiteral("La tabella %1 del documento è danneggiata. Usare \"Compatta documento\" per "
+                                              "verificarla e ripararla: il documento com'era resterà nella prima copia "
+                                              "di sicurezza.")
+                                   .arg(file));
     }
     return true;
 }

@@ -20,7 +20,9 @@ void SegnalaAperturaFallita(const QString& fileDocumento, const QString& motivo)
 
 // False, with the reason, when a table file of the working folder is damaged
 // inside: every row written into it could overwrite others, so the document
-// is not opened until "Compatta documento" has repaired it.
+// is not opened until "Compatta documento" has repaired it. A table whose
+// definitions cannot be read and that the program gives no layout for cannot
+// be repaired, and the reason says so.
 bool TabelleIntegre(const QString& cartella, QString* motivo = nullptr);
 
 // ApriDocumentoZip for a document the user chose, its tables checked with

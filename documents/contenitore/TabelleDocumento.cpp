@@ -3,6 +3,8 @@
 #include "tables/Database.h"
 #include "tables/Table.h"
 
+#include <QDir>
+
 #include <array>
 
 using tables::FieldType;
@@ -140,6 +142,26 @@ tables::TableDef DefinizioneQUADRO()
                << makeField(QStringLiteral("SCORPORABILE"), FieldType::Boolean);
     def.indexes << makeIndex(QString(), QStringLiteral("TIPO;ORDINE;IDUNICO"), tables::IndexPrimary | tables::IndexUnique);
     return def;
+}
+
+bool DefinizioneTabellaDocumento(const QString& nome, const QString& cartellaSistema, tables::TableDef* def)
+{
+    if (nome == QLatin1String("INDICE")) {
+        *def = DefinizioneINDICE(0);
+        def->fields << makeField(QStringLiteral("MODIFICATO"), FieldType::Boolean);
+    } else if (nome == QLatin1String("DATI")) {
+        *def = DefinizioneDATI();
+    } else if (nome == QLatin1String("QUADRO")) {
+        *def = DefinizioneQUADRO();
+    } else if (nome == QLatin1String("VARIABILI")) {
+        *def = DefinizioneVARIABILI();
+    } else if (nome == QLatin1String("DOMANDE") && !cartellaSistema.isEmpty()) {
+        const QString master = QDir(cartellaSistema).filePath(QStringLiteral("2018"));
+        return tables::tableExists(master, nome) && tables::readTableDef(master, nome, def);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool CreaTabellaDATI(const QString& database, QString* error)

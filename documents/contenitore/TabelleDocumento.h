@@ -13,6 +13,12 @@ tables::TableDef DefinizioneVARIABILI();
 // tipo 1: the scratch variant of the missing-data editor; else the document's.
 tables::TableDef DefinizioneINDICE(int tipo);
 tables::TableDef DefinizioneQUADRO();
+// The layout the table `nome` of a current document has: DATI, VARIABILI,
+// QUADRO and INDICE (with MODIFICATO, which every opened document gets) as
+// the program makes them; DOMANDE as the master questionnaire in
+// cartellaSistema/2018 that a document copies (none when cartellaSistema is
+// empty or the master cannot be read). False for any other table.
+bool DefinizioneTabellaDocumento(const QString& nome, const QString& cartellaSistema, tables::TableDef* def);
 
 bool CreaTabellaDATI(const QString& database, QString* error = nullptr);
 bool CreaTabellaVARIABILI(const QString& database, QString* error = nullptr);

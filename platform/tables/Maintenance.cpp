@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tables {
 
 namespace {
@@ -122,6 +124,60 @@ void reindexCatalogue(Store& store)
     }
 }
 
+// Every value the column holds is of the field's kind, as far as the rows
+// can be read: damage to the table's declaration may change a column's
+// declared type, never the values written under it.
+bool valuesFit(sqlite3* db, const QString& rows, const FieldDef& field)
+{
+    QString kinds;
+    switch (storageOf(field.type)) {
+    case Storage::Integer:
+        kinds = QStringLiteral("'integer'");
+        break;
+    case Storage::Real:
+        kinds = QStringLiteral("'real','integer'");
+        break;
+    case Storage::Text:
+    case Storage::Blob:
+        kinds = QStringLiteral("'text','blob'");
+        break;
+    }
+    Statement st(db, QStringLiteral("SELECT count(*) FROM %1.%2 NOT INDEXED WHERE typeof(%3) NOT IN ('null',%4)")
+                         .arg(quoted(kMain), quoted(rows), quoted(field.name), kinds));
+    return st.ok() && st.step() == SQLITE_ROW && sqlite3_column_int64(st.get(), 0) == 0;
+}
+
+// Of the fallback definitions, what the rows table holds: the fields it has
+// as columns declared for the field's kind of value (or whose values are all
+// of that kind), in the order of the columns, and the indexes over these
+// fields only.
+bool fittedDefinition(sqlite3* db, const QString& rows, const TableDef& fallback, TableDef* def, QString* error)
+{
+    Statement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
+    if (!st.ok() || !st.bind({Value::text(rows), Value::text(kMain)}))
+        return fail(error, st.error());
+    *def = TableDef();
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        const FieldDef* f = fallback.field(name);
+        const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        if (f && !def->field(f->name) && (declared.toUpper() == sqlType(f->type) || valuesFit(db, rows, *f)))
+            def->fields << *f;
+    }
+    if (rc != SQLITE_DONE)
+        return fail(error, st.error());
+    for (const IndexDef& ix : fallback.indexes)
+        if (std::all_of(ix.fields.begin(), ix.fields.end(), [def](const QString& f) { return def->field(f); }))
+            def->indexes << ix;
+    QString why;
+    if (!def->validate(&why))
+        return fail(error, QStringLiteral("le definizioni della tabella non sono leggibili e le righe non hanno "
+                                          "i campi della tabella del programma (%1)")
+                               .arg(why));
+    return true;
+}
+
 qint64 rowCount(sqlite3* db, const QString& rows)
 {
     Statement st(db, QStringLiteral("SELECT count(*) FROM %1.%2").arg(quoted(kMain), quoted(rows)));
@@ -217,7 +273,8 @@ bool verifyTable(const QString& database, const QString& name, QString* error)
     return true;
 }
 
-bool repairTable(const QString& database, const QString& name, QString* error, RepairReport* report)
+bool repairTable(const QString& database, const QString& name, QString* error, RepairReport* report,
+                 const TableDef* fallback)
 {
     const auto failed = [&](const QString& why) {
         return fail(error, QStringLiteral("Impossibile riparare la tabella %1: %2").arg(name, why));
@@ -233,12 +290,19 @@ bool repairTable(const QString& database, const QString& name, QString* error, R
         sqlite3* db = store.db();
         store.finalizeCached();
         reindexCatalogue(store);
-        if (!readDefinition(db, kMain, loc.rows, &def, &why))
-            return failed(why);
+        if (!readDefinition(db, kMain, loc.rows, &def, &why)) {
+            // The rows may still be there: they are copied with the
+            // fallback's definitions into a new file.
+            if (!fallback || isMemoryDatabase(database))
+                return failed(why);
+            if (!fittedDefinition(db, loc.rows, *fallback, &def, &why))
+                return failed(why);
+            found.fallbackDefinition = true;
+        }
         // The indexes of the definitions built anew; kept only when the
         // table is sound with them, else the rows are copied while the old
         // indexes still tell which rows the table holds.
-        const bool sound = transaction(
+        const bool sound = !found.fallbackDefinition && transaction(
             store,
             [&](QString* e) {
                 for (const IndexDef& ix : def.indexes)
@@ -259,8 +323,10 @@ bool repairTable(const QString& database, const QString& name, QString* error, R
         if (isMemoryDatabase(database))
             return failed(why);
     }
+    const bool fallbackDefinition = found.fallbackDefinition;
     if (!salvageTableFile(tableFilePath(database, name), def, &found, &why) || !verifyTable(database, name, &why))
         return failed(why);
+    found.fallbackDefinition = fallbackDefinition;
     if (report)
         *report = found;
     return true;

@@ -28,6 +28,9 @@ struct RepairReport {
     int recovered = 0;
     // Part of the rows could not be read and no index told what it held.
     bool unreadable = false;
+    // The table's own definitions could not be read: the rows were copied
+    // with the definitions given as a fallback.
+    bool fallbackDefinition = false;
     int lost() const { return listed > recovered ? listed - recovered : 0; }
     bool complete() const { return lost() == 0 && !unreadable; }
 };
@@ -36,8 +39,13 @@ struct RepairReport {
 // file is still damaged, copies every row that can be read into a new file
 // that takes the old one's place. True when the table is sound afterwards;
 // *report says whether every row it listed is still there.
+// When the table's own definitions cannot be read, the rows are copied with
+// fallback (if given): of its fields, those the rows have as columns holding
+// values of the field's kind, of its indexes those over these fields; the
+// other columns of the rows are kept as they are, and no column is added.
+// Without a fallback the repair fails then.
 bool repairTable(const QString& database, const QString& name, QString* error = nullptr,
-                 RepairReport* report = nullptr);
+                 RepairReport* report = nullptr, const TableDef* fallback = nullptr);
 // The file is one of the engine's tables (it holds the catalogue of the
 // definitions), whether or not they can be read.
 bool isTableFile(const QString& database, const QString& name);

@@ -4,13 +4,17 @@
 #include "ContenitoreDocumento.h"
 #include "DocumentoProva.h"
 #include "Messaggi.h"
+#include "RoutineFile.h"
 #include "TableDamage.h"
 #include "conversione/CompattaDocumento.h"
+#include "tables/Database.h"
 #include "tables/Table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
+
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -238,4 +242,137 @@ TEST_F(ProvaCompattazione, AnnullareONonUnArchivioNonLasciaNulla)
     EXPECT_FALSE(QFile::exists(NomeBackup(falso, 1)));
     EXPECT_TRUE(cartelleLavoro().isEmpty());
     EXPECT_FALSE(barra.isVisible());
+}
+
+namespace {
+
+// Every row of a table file as sqlite3 reads it, in rowid order: its
+// columns as "NAME=value", by name, whatever their order in the file.
+QStringList RigheLette(const QString& file)
+{
+    QStringList righe;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM records ORDER BY rowid", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList colonne;
+        for (int i = 1; i < sqlite3_column_count(st); ++i)
+            colonne << QString::fromUtf8(sqlite3_column_name(st, i)) + QLatin1Char('=')
+                           + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        colonne.sort();
+        righe << QString::number(sqlite3_column_int64(st, 0)) + QLatin1Char(' ') + colonne.join(QLatin1Char(' '));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return righe;
+}
+
+bool EseguiSql(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+// A table whose own definitions cannot be read still holds its rows: the
+// document is not opened, the compaction copies every row with the layout
+// the program gives that table, and the document opens again with them.
+TEST_F(ProvaCompattazione, UnaTabellaConLeDefinizioniIlleggibiliVieneRiparataConQuelleDelProgramma)
+{
+    // The questionnaire's layout is the master's that a new document copies.
+    ASSERT_TRUE(QFile::copy(testsupport::binaryDir() + QStringLiteral("/data/system/2018/DOMANDE.DAT"),
+                            percorso(QStringLiteral("sistema/2018/DOMANDE.DAT"))));
+    struct Danno {
+        const char* nome;
+        std::function<bool(const QString&)> fai;
+    } danni[] = {
+        {"_fields vuota", [](const QString& f) { return EseguiSql(f, "DELETE FROM _fields"); }},
+        {"pagina di _fields guasta",
+         [](const QString& f) { return testsupport::damageTreePage(f, QStringLiteral("_fields")); }},
+    };
+    int n = 0;
+    for (const char* tabella : {"DATI", "DOMANDE", "INDICE", "QUADRO", "VARIABILI"}) {
+        for (const Danno& danno : danni) {
+            const QString nome = QString::fromLatin1(tabella);
+            const QString dat = nome + QStringLiteral(".DAT");
+            SCOPED_TRACE(dat.toStdString() + ", " + danno.nome);
+            QStringList prima;
+            const QString nomeDocumento = QStringLiteral("Definizioni%1").arg(++n);
+            const QString file = creaDocumento(nomeDocumento, 20, [&](const QString& cartella) {
+                fixtures::DocumentoProva doc(cartella);
+                doc.dato(QStringLiteral("COMUNE"), QStringLiteral("Città di Prova"));
+                for (int i = 0; i < 5; ++i) {
+                    doc.variabile(QStringLiteral("$VAR%1$").arg(i), QStringLiteral("Valore %1").arg(i));
+                    doc.rigaQuadro(1 + i % 2, QString::number(i), QStringLiteral("Lavorazione %1").arg(i), 1000 + i,
+                                   50 + i);
+                    doc.domanda(i + 1, QStringLiteral("Domanda %1?").arg(i), QStringLiteral("Sì"),
+                                {QStringLiteral("Sì")}, {QStringLiteral("testo")});
+                }
+                const QString f = QDir(cartella).filePath(dat);
+                prima = RigheLette(f);
+                ASSERT_TRUE(danno.fai(f));
+                tables::TableDef def;
+                ASSERT_FALSE(tables::readTableDef(cartella, nome, &def));
+            });
+            ASSERT_FALSE(prima.isEmpty());
+            // Not opened as it is: the box sends to the compaction.
+            QString cartella;
+            ASSERT_TRUE(ApriDocumentoZip(file, false, cartella));
+            QString motivo;
+            EXPECT_FALSE(TabelleIntegre(cartella, &motivo));
+            EXPECT_TRUE(motivo.contains(QStringLiteral("Compatta documento"))) << motivo.toStdString();
+            EliminaCartella(cartella);
+
+            const Log log = compatta(file);
+            EXPECT_EQ(log.DopoLaVerifica(dat),
+                      (QStringList{"Riparazione dati in corso ...",
+                                   "Definizioni della tabella illeggibili: ricostruite da quelle del programma",
+                                   "Riparazione dati effettuata con successo",
+                                   QStringLiteral("Record presenti: %1, recuperati: %1, persi: 0").arg(prima.size())}))
+                << log.righe.join(QLatin1Char('\n')).toStdString();
+
+            // Every row with every value, and a document that opens.
+            const QString estratta = estrai(file);
+            EXPECT_EQ(RigheLette(QDir(estratta).filePath(dat)), prima);
+            EXPECT_TRUE(TabelleIntegre(estratta, &motivo)) << motivo.toStdString();
+            tables::Table t;
+            t.setDatabaseName(estratta);
+            t.setTableName(nome);
+            ASSERT_TRUE(t.open());
+            EXPECT_EQ(t.recordCount(), prima.size());
+        }
+    }
+}
+
+// A table the program gives no layout for stays as it was when its
+// definitions cannot be read, and the box at opening promises no repair.
+TEST_F(ProvaCompattazione, UnaTabellaSconosciutaConLeDefinizioniIlleggibiliRestaComEra)
+{
+    QByteArray guasta;
+    const QString file = creaDocumento(QStringLiteral("Sconosciuta"), 2, [&guasta](const QString& cartella) {
+        tables::TableDef def;
+        def.fields << tables::makeField(QStringLiteral("NOME"), tables::FieldType::String, 20);
+        ASSERT_TRUE(tables::createTable(cartella, QStringLiteral("ALTRO"), def));
+        const QString f = QDir(cartella).filePath(QStringLiteral("ALTRO.DAT"));
+        ASSERT_TRUE(EseguiSql(f, "INSERT INTO records(NOME) VALUES('uno'); DELETE FROM _fields"));
+        guasta = testsupport::readAll(f);
+    });
+    QString cartella;
+    ASSERT_TRUE(ApriDocumentoZip(file, false, cartella));
+    QString motivo;
+    EXPECT_FALSE(TabelleIntegre(cartella, &motivo));
+    EXPECT_FALSE(motivo.contains(QStringLiteral("Compatta documento"))) << motivo.toStdString();
+    EXPECT_TRUE(motivo.contains(QStringLiteral("ALTRO.DAT"))) << motivo.toStdString();
+    EliminaCartella(cartella);
+
+    const Log log = compatta(file);
+    EXPECT_EQ(log.DopoLaVerifica(QStringLiteral("ALTRO.DAT")),
+              (QStringList{"Riparazione dati fallita", "Versione tabella non corretta. Compattazione impossibile."}))
+        << log.righe.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(RigheLette(QDir(estrai(file)).filePath(QStringLiteral("ALTRO.DAT"))), QStringList{"1 NOME=uno"});
 }

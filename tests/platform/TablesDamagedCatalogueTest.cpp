@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -198,4 +200,119 @@ TEST(TablesDamagedCatalogue, ARowLeftBehindCountsAsLostWithoutAnIndex)
     EXPECT_EQ(report.lost(), 1);
     EXPECT_FALSE(report.complete());
     EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE rowid = 3"), 0);
+}
+
+namespace {
+
+QStringList fieldNames(const TableDef& def)
+{
+    QStringList names;
+    for (const FieldDef& f : def.fields)
+        names << f.name;
+    return names;
+}
+
+} // namespace
+
+// Definitions that cannot be read at all leave the rows readable: with the
+// layout the caller gives for the table, the repair copies every row that a
+// scan reads, its columns matched by name.
+TEST(TablesDamagedCatalogue, ARepairWithUnreadableDefinitionsCopiesTheRowsWithTheFallbackLayout)
+{
+    TableDef withoutFlag = elencoDef();
+    withoutFlag.fields.removeAt(withoutFlag.fieldIndex(QStringLiteral("FLAG")));
+    withoutFlag.fields << makeField(QStringLiteral("NUOVO"), FieldType::Integer);
+    TableDef titleAsNumber = elencoDef();
+    titleAsNumber.fields[titleAsNumber.fieldIndex(QStringLiteral("TITOLO"))].type = FieldType::Integer;
+    const QStringList all = fieldNames(elencoDef());
+    QStringList allButFlag = all;
+    allButFlag.removeAll(QStringLiteral("FLAG"));
+    QStringList allButTitle = all;
+    allButTitle.removeAll(QStringLiteral("TITOLO"));
+
+    const auto emptyFields = [](const QString& file) { return runSqlite(file, QStringLiteral("DELETE FROM _fields")); };
+    const auto zeroFieldsPage = [](const QString& file) {
+        return testsupport::damageTreePage(file, QStringLiteral("_fields"));
+    };
+    const auto emptyFieldsAndRowTwo = [](const QString& file) {
+        return runSqlite(file, QStringLiteral("DELETE FROM _fields"))
+               && testsupport::damageCellPointer(file, QStringLiteral("records"), 1,
+                                                 [](const QList<int>& p) { return p[3]; });
+    };
+    // Damage to the table's declaration changes DATA's declared type, not its values.
+    const auto emptyFieldsAndDeclaration = [](const QString& file) {
+        return runSqlite(file, QStringLiteral("DELETE FROM _fields; PRAGMA writable_schema = ON; "
+                                              "UPDATE sqlite_schema SET sql = replace(sql, '\"DATA\" TEXT', "
+                                              "'\"DATA\" TEXZ') WHERE name = 'records'"))
+               && sqliteNumber(file, "SELECT count(*) FROM pragma_table_info('records') WHERE type = 'TEXZ'") == 1;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> damage;
+        TableDef fallback;
+        QStringList fields; // of the repaired table's definitions
+        int recovered;
+    } cases[] = {
+        {"_fields emptied", emptyFields, elencoDef(), all, 5},
+        {"_fields' page zeroed", zeroFieldsPage, elencoDef(), all, 5},
+        // FLAG stays a column beyond the definitions, NUOVO is not made up.
+        {"fallback without a field of the rows", emptyFields, withoutFlag, allButFlag, 5},
+        // A column of another kind than the fallback's field keeps its values as they are.
+        {"fallback with a field of another kind", emptyFields, titleAsNumber, allButTitle, 5},
+        {"rows damaged too", emptyFieldsAndRowTwo, elencoDef(), all, 4},
+        {"a column's declared type damaged", emptyFieldsAndDeclaration, elencoDef(), all, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        fiveRows(dir.path());
+        const QString file = dir.filePath(QStringLiteral("ELENCO.DAT"));
+        ASSERT_TRUE(c.damage(file));
+        TableDef def;
+        ASSERT_FALSE(readTableDef(dir.path(), QStringLiteral("ELENCO"), &def));
+        QString error;
+        ASSERT_FALSE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error)) << "no fallback, no repair";
+
+        RepairReport report;
+        ASSERT_TRUE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report, &c.fallback))
+            << error.toStdString();
+        EXPECT_TRUE(report.fallbackDefinition);
+        EXPECT_EQ(report.recovered, c.recovered);
+        EXPECT_EQ(report.complete(), c.recovered == 5);
+        EXPECT_TRUE(verifyTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+        ASSERT_TRUE(readTableDef(dir.path(), QStringLiteral("ELENCO"), &def));
+        EXPECT_EQ(fieldNames(def), c.fields);
+        // Every row copied holds what it held, in every column of the file.
+        EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE IMPORTO = 100 * rowid + 7 AND FLAG = rowid % 2 "
+                                     "AND TITOLO = 'riga ' || rowid AND DATA IS NOT NULL AND IDUNICO = rowid"),
+                  c.recovered);
+        EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM pragma_table_info('records') WHERE name = 'NUOVO'"), 0);
+        // The table opens and takes new rows past the old keys.
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.setTableName(QStringLiteral("ELENCO"));
+        ASSERT_TRUE(t.open(&error)) << error.toStdString();
+        EXPECT_EQ(t.recordCount(), c.recovered);
+        t.append();
+        t.fieldByName(QStringLiteral("PADRE")).setInteger(2);
+        ASSERT_TRUE(t.post(&error)) << error.toStdString();
+        EXPECT_EQ(t.fieldByName(QStringLiteral("IDUNICO")).asInteger(), 6);
+    }
+}
+
+// A fallback the rows have nothing in common with repairs nothing: the file
+// stays as it was.
+TEST(TablesDamagedCatalogue, AFallbackWithNoFieldOfTheRowsRepairsNothing)
+{
+    QTemporaryDir dir;
+    fiveRows(dir.path());
+    const QString file = dir.filePath(QStringLiteral("ELENCO.DAT"));
+    ASSERT_TRUE(runSqlite(file, QStringLiteral("DELETE FROM _fields")));
+    TableDef other;
+    other.fields << makeField(QStringLiteral("ALTRO"), FieldType::Integer);
+    QString error;
+    RepairReport report;
+    EXPECT_FALSE(repairTable(dir.path(), QStringLiteral("ELENCO"), &error, &report, &other));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE TITOLO = 'riga ' || rowid"), 5);
 }

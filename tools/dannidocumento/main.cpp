@@ -713,6 +713,11 @@ int DanniDocumento(int giri, quint32 seme, const QString& solo)
         root.mkpath(QString::fromLatin1(c));
     Settaggi::TempPath = root.filePath(QStringLiteral("temp"));
     Settaggi::SystemPath = root.filePath(QStringLiteral("sistema"));
+    // The master questionnaire an installed program has, from the build's
+    // system data beside this tool: the repair takes DOMANDE's layout from it.
+    root.mkpath(QStringLiteral("sistema/2018"));
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../data/system/2018/DOMANDE.DAT"),
+                root.filePath(QStringLiteral("sistema/2018/DOMANDE.DAT")));
     Documento sano;
     if (!CreaDocumento(root.filePath(QStringLiteral("base")), sano))
         return 2;
