@@ -690,7 +690,11 @@ bool TCloudForm::carica(TCloudItem* cartella, const QString& locale, bool sostit
 {
     bool caricato = false;
     if (Storage == AdvGDrive1) {
-        const QString id = AdvGDrive1->GetFileID(QFileInfo(locale).fileName(), cParentFolderPath);
+        // The folder chosen is named by its id; only without one by its path.
+        const auto* cartellaGd = dynamic_cast<const TGDriveItem*>(cartella);
+        const QString nome = QFileInfo(locale).fileName();
+        const QString id = cartellaGd && !cartellaGd->ID.isEmpty() ? AdvGDrive1->GetFileIDInFolder(nome, cartellaGd->ID)
+                                                                   : AdvGDrive1->GetFileID(nome, cParentFolderPath);
         if (!id.isEmpty()) {
             const std::unique_ptr<TGDriveItem> esistente = AdvGDrive1->GetFileInfo(id);
             caricato = esistente && AdvGDrive1->Update(esistente.get(), locale) != nullptr;

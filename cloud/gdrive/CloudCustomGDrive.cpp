@@ -51,6 +51,13 @@ QString titleQuery(const QString& title, bool exact)
                  : QStringLiteral("q=title+%20+contains+%20+%27") + literal + QStringLiteral("%27");
 }
 
+// A "q=..." query narrowed to the children of the folder of that id.
+QString inFolderQuery(const QString& folderId, const QString& query)
+{
+    return QStringLiteral("q=") + URLEncode(u'\'' + GDriveQueryLiteral(folderId) + QStringLiteral("' in parents and "))
+        + query.mid(2);
+}
+
 } // namespace
 
 QString GDriveQueryLiteral(const QString& text)
@@ -289,8 +296,7 @@ TCloudItems* TAdvCustomGDrive::SearchList(const QString& query, bool exact, TClo
             fail(QStringLiteral("Missing Folder ID"));
             return m_searchResults.get();
         }
-        q = QStringLiteral("q=") + URLEncode(u'\'' + GDriveQueryLiteral(id) + QStringLiteral("' in parents and "))
-            + q.mid(2);
+        q = inFolderQuery(id, q);
     }
     FetchPages(listingUrl(FilesBase(), 1000, q), [&](const QJsonObject& entry) {
         if (!trashed(entry) && !parentIdOf(entry).isEmpty())
@@ -360,6 +366,20 @@ QString TAdvCustomGDrive::GetFileID(const QString& cFileName, const QString& cPa
     }
     fail(TFailureKind::NotFound, QStringLiteral("No document %1 in %2").arg(cFileName, cParentFolderPath));
     return {};
+}
+
+QString TAdvCustomGDrive::GetFileIDInFolder(const QString& cFileName, const QString& folderId)
+{
+    QString id;
+    if (!FetchPages(listingUrl(FilesBase(), 10, inFolderQuery(folderId, titleQuery(cFileName, true))),
+                    [&](const QJsonObject& entry) {
+                        if (id.isEmpty() && !trashed(entry))
+                            id = GetJSONProp(entry, QStringLiteral("id"));
+                    }))
+        return {};
+    if (id.isEmpty())
+        fail(TFailureKind::NotFound, QStringLiteral("No document %1 in the folder %2").arg(cFileName, folderId));
+    return id;
 }
 
 std::unique_ptr<TGDriveItem> TAdvCustomGDrive::GetFileInfo(const QString& fileId)

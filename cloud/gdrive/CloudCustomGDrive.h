@@ -52,6 +52,10 @@ public:
     // The id of the untrashed document of that title whose folders match the
     // path ("\A\B", names compared ignoring case); empty when none.
     QString GetFileID(const QString& cFileName, const QString& cParentFolderPath);
+    // The same, in the folder of that id: no name is read, so a folder name
+    // holding "\" is never taken for a path. Empty when none (NotFound) or
+    // when the service could not tell.
+    QString GetFileIDInFolder(const QString& cFileName, const QString& folderId);
     // A new item owned by the caller; none for a trashed or missing file.
     std::unique_ptr<TGDriveItem> GetFileInfo(const QString& fileId);
     void GetUserInfo();

@@ -41,6 +41,30 @@ public:
         form->cFileName = local(nome, contenuto);
         return form->SalvaDiretto(false);
     }
+    // A dialog of service 1-3 connected to save the local document "nuovo".
+    bool dialogoPerSalvare(int servizio)
+    {
+        nuovoDialogo(servizio);
+        form->ImpostaModoSalva(true);
+        form->nTipoDocumento = 6;
+        form->cFileName = local(QStringLiteral("Documento.QK5"), "nuovo");
+        return form->ConnettiCloud();
+    }
+    // The dialog's save under "nome" into the folder of the product folder
+    // that is listed as "cartella", chosen in the tree.
+    void salvaNellaCartella(const QString& cartella, const QString& nome)
+    {
+        QTreeWidgetItem* radice = form->TreeViewSTRUTTURA->topLevelItem(0);
+        QTreeWidgetItem* scelta = nullptr;
+        for (int i = 0; radice && i < radice->childCount(); ++i)
+            if (radice->child(i)->text(0) == cartella)
+                scelta = radice->child(i);
+        ASSERT_NE(scelta, nullptr);
+        form->TreeViewSTRUTTURA->setCurrentItem(scelta);
+        form->cxTextEditFILE->setText(nome);
+        form->cxButtonSALVAClick();
+        EXPECT_FALSE(form->cResult.isEmpty()) << messaggi.join(u'|').toStdString();
+    }
 };
 
 // Each save either stores the document at exactly the path asked for, or
@@ -124,20 +148,6 @@ public:
                 return static_cast<TDropBoxItem*>(dentro->Items(i));
         return nullptr;
     }
-    // The dialog's save of "nome" into the folder "A\B", chosen in the tree.
-    void salvaInAB(const QString& nome)
-    {
-        QTreeWidgetItem* radice = form->TreeViewSTRUTTURA->topLevelItem(0);
-        QTreeWidgetItem* cartella = nullptr;
-        for (int i = 0; i < radice->childCount(); ++i)
-            if (radice->child(i)->text(0) == QStringLiteral("A\\B"))
-                cartella = radice->child(i);
-        ASSERT_NE(cartella, nullptr);
-        form->TreeViewSTRUTTURA->setCurrentItem(cartella);
-        form->cxTextEditFILE->setText(nome);
-        form->cxButtonSALVAClick();
-        EXPECT_FALSE(form->cResult.isEmpty()) << messaggi.join(u'|').toStdString();
-    }
     // The paths named by the requests other than listings.
     QStringList percorsiChiesti() const
     {
@@ -173,11 +183,7 @@ TEST_P(NomiConBarraTest, EachCallNamesTheItemItselfAndNeverASplitName)
     dropbox.addFile(p + QStringLiteral("/A/B/Perizia.QK5"), "altro");
     const QStringList altri{p + QStringLiteral("/A"), p + QStringLiteral("/A/B"), p + QStringLiteral("/A/B/Perizia.QK5"),
                             p + QStringLiteral("/Prezzi A"), p + QStringLiteral("/Prezzi A/B.QK5")};
-    nuovoDialogo(3);
-    form->ImpostaModoSalva(true);
-    form->nTipoDocumento = 6;
-    form->cFileName = local(QStringLiteral("Documento.QK5"), "nuovo");
-    ASSERT_TRUE(form->ConnettiCloud());
+    ASSERT_TRUE(dialogoPerSalvare(3));
     dropbox.server.clearJournal();
 
     GetParam().azione(*this);
@@ -243,14 +249,14 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("A\\B/Sotto")},
         NomeConBarra{"DialogSavesANewDocumentIntoTheFolder",
                      [](NomiConBarraTest& t) {
-                         t.salvaInAB(QStringLiteral("nuovo"));
+                         t.salvaNellaCartella(QStringLiteral("A\\B"), QStringLiteral("nuovo"));
                          EXPECT_EQ(t.dropbox.content(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B/nuovo.QK5")), "nuovo");
                      },
                      QStringLiteral("A\\B/nuovo.QK5")},
         NomeConBarra{"DialogReplacesADocumentOfTheFolder",
                      [](NomiConBarraTest& t) {
                          t.risposta = true;
-                         t.salvaInAB(QStringLiteral("perizia"));
+                         t.salvaNellaCartella(QStringLiteral("A\\B"), QStringLiteral("perizia"));
                          EXPECT_EQ(t.nomiDropbox(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B")),
                                    QStringList{QStringLiteral("perizia.QK5")});
                          EXPECT_EQ(t.dropbox.content(NomiConBarraTest::prodotto() + QStringLiteral("/A\\B/Perizia.QK5")), "nuovo");
@@ -302,6 +308,25 @@ TEST_F(CloudFormGuastiTest, AGoogleLookupThatFailsMakesNoSecondDocument)
         copie += f.title == "Perizia.QK5";
     EXPECT_EQ(copie, 1);
     EXPECT_EQ(google.file(google.findId("Perizia.QK5")).content, "vecchio");
+}
+
+// Google Drive allows "\" in a name too: the dialog's save into a folder
+// "A\B" updates the document of that very folder, never the one of A/B that
+// the split name would reach, and makes no second one.
+TEST_F(CloudFormGuastiTest, AGoogleSaveIntoAFolderNamedWithABackslashUpdatesItsOwnDocument)
+{
+    giaCollegato(1);
+    const std::string prodotto = google.addFolder(kProdotto);
+    const std::string giusto = google.addFile("Perizia.QK5", google.addFolder("A\\B", prodotto), "vecchio");
+    const std::string altro = google.addFile("Perizia.QK5", google.addFolder("B", google.addFolder("A", prodotto)), "altro");
+    ASSERT_TRUE(dialogoPerSalvare(1));
+    salvaNellaCartella(QStringLiteral("A\\B"), QStringLiteral("Perizia"));
+    EXPECT_EQ(google.file(giusto).content, "nuovo");
+    EXPECT_EQ(google.file(altro).content, "altro");
+    int copie = 0;
+    for (const auto& f : google.files())
+        copie += f.title == "Perizia.QK5";
+    EXPECT_EQ(copie, 2);
 }
 
 // A service that cannot be asked keeps the stored tokens, starts no login
