@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -149,10 +150,13 @@ bool valuesFit(sqlite3* db, const QString& rows, const FieldDef& field)
 
 // Of the fallback definitions, what the rows table holds: the fields it has
 // as columns declared for the field's kind of value (or whose values are all
-// of that kind), in the order of the columns, and the indexes over these
-// fields only.
+// of that kind), in the order of the columns; then, empty, the fields it has
+// no column for (damage may have changed a column's name: the program still
+// finds its field, and the value stays under the column's name); and the
+// indexes over these fields. A key field the rows lack is not made up.
 bool fittedDefinition(sqlite3* db, const QString& rows, const TableDef& fallback, TableDef* def, QString* error)
 {
+    QSet<QString> columns;
     Statement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
     if (!st.ok() || !st.bind({Value::text(rows), Value::text(kMain)}))
         return fail(error, st.error());
@@ -162,11 +166,17 @@ bool fittedDefinition(sqlite3* db, const QString& rows, const TableDef& fallback
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
         const FieldDef* f = fallback.field(name);
         const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        columns.insert(name.toUpper());
         if (f && !def->field(f->name) && (declared.toUpper() == sqlType(f->type) || valuesFit(db, rows, *f)))
             def->fields << *f;
     }
     if (rc != SQLITE_DONE)
         return fail(error, st.error());
+    if (!def->fields.isEmpty()) {
+        for (const FieldDef& f : fallback.fields)
+            if (f.type != FieldType::AutoInc && !columns.contains(f.name.toUpper()))
+                def->fields << f;
+    }
     for (const IndexDef& ix : fallback.indexes)
         if (std::all_of(ix.fields.begin(), ix.fields.end(), [def](const QString& f) { return def->field(f); }))
             def->indexes << ix;

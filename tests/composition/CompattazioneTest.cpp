@@ -247,7 +247,8 @@ TEST_F(ProvaCompattazione, AnnullareONonUnArchivioNonLasciaNulla)
 namespace {
 
 // Every row of a table file as sqlite3 reads it, in rowid order: its
-// columns as "NAME=value", by name, whatever their order in the file.
+// columns that hold a value as "NAME=value", by name, whatever their order
+// in the file (a column added empty by a repair reads as before).
 QStringList RigheLette(const QString& file)
 {
     QStringList righe;
@@ -257,9 +258,11 @@ QStringList RigheLette(const QString& file)
     sqlite3_prepare_v2(db, "SELECT rowid, * FROM records ORDER BY rowid", -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
         QStringList colonne;
-        for (int i = 1; i < sqlite3_column_count(st); ++i)
-            colonne << QString::fromUtf8(sqlite3_column_name(st, i)) + QLatin1Char('=')
-                           + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        for (int i = 1; i < sqlite3_column_count(st); ++i) {
+            if (sqlite3_column_type(st, i) != SQLITE_NULL)
+                colonne << QString::fromUtf8(sqlite3_column_name(st, i)) + QLatin1Char('=')
+                               + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        }
         colonne.sort();
         righe << QString::number(sqlite3_column_int64(st, 0)) + QLatin1Char(' ') + colonne.join(QLatin1Char(' '));
     }

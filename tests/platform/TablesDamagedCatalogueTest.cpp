@@ -227,6 +227,7 @@ TEST(TablesDamagedCatalogue, ARepairWithUnreadableDefinitionsCopiesTheRowsWithTh
     const QStringList all = fieldNames(elencoDef());
     QStringList allButFlag = all;
     allButFlag.removeAll(QStringLiteral("FLAG"));
+    allButFlag << QStringLiteral("NUOVO");
     QStringList allButTitle = all;
     allButTitle.removeAll(QStringLiteral("TITOLO"));
 
@@ -255,7 +256,8 @@ TEST(TablesDamagedCatalogue, ARepairWithUnreadableDefinitionsCopiesTheRowsWithTh
     } cases[] = {
         {"_fields emptied", emptyFields, elencoDef(), all, 5},
         {"_fields' page zeroed", zeroFieldsPage, elencoDef(), all, 5},
-        // FLAG stays a column beyond the definitions, NUOVO is not made up.
+        // FLAG stays a column beyond the definitions; NUOVO, which the rows
+        // lack, is there for the program, empty.
         {"fallback without a field of the rows", emptyFields, withoutFlag, allButFlag, 5},
         // A column of another kind than the fallback's field keeps its values as they are.
         {"fallback with a field of another kind", emptyFields, titleAsNumber, allButTitle, 5},
@@ -286,7 +288,10 @@ TEST(TablesDamagedCatalogue, ARepairWithUnreadableDefinitionsCopiesTheRowsWithTh
         EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE IMPORTO = 100 * rowid + 7 AND FLAG = rowid % 2 "
                                      "AND TITOLO = 'riga ' || rowid AND DATA IS NOT NULL AND IDUNICO = rowid"),
                   c.recovered);
-        EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM pragma_table_info('records') WHERE name = 'NUOVO'"), 0);
+        const qint64 nuovo = sqliteNumber(file, "SELECT count(*) FROM pragma_table_info('records') WHERE name = 'NUOVO'");
+        EXPECT_EQ(nuovo, c.fields.contains(QStringLiteral("NUOVO")) ? 1 : 0);
+        if (nuovo)
+            EXPECT_EQ(sqliteNumber(file, "SELECT count(*) FROM records WHERE NUOVO IS NOT NULL"), 0);
         // The table opens and takes new rows past the old keys.
         Table t;
         t.setDatabaseName(dir.path());

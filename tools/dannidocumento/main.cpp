@@ -75,13 +75,16 @@ bool Inglese(const QString& testo)
 // Rows of a table file: rowid -> the values as text.
 using Righe = QMap<qint64, QStringList>;
 
+// The columns of the row that hold a value, as "NAME=value" in order of name:
+// a repair may add the program's fields empty and put columns in its order.
 QStringList ValoriRiga(sqlite3_stmt* st, int dal)
 {
     QStringList valori;
     for (int i = dal; i < sqlite3_column_count(st); ++i) {
+        if (sqlite3_column_type(st, i) == SQLITE_NULL)
+            continue;
         valori << QString::fromUtf8(sqlite3_column_name(st, i)) + QLatin1Char('=');
         switch (sqlite3_column_type(st, i)) {
-        case SQLITE_NULL: valori.last() += QStringLiteral("<null>"); break;
         case SQLITE_BLOB:
             valori.last() += QString::fromLatin1(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
                                                      sqlite3_column_bytes(st, i))
@@ -92,6 +95,7 @@ QStringList ValoriRiga(sqlite3_stmt* st, int dal)
                           + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
         }
     }
+    valori.sort();
     return valori;
 }
 
