@@ -127,6 +127,10 @@ QString ComposizioneDocumento::Componi()
     const QString uscita = NomeUscita();
     if (!apri(m_indice, QStringLiteral("INDICE"), QStringLiteral("CodIndex")))
         return QString();
+    // One transaction from the list of nodes to the contents: the numbers
+    // and pages are written at its end, and the reads of every article's row
+    // between them take no lock of their own.
+    const bool transazione = m_indice.startTransaction();
     m_indice.first();
     if (progresso)
         progresso(0);
@@ -144,14 +148,12 @@ QString ComposizioneDocumento::Componi()
     m_totale = std::max(1, 3 * int(m_nodi.size()) - 1);
 
     QString errore;
-    m_indice.startTransaction();
     if (!NumeraArticoli(m_indice, m_nodi, m_titoli, m_numeri, [this] { Passo(); }, &errore)) {
-        m_indice.rollback();
+        if (transazione)
+            m_indice.rollback();
         MessaggioErrore(QStringLiteral("Errore durante la numerazione degli articoli:\r\n") + errore);
         return QString();
     }
-    m_indice.commit();
-
     if (Settaggi::FooterActivated == 1)
         ImpostaPiePagina();
     m_tx.setSelStart(0);
@@ -170,6 +172,8 @@ QString ComposizioneDocumento::Componi()
     scriviPagine();
     if (m_nodi.size() >= 2)
         ScriviIndice();
+    if (transazione)
+        m_indice.commit();
     m_titoli.clear();
     m_numeri.clear();
     TogliParagrafiVuotiInCoda(m_tx.document().body(), true);
@@ -308,7 +312,6 @@ void ComposizioneDocumento::eseguiTabella(const char* parola, void (*routine)(Co
 
 void ComposizioneDocumento::scriviPagine()
 {
-    m_indice.startTransaction();
     for (const auto& [id, inizio] : std::as_const(m_inizi)) {
         if (!trovaNodo(id))
             continue;
@@ -320,7 +323,6 @@ void ComposizioneDocumento::scriviPagine()
             m_indice.post();
         }
     }
-    m_indice.commit();
     m_inizi.clear();
 }
 

@@ -30,13 +30,15 @@ bool NumeraArticoli(tables::Table& indice, const QStringList& nodi, QStringList&
         if (!indice.findKey({nodi[i].toInt()}))
             continue;
         const QString numero = contatori.Avanza(ProfonditaNodo(indice));
+        // Read before the row is written: a written row is read again.
+        const QString titolo = indice.fieldByName(QStringLiteral("TITOLO")).asString();
         if (indice.fieldByName(QStringLiteral("NUMEROARTICOLO")).asString() != numero) {
             indice.edit();
             indice.fieldByName(QStringLiteral("NUMEROARTICOLO")).setString(numero);
             if (!indice.post(errore))
                 return false;
         }
-        titoli << indice.fieldByName(QStringLiteral("TITOLO")).asString();
+        titoli << titolo;
         numeri << numero;
     }
     return true;
