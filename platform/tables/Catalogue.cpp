@@ -269,23 +269,38 @@ bool writeInfo(Store& store, const QString& rows, const QString& key, qint64 val
     return st && runStatement(store.db(), st, {params[1], params[2], params[0]}, error);
 }
 
-bool tableColumns(sqlite3* db, const QString& schema, const QString& rows, QSet<QString>* columns, QString* error)
+bool declaredColumns(sqlite3* db, const QString& schema, const QString& rows, QList<DeclaredColumn>* columns,
+                     QString* error)
 {
-    Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"));
+    Statement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
     if (!st.ok() || !st.bind({Value::text(rows), Value::text(schema)})) {
         if (error)
             *error = st.error();
         return false;
     }
     columns->clear();
+    const auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column)));
+    };
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
-        columns->insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toUpper());
+        columns->append({text(0), text(1)});
     if (rc != SQLITE_DONE) {
         if (error)
             *error = st.error();
         return false;
     }
+    return true;
+}
+
+bool tableColumns(sqlite3* db, const QString& schema, const QString& rows, QSet<QString>* columns, QString* error)
+{
+    QList<DeclaredColumn> declared;
+    if (!declaredColumns(db, schema, rows, &declared, error))
+        return false;
+    columns->clear();
+    for (const DeclaredColumn& c : declared)
+        columns->insert(c.name.toUpper());
     return true;
 }
 

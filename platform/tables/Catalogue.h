@@ -39,6 +39,14 @@ bool writeInfo(sqlite3* db, const QString& schema, const QString& rows, const QS
 qint64 readInfo(Store& store, const QString& rows, const QString& key);
 bool writeInfo(Store& store, const QString& rows, const QString& key, qint64 value, QString* error);
 
+// A column of a rows table as the file declares it.
+struct DeclaredColumn {
+    QString name;
+    QString type; // the declared type, as written
+};
+// The rows table's columns in the file's order.
+bool declaredColumns(sqlite3* db, const QString& schema, const QString& rows, QList<DeclaredColumn>* columns,
+                     QString* error);
 // The names of the rows table's columns, upper case.
 bool tableColumns(sqlite3* db, const QString& schema, const QString& rows, QSet<QString>* columns, QString* error);
 // The columns of the rows table match the catalogue's fields.

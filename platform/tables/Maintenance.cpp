@@ -156,25 +156,22 @@ bool valuesFit(sqlite3* db, const QString& rows, const FieldDef& field)
 // indexes over these fields. A key field the rows lack is not made up.
 bool fittedDefinition(sqlite3* db, const QString& rows, const TableDef& fallback, TableDef* def, QString* error)
 {
-    QSet<QString> columns;
-    Statement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
-    if (!st.ok() || !st.bind({Value::text(rows), Value::text(kMain)}))
-        return fail(error, st.error());
+    QList<DeclaredColumn> columns;
+    if (!declaredColumns(db, kMain, rows, &columns, error))
+        return false;
     *def = TableDef();
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-        const FieldDef* f = fallback.field(name);
-        const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
-        columns.insert(name.toUpper());
-        if (f && !def->field(f->name) && (declared.toUpper() == sqlType(f->type) || valuesFit(db, rows, *f)))
+    for (const DeclaredColumn& c : columns) {
+        const FieldDef* f = fallback.field(c.name);
+        if (f && !def->field(f->name) && (c.type.toUpper() == sqlType(f->type) || valuesFit(db, rows, *f)))
             def->fields << *f;
     }
-    if (rc != SQLITE_DONE)
-        return fail(error, st.error());
+    const auto hasColumn = [&](const QString& name) {
+        return std::any_of(columns.begin(), columns.end(),
+                           [&](const DeclaredColumn& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+    };
     if (!def->fields.isEmpty()) {
         for (const FieldDef& f : fallback.fields)
-            if (f.type != FieldType::AutoInc && !columns.contains(f.name.toUpper()))
+            if (f.type != FieldType::AutoInc && !hasColumn(f.name))
                 def->fields << f;
     }
     for (const IndexDef& ix : fallback.indexes)

@@ -273,36 +273,19 @@ bool copyInfo(sqlite3* old, sqlite3* db, const TableDef& def, QString* error)
 
 // The columns of the old rows table that the definitions do not list (a
 // damaged catalogue lost them), each with its declared type: they keep
-// their values in the new file. *present gets the names of all its columns,
-// in upper case.
-bool undefinedColumns(sqlite3* old, const TableDef& def, QStringList* names, QSet<QString>* present, QString* sql,
-                      QString* error)
+// their values in the new file.
+void undefinedColumns(const QList<DeclaredColumn>& columns, const TableDef& def, QStringList* names, QString* sql)
 {
-    Statement st(old, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
-    if (!st.ok() || !st.bind({Value::text(kRowsTable), Value::text(kMain)})) {
-        *error = st.error();
-        return false;
-    }
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
-        present->insert(name.toUpper());
-        if (def.field(name))
+    static const QStringList kTypes{QStringLiteral("INTEGER"), QStringLiteral("REAL"), QStringLiteral("TEXT"),
+                                    QStringLiteral("BLOB")};
+    for (const DeclaredColumn& c : columns) {
+        if (def.field(c.name))
             continue;
-        *names << name;
+        *names << c.name;
         *sql += QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4;")
-                    .arg(quoted(kMain), quoted(kRowsTable), quoted(name),
-                         QStringList{QStringLiteral("INTEGER"), QStringLiteral("REAL"), QStringLiteral("TEXT"), QStringLiteral("BLOB")}
-                                 .contains(type.toUpper())
-                             ? type.toUpper()
-                             : QString());
+                    .arg(quoted(kMain), quoted(kRowsTable), quoted(c.name),
+                         kTypes.contains(c.type.toUpper()) ? c.type.toUpper() : QString());
     }
-    if (rc != SQLITE_DONE) {
-        *error = st.error();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -324,12 +307,17 @@ bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* re
          && sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
                 == SQLITE_OK;
+    QList<DeclaredColumn> columns;
+    ok = ok && declaredColumns(old, kMain, kRowsTable, &columns, &why);
+    QSet<QString> present;
+    for (const DeclaredColumn& c : columns)
+        present.insert(c.name.toUpper());
+    QStringList undefined;
+    QString addColumns;
+    undefinedColumns(columns, def, &undefined, &addColumns);
     // The indexes exist before the rows come: a row whose unique key was
     // already copied is left behind instead of failing the whole copy.
-    QStringList undefined;
-    QSet<QString> present;
-    QString addColumns;
-    ok = ok && undefinedColumns(old, def, &undefined, &present, &addColumns, &why)
+    ok = ok
          && execSql(db, QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN"), &why)
          && createCatalogue(db, kMain, &why) && execSql(db, createRowsSql(kMain, kRowsTable, def), &why)
          && (addColumns.isEmpty() || execSql(db, addColumns, &why))
