@@ -268,34 +268,24 @@ QList<Danno> DanniFissi()
                    {}};
         d << Danno{QStringLiteral("estranea testo %1").arg(t),
                    suFile(t, [](const QString& f) { return Scrivi(f, QByteArray("non sono una tabella\n").repeated(300)); }), {}};
-        d << Danno{QStringLiteral("_fields senza una riga %1").arg(t), suFile(t, [](const QString& f) {
-                       return Sql(f, QStringLiteral("DELETE FROM _fields WHERE rowid = (SELECT max(rowid) FROM _fields)"));
-                   }),
-                   {}};
-        d << Danno{QStringLiteral("_fields vuota %1").arg(t), suFile(t, [](const QString& f) {
-                       return Sql(f, QStringLiteral("DELETE FROM _fields"));
-                   }),
-                   {}};
-        d << Danno{QStringLiteral("_indexes vuota %1").arg(t), suFile(t, [](const QString& f) {
-                       return Sql(f, QStringLiteral("DELETE FROM _indexes"));
-                   }),
-                   {}};
-        d << Danno{QStringLiteral("_info vuota %1").arg(t), suFile(t, [](const QString& f) {
-                       return Sql(f, QStringLiteral("DELETE FROM _info"));
-                   }),
-                   {}};
-        d << Danno{QStringLiteral("contatore basso %1").arg(t), suFile(t, [](const QString& f) {
-                       return Sql(f, QStringLiteral("UPDATE _info SET value = 1 WHERE key = 'autoinc'"));
-                   }),
-                   {}};
-        d << Danno{QStringLiteral("catalogo tolto %1").arg(t), suFile(t, [](const QString& f) {
-                       return Sql(f, QStringLiteral("DROP TABLE _fields; DROP TABLE _indexes; DROP TABLE _info"));
-                   }),
-                   {}};
-        d << Danno{QStringLiteral("indice tolto %1").arg(t), suFile(t, [](const QString& f) {
-                       return Sql(f, QStringLiteral("DROP INDEX \"records$PRIMARY\""));
-                   }),
-                   {}};
+        // Catalogue and index damage written as SQL.
+        static const struct {
+            const char* nome;
+            const char* sql;
+        } kDanniSql[] = {
+            {"_fields senza una riga", "DELETE FROM _fields WHERE rowid = (SELECT max(rowid) FROM _fields)"},
+            {"_fields vuota", "DELETE FROM _fields"},
+            {"_indexes vuota", "DELETE FROM _indexes"},
+            {"_info vuota", "DELETE FROM _info"},
+            {"contatore basso", "UPDATE _info SET value = 1 WHERE key = 'autoinc'"},
+            {"catalogo tolto", "DROP TABLE _fields; DROP TABLE _indexes; DROP TABLE _info"},
+            {"indice tolto", "DROP INDEX \"records$PRIMARY\""},
+        };
+        for (const auto& danno : kDanniSql) {
+            const QString sql = QString::fromLatin1(danno.sql);
+            d << Danno{QString::fromLatin1(danno.nome) + QLatin1Char(' ') + t,
+                       suFile(t, [sql](const QString& f) { return Sql(f, sql); }), {}};
+        }
         d << Danno{QStringLiteral("doppione %1").arg(t), suFile(t, [](const QString& f) {
                        // A second row with the key of the first, past the unique index.
                        sqlite3* db = nullptr;
