@@ -1,5 +1,6 @@
 #include "ChunkedLayout.h"
 
+#include "PageKeeps.h"
 #include "PageLayout.h"
 #include "PageRenderer.h"
 #include "RichFormat.h"
@@ -12,6 +13,7 @@
 #include <QTextFrame>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <deque>
 
@@ -57,6 +59,7 @@ std::unique_ptr<RichDocument> copyOf(const RichDocument& doc, int from, int to, 
     }
     PageLayout::apply(body, piece->page);
     body->documentLayout()->documentSize();
+    settleKeeps(body, INT_MAX);
     return piece;
 }
 

@@ -1,6 +1,7 @@
 #include "PageLayout.h"
 
 #include "ChunkedLayout.h"
+#include "PageKeeps.h"
 #include "RichFormat.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -11,6 +12,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace richtext {
@@ -83,6 +85,7 @@ int PageLayout::pageCount(const RichDocument& doc)
     apply(doc.body(), doc.page);
     if (ChunkedLayout::overflows(doc))
         return ChunkedLayout(doc).pageCount();
+    settleKeeps(doc.body(), INT_MAX);
     return std::max(1, doc.body()->documentLayout()->pageCount());
 }
 
@@ -91,6 +94,7 @@ int PageLayout::pageOfPosition(const RichDocument& doc, int pos)
     QTextDocument* body = doc.body();
     apply(body, doc.page);
     pos = std::clamp(pos, 0, body->characterCount() - 1);
+    settleKeeps(body, pos);
     const QTextBlock block = body->findBlock(pos);
     if (!block.isValid())
         return 1;

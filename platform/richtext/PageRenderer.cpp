@@ -3,6 +3,7 @@
 #include "ChunkedLayout.h"
 #include "ControlFormat.h"
 #include "PageField.h"
+#include "PageKeeps.h"
 #include "PageLayout.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -176,6 +177,7 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     const double h = PageLayout::contentHeight(ps);
     const double w = PageLayout::contentWidth(ps);
     const double top = (page - 1) * h;
+    settleKeepsTo(body, top + h);
     painter->save();
     painter->translate(ps.marginLeft, ps.marginTop - top);
     const QRectF clip(0, top, w, h);

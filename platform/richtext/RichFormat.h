@@ -17,6 +17,9 @@
 // Our own properties (paragraph border width and space) are points.
 //
 // A page break is a block whose format has PageBreak_AlwaysBefore.
+// PageBreak_AlwaysAfter is the layout's own: it is set and cleared on the
+// paragraph or table before one that keep-with-next moves to the next page
+// (see PageKeeps.h), and is never written.
 // A picture is an image character (QTextImageFormat, width and height are
 // lengths) whose name is a document resource holding the original PNG or JPEG
 // bytes as a QByteArray (see addPictureResource).
@@ -95,6 +98,10 @@ enum RichProperty {
     ObjectData,
     ObjectClass,
     ObjectWords,
+    // bool, block format: the paragraph stays on the page of the one after it (RTF \keepn).
+    KeepWithNext,
+    // bool, block format: the paragraph's lines stay on one page (RTF \keep).
+    KeepTogether,
 };
 
 // Hidden text (RTF \v) is one object character (U+FFFC) of this object type

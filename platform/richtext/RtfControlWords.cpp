@@ -95,6 +95,8 @@ constexpr ControlWord kWords[] = {
     {"info", Kind::SkipDest, Kw::None, 0},
     {"intbl", Kind::Flag, Kw::InTbl, 0},
     {"itap", Kind::Value, Kw::Itap, 0},
+    {"keep", Kind::Toggle, Kw::Keep, 0},
+    {"keepn", Kind::Toggle, Kw::KeepN, 0},
     {"jpegblip", Kind::Flag, Kw::JpegBlip, 0},
     {"ldblquote", Kind::Char, Kw::None, 0x201C},
     {"li", Kind::Value, Kw::Li, 0},

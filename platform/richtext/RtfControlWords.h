@@ -27,7 +27,7 @@ enum class Kw {
     // character format
     Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight, Hidden,
     // paragraph format, paragraph borders, table level
-    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, PageBb,
+    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, PageBb, KeepN, Keep,
     BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrStyle, BrdrNone, BrdrW, BrSp, InTbl, Itap,
     // table rows and cells
     TrowD, TrBrdr, TrGaph, TrLeft, CellX, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR, ClPadL, ClPadT, ClPadR, ClPadB,

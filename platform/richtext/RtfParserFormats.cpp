@@ -123,6 +123,10 @@ QTextBlockFormat Parser::blockFormat() const
     addHangingIndentStop(f);
     if (p.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (p.keepNext)
+        f.setProperty(KeepWithNext, true);
+    if (p.keepLines)
+        f.setProperty(KeepTogether, true);
     if (p.borderSides) {
         f.setProperty(ParagraphBorderSides, p.borderSides);
         f.setProperty(ParagraphBorderWidth, twipsToPoints(p.borderWidth));

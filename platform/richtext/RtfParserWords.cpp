@@ -130,6 +130,8 @@ void Parser::paraWord(Kw kw, bool hasParam, int param)
         p.nextTab = TabKind::Left;
         break;
     case Kw::PageBb: p.pageBreakBefore = !hasParam || param != 0; break;
+    case Kw::KeepN: p.keepNext = !hasParam || param != 0; break;
+    case Kw::Keep: p.keepLines = !hasParam || param != 0; break;
     case Kw::InTbl: p.inTable = true; break;
     case Kw::Itap: p.nesting = qBound(0, param, kMaxTableNesting); break;
     case Kw::BrdrT: p.borderSides |= 2; state.border = BorderTarget::Paragraph; break;

@@ -47,6 +47,8 @@ struct ParaState {
     QList<TabStop> tabs;
     TabKind nextTab = TabKind::Left;
     bool pageBreakBefore = false;
+    bool keepNext = false;  // \keepn
+    bool keepLines = false; // \keep
     int borderSides = 0;
     int borderWidth = 0;
     int borderSpace = 0;

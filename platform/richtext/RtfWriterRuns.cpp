@@ -62,6 +62,10 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
         number(m_out, "\\itap", depth);
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         m_out += "\\pagebb";
+    if (f.boolProperty(KeepTogether))
+        m_out += "\\keep";
+    if (f.boolProperty(KeepWithNext))
+        m_out += "\\keepn";
     const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignJustify)
         m_out += "\\qj";

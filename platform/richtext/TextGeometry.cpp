@@ -1,5 +1,7 @@
 #include "TextGeometry.h"
 
+#include "PageKeeps.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -33,6 +35,7 @@ QTextLine lineOf(const QTextBlock& block, int pos)
 QRectF caretRectAt(QTextDocument* doc, int pos)
 {
     pos = std::clamp(pos, 0, std::max(0, doc->characterCount() - 1));
+    settleKeeps(doc, pos);
     const QTextBlock block = doc->findBlock(pos);
     if (!block.isValid())
         return {};
@@ -51,6 +54,7 @@ QList<QRectF> selectionRects(QTextDocument* doc, int from, int to)
     QList<QRectF> rects;
     if (from >= to)
         return rects;
+    settleKeeps(doc, to);
     for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
         const QTextLayout* tl = b.layout();
         if (!tl)

@@ -132,6 +132,10 @@ std::vector<Fixture> fixtures()
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0 Resistenza {\\f1 \\'b3} 25 MPa, "
          "spessore 10 {\\f1 m}m, {\\f1 a\\'b4b}\\par{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\li720\\fi-360 Voce\\par}",
          {QStringLiteral("Resistenza ≥ 25 MPa, spessore 10 μm, α×β"), QStringLiteral("• Voce")}},
+        {"headings kept with their text",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\pard\\keepn\\qc\\b CAPITOLO 1\\par\\pard\\keepn\\keep Art. 1 - Oggetto"
+         "\\b0\\par\\pard\\qj Testo dell'articolo.\\par}",
+         {QStringLiteral("CAPITOLO 1"), QStringLiteral("Art. 1 - Oggetto"), QStringLiteral("Testo dell'articolo.")}},
     };
 }
 

@@ -47,7 +47,7 @@ flags=(-std=c++20 -O1 -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-omi
 read -r -a qtflags <<< "$(pkg-config --cflags Qt6Gui)"
 src=("$here/RtfFuzzer.cpp" "$root"/platform/richtext/Rtf*.cpp "$root"/platform/richtext/Cp1252.cpp
      "$root"/platform/richtext/RichFormat.cpp "$root"/platform/richtext/RichDocument.cpp
-     "$root"/platform/richtext/TableSpacing.cpp "$root"/platform/richtext/TableFit.cpp "$root"/platform/richtext/TableOutlines.cpp "$root"/platform/richtext/PageLayout.cpp
+     "$root"/platform/richtext/TableSpacing.cpp "$root"/platform/richtext/TableFit.cpp "$root"/platform/richtext/TableOutlines.cpp "$root"/platform/richtext/PageLayout.cpp "$root"/platform/richtext/PageKeeps.cpp
      "$root"/platform/richtext/ChunkedLayout.cpp "$root"/platform/richtext/TextGeometry.cpp "$root"/platform/richtext/PageRenderer.cpp "$root"/platform/richtext/PageField.cpp)
 headers=("$root"/platform/richtext/*.h)
 newest_header="$(ls -t "${headers[@]}" | head -n1)"
