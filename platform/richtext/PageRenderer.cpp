@@ -222,7 +222,7 @@ void PageRenderer::drawPageText(QPainter* painter, int page, bool header)
         copy->setUndoRedoEnabled(false);
     }
     QTextDocument* text = copy.get();
-    substitutePageNumber(text, page);
+    substitutePageFields(text, page, [this] { return pageCount(); });
     PageLayout::applyUnpaged(text, ps);
     const double height = text->documentLayout()->documentSize().height();
     const double y = header ? std::max(0.0, (ps.marginTop - height) / 2)

@@ -102,6 +102,8 @@ enum RichProperty {
     KeepWithNext,
     // bool, block format: the paragraph's lines stay on one page (RTF \keep).
     KeepTogether,
+    // bool, character format: the characters stand for the document's page count.
+    PageCountField,
 };
 
 // Hidden text (RTF \v) is one object character (U+FFFC) of this object type

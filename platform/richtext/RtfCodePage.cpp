@@ -147,6 +147,7 @@ QString fontFamilyOf(const QString& fontName)
 int codePageOfCharset(int charset)
 {
     switch (charset) {
+    case 0: return kCodePageAnsi; // ANSI: Western, whatever the document's code page
     case 2: return kCodePageSymbolCharset;
     case 77: return 10000;
     case 78: return 10001;
@@ -172,7 +173,7 @@ int codePageOfCharset(int charset)
     case 238: return 1250;
     case 254: return 437;
     case 255: return 850;
-    default: return 0; // 0 ANSI, 1 default and the rest: the document's
+    default: return 0; // 1 default and the rest: the document's
     }
 }
 

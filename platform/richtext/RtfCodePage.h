@@ -28,8 +28,9 @@ constexpr bool isSymbolCodePage(int codePage)
     return codePage == kCodePageSymbol || codePage == kCodePageWingdings || codePage == kCodePageSymbolCharset;
 }
 
-// The code page of a font charset (\fcharsetN); 0 when the charset means
-// the document's code page.
+// The code page of a font charset (\fcharsetN): \fcharset0 is cp1252 in a
+// document of any code page; 0 when the charset means the document's code
+// page (\fcharset1, and a font without \fcharset).
 int codePageOfCharset(int charset);
 
 // The encoding of a symbol font by its name (Symbol, Wingdings); 0 for

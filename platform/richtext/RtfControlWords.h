@@ -25,7 +25,7 @@ enum class Kw {
     // tables of the header, Unicode
     Red, Green, Blue, Deff, Uc, U,
     // character format
-    Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight, Hidden,
+    Plain, F, Fs, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Cf, Cb, Highlight, Hidden, Up, Dn, Deleted,
     // paragraph format, paragraph borders, table level
     Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, PageBb, KeepN, Keep,
     BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrStyle, BrdrNone, BrdrW, BrSp, InTbl, Itap,
@@ -44,6 +44,8 @@ enum class Kw {
     AnsiCpg, Pc, Pca, Mac, FCharset, Cpg,
     // lists: the tables and a paragraph's list and level
     List, ListLevel, ListId, LevelNfc, LevelStartAt, ListOverride, Ls, Ilvl,
+    // the numbering of older word processors (\pn): its group, the texts around the number, level, format, start, font
+    Pn, PnTxtA, PnTxtB, PnLvlBody, PnLvlBlt, PnLvlCont, PnLvl, PnDec, PnUcRm, PnLcRm, PnUcLtr, PnLcLtr, PnStart, PnF,
     // how a section starts: its defaults, on the same page or on a new one
     SectD, SbkNone, SbkPage,
 };
@@ -52,7 +54,7 @@ enum class Area { Other, Char, Para, Table, Picture, Break, Page };
 
 constexpr Area areaOf(Kw kw)
 {
-    if (kw >= Kw::Plain && kw <= Kw::Hidden)
+    if (kw >= Kw::Plain && kw <= Kw::Deleted)
         return Area::Char;
     if (kw >= Kw::Pard && kw <= Kw::Itap)
         return Area::Para;

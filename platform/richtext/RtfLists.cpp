@@ -119,6 +119,37 @@ const ListDef* ListNumbering::listOf(int ls) const
     return nullptr;
 }
 
+int ListNumbering::oldList(const OldListDef& def)
+{
+    if (def.level <= 0)
+        return 0;
+    const qsizetype found = m_oldLists.indexOf(def);
+    if (found >= 0)
+        return int(found) + 1;
+    if (m_oldLists.size() >= kMaxLists)
+        return 0;
+    m_oldLists.append(def);
+    m_oldCounters.append(0);
+    return int(m_oldLists.size());
+}
+
+QString ListNumbering::nextOldLabel(int oldList)
+{
+    if (oldList <= 0 || oldList > m_oldLists.size())
+        return QString();
+    const OldListDef& def = m_oldLists[oldList - 1];
+    if (def.level == OldListDef::kBullet)
+        return QString(def.before.isEmpty() ? QChar(0x2022) : bullet(def.before[0]));
+    int& counter = m_oldCounters[oldList - 1];
+    counter = counter > 0 ? counter + 1 : qMax(1, def.start);
+    // A heading of an outline starts its lower levels again.
+    if (def.level < OldListDef::kBody)
+        for (qsizetype i = 0; i < m_oldLists.size(); ++i)
+            if (m_oldLists[i].level > def.level && m_oldLists[i].level < OldListDef::kBody)
+                m_oldCounters[i] = 0;
+    return def.before + number(counter, def.format) + def.after;
+}
+
 QString ListNumbering::nextLabel(int ls, int level)
 {
     const ListDef* list = listOf(ls);

@@ -23,6 +23,19 @@ struct ListDef {
 
 constexpr int kListLevels = 9;
 
+// The numbering of older word processors: each numbered paragraph carries
+// its definition in a \pn group.
+struct OldListDef {
+    static constexpr int kBody = 10;   // \pnlvlbody: a simple numbered list
+    static constexpr int kBullet = 11; // \pnlvlblt
+    int level = 0;  // 1-9 outline levels (\pnlvlN), kBody, kBullet; 0 none (\pnlvlcont)
+    int format = 0; // as \levelnfc
+    int start = 1;  // \pnstart
+    QString before; // \pntxtb: text before the number, or the bullet
+    QString after;  // \pntxta
+    bool operator==(const OldListDef&) const = default;
+};
+
 class ListNumbering {
 public:
     // While reading the tables.
@@ -39,6 +52,12 @@ public:
     // (counting it); empty when the list is not known.
     QString nextLabel(int ls, int level);
 
+    // The number (from 1) of an old-style definition; paragraphs of equal
+    // definitions are numbered on, as one list. 0 for none.
+    int oldList(const OldListDef& def);
+    // The label of the next paragraph of that definition (counting it).
+    QString nextOldLabel(int oldList);
+
 private:
     ListLevelDef* currentLevel();
     const ListDef* listOf(int ls) const;
@@ -48,6 +67,8 @@ private:
     bool m_inOverride = false;
     int m_overrideId = 0;
     QMap<int, std::array<int, kListLevels>> m_counters; // by \ls, 0 = not started
+    QList<OldListDef> m_oldLists;
+    QList<int> m_oldCounters; // by old list, 0 = not started
 };
 
 } // namespace richtext::rtf

@@ -11,6 +11,8 @@ namespace {
 // Real documents nest a few dozen groups; a thousand means garbage, and the
 // bound keeps the state stack small.
 constexpr size_t kMaxDepth = 1000;
+// The text around an old-style number is a few characters ("(", ".").
+constexpr int kMaxOldListText = 16;
 
 } // namespace
 
@@ -151,35 +153,29 @@ void Parser::destinationEnd(const GroupState& closed)
 {
     switch (closed.dest) {
     case Dest::Picture:
-        pictureEnd();
+        // A picture in deleted text is left out with it.
+        if (closed.chr.deleted)
+            m_picture = Picture();
+        else
+            pictureEnd();
         break;
     case Dest::Footnote:
         footnoteEnd(closed);
         break;
     case Dest::FieldInst:
-        if (closed.field >= 0 && closed.field < int(m_fields.size())) {
-            Field& field = m_fields[closed.field];
-            const QString first = field.instruction.trimmed().section(QLatin1Char(' '), 0, 0);
-            field.page = first.compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0;
-        }
+        fieldInstructionEnd(closed);
         break;
     case Dest::Object:
-        objectEnd();
+        if (closed.chr.deleted)
+            m_object = Object();
+        else
+            objectEnd();
         break;
     case Dest::FieldGroup:
-        if (closed.field >= 0 && closed.field < int(m_fields.size())) {
-            const Field field = m_fields[closed.field];
-            m_fields.resize(closed.field);
-            // A page field without a shown number still needs a character to stand on.
-            if (field.page && !field.hasResult) {
-                GroupState state = closed;
-                state.chr.pageField = true;
-                state.dest = Dest::Text;
-                std::swap(top(), state);
-                text(QStringLiteral("1"));
-                std::swap(top(), state);
-            }
-        }
+        fieldEnd(closed);
+        break;
+    case Dest::OldList:
+        top().para.oldList = m_lists.oldList(m_oldList);
         break;
     case Dest::Text:
         if (closed.flow != Flow::Body && top().flow != closed.flow) {
@@ -293,9 +289,8 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
             const int cp = kw == Kw::Cpg ? qMax(0, param) : codePageOfCharset(param);
             if (cp > 0) {
                 state.tables->codePages.insert(m_fontNumber, cp);
-                m_otherCodePages = true;
-            }
-            else
+                m_otherCodePages = m_otherCodePages || cp != kCodePageAnsi;
+            } else
                 state.tables->codePages.remove(m_fontNumber);
         }
         break;
@@ -308,6 +303,19 @@ void Parser::settingWord(Kw kw, bool hasParam, int param)
     case Kw::Ls:
     case Kw::Ilvl:
         listWord(kw, hasParam ? param : 0);
+        break;
+    case Kw::PnLvlBody:
+    case Kw::PnLvlBlt:
+    case Kw::PnLvlCont:
+    case Kw::PnLvl:
+    case Kw::PnDec:
+    case Kw::PnUcRm:
+    case Kw::PnLcRm:
+    case Kw::PnUcLtr:
+    case Kw::PnLcLtr:
+    case Kw::PnStart:
+    case Kw::PnF:
+        oldListWord(kw, hasParam ? param : 0);
         break;
     case Kw::SectD:
     case Kw::SbkPage:
@@ -384,6 +392,8 @@ void Parser::destination(const ControlWord& word)
         return;
     } else if (state.dest == Dest::Object && (word.kw == Kw::ObjClass || word.kw == Kw::ObjData || word.kw == Kw::Result)) {
         // the parts of an embedded object
+    } else if (state.dest == Dest::OldList && (word.kw == Kw::PnTxtA || word.kw == Kw::PnTxtB)) {
+        // the texts around an old-style number
     } else if (state.dest == Dest::ListTable && word.kw == Kw::ListTable) {
         state.dest = Dest::LevelText; // \leveltext
         state.opensDest = true;
@@ -425,6 +435,20 @@ void Parser::destination(const ControlWord& word)
     case Kw::ListText:
         m_listTextSeen = true;
         return; // the label is read as text
+    case Kw::Pn:
+        state.dest = Dest::OldList;
+        m_oldList = OldListDef();
+        break;
+    case Kw::PnTxtA:
+    case Kw::PnTxtB:
+        if (state.dest != Dest::OldList) {
+            state.dest = Dest::Skip;
+            return;
+        }
+        state.dest = Dest::OldListText;
+        m_oldListAfter = word.kw == Kw::PnTxtA;
+        (m_oldListAfter ? m_oldList.after : m_oldList.before).clear();
+        break;
     case Kw::ShapeProperty:
         // A shape's property: its name and value are dropped, a picture in it is read.
         state.dest = Dest::ShapeProperty;
@@ -460,8 +484,7 @@ void Parser::destination(const ControlWord& word)
         state.dest = Dest::Text;
         if (state.field >= 0 && state.field < int(m_fields.size())) {
             Field& field = m_fields[state.field];
-            if (field.page)
-                state.chr.pageField = true;
+            state.chr.pageField = field.page;
         }
         break;
     case Kw::Header:
@@ -486,7 +509,7 @@ void Parser::destination(const ControlWord& word)
         state.dest = Dest::NestProps;
         break;
     case Kw::Footnote:
-        if (state.dest != Dest::Text) {
+        if (state.dest != Dest::Text || state.chr.deleted) {
             state.dest = Dest::Skip;
             return;
         }
@@ -666,6 +689,8 @@ void Parser::text(const QString& s)
     GroupState& state = top();
     if (state.ansiOnly)
         return;
+    if (state.chr.deleted && (state.dest == Dest::Text || state.dest == Dest::NestProps || state.dest == Dest::Footnote))
+        return;
     if (state.chr.hidden && state.dest == Dest::Footnote)
         return;
     if (state.chr.hidden && (state.dest == Dest::Text || state.dest == Dest::NestProps)) {
@@ -679,7 +704,7 @@ void Parser::text(const QString& s)
     case Dest::Text:
     case Dest::NestProps:
         m_object.resultShown = m_object.resultShown || state.objectResult;
-        if (state.chr.pageField && state.field >= 0 && state.field < int(m_fields.size()))
+        if (state.field >= 0 && state.field < int(m_fields.size()))
             m_fields[state.field].hasResult = true;
         m_sink.text(state.flow, withoutUnwanted(s), textFormat());
         break;
@@ -718,11 +743,17 @@ void Parser::text(const QString& s)
     case Dest::LevelText:
         m_lists.appendLevelText(s);
         break;
+    case Dest::OldListText: {
+        QString& around = m_oldListAfter ? m_oldList.after : m_oldList.before;
+        around += withoutUnwanted(s).left(qMax(0, kMaxOldListText - int(around.size())));
+        break;
+    }
     case Dest::FieldGroup:
     case Dest::Skip:
     case Dest::ShapeProperty:
     case Dest::ListTable:
     case Dest::Object:
+    case Dest::OldList:
         break;
     }
 }

@@ -51,8 +51,8 @@ private:
     };
     struct Field {
         QString instruction;
-        bool page = false;
-        bool hasResult = false;
+        PageFieldKind page = PageFieldKind::None;
+        bool hasResult = false; // its result showed text
     };
     struct RowDefBuilder {
         RowDef def;
@@ -82,6 +82,12 @@ private:
     void fontNumber(int number);
     void storeFont();
 
+    // RtfParserFields.cpp
+    void fieldInstructionEnd(const GroupState& closed);
+    void fieldEnd(const GroupState& closed);
+    // The character a SYMBOL field stands for; empty for other instructions.
+    QString symbolFieldText(const QString& instruction);
+
     // RtfParserNotes.cpp
     void footnoteStart();
     void footnoteEnd(const GroupState& closed);
@@ -89,6 +95,8 @@ private:
     void flushNotes(Flow flow);
     void footnoteMark();
     void listWord(Kw kw, int param);
+    // A word of an old-style numbering's \pn group.
+    void oldListWord(Kw kw, int param);
     // Before a paragraph ends: its list label when the text did not give one.
     void listLabel(Flow flow);
 
@@ -140,6 +148,8 @@ private:
     bool m_glyphsOwnCode = false; // text() is given glyphText()'s characters of their own code
     ListNumbering m_lists;
     bool m_listTextSeen = false; // the paragraph's label came with it
+    OldListDef m_oldList;        // the \pn group being read
+    bool m_oldListAfter = false; // its text being read follows the number (\pntxta)
     int m_noteCount = 0;
     QString m_noteText;      // the footnote being read
     QStringList m_notes[kFlows]; // notes waiting for the end of their paragraph, by flow

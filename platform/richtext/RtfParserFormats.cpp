@@ -40,16 +40,15 @@ const QTextCharFormat& Parser::charFormat()
     f.setFontItalic(c.italic);
     f.setFontUnderline(c.underline);
     f.setFontStrikeOut(c.strike);
-    if (c.vertical == 1)
+    if (c.vertical == 1 || (c.vertical == 0 && c.raise > 0))
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (c.vertical == 2)
+    else if (c.vertical == 2 || (c.vertical == 0 && c.raise < 0))
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     if (c.foreground > 0 && c.foreground < tables->colors.size() && tables->colors[c.foreground].isValid())
         f.setForeground(tables->colors[c.foreground]);
     if (c.background > 0 && c.background < tables->colors.size() && tables->colors[c.background].isValid())
         f.setBackground(tables->colors[c.background]);
-    if (c.pageField)
-        f.setProperty(PageNumberField, true);
+    markPageField(f, c.pageField);
     m_cachedChar = c;
     m_cachedTables = tables;
     m_cachedVersion = m_tablesVersion;

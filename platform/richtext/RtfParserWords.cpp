@@ -48,7 +48,7 @@ void Parser::charWord(Kw kw, bool hasParam, int param)
     const bool on = !hasParam || param != 0;
     switch (kw) {
     case Kw::Plain: {
-        const bool field = c.pageField;
+        const PageFieldKind field = c.pageField;
         c = CharState();
         c.pageField = field;
         break;
@@ -84,6 +84,13 @@ void Parser::charWord(Kw kw, bool hasParam, int param)
     case Kw::NoSuperSub:
         c.vertical = 0;
         break;
+    case Kw::Up:
+    case Kw::Dn: {
+        // Half points; without a number, 3 points.
+        const int by = hasParam ? qBound(-3276, param, 3276) : 6;
+        c.raise = kw == Kw::Up ? by : -by;
+        break;
+    }
     case Kw::Cf:
         c.foreground = qMax(0, param);
         break;
@@ -93,6 +100,9 @@ void Parser::charWord(Kw kw, bool hasParam, int param)
         break;
     case Kw::Hidden:
         c.hidden = on;
+        break;
+    case Kw::Deleted:
+        c.deleted = on;
         break;
     default:
         break;
@@ -270,6 +280,11 @@ void Parser::pageWord(Kw kw, int param)
 void Parser::breakWord(Kw kw)
 {
     const GroupState& state = m_stack.back();
+    // A deleted paragraph mark joins its paragraph to the next one; a
+    // deleted page break, page number or note mark is no more. The ends of
+    // cells and rows hold the table together and stay.
+    if (state.chr.deleted && (kw == Kw::Par || kw == Kw::Page || kw == Kw::ChPgn || kw == Kw::ChFtn))
+        return;
     if (state.dest == Dest::Footnote && (kw == Kw::Par || kw == Kw::Cell || kw == Kw::Row))
         m_noteText += QLatin1Char(' ');
     if (state.dest != Dest::Text && state.dest != Dest::NestProps)
@@ -310,8 +325,8 @@ void Parser::breakWord(Kw kw)
         break;
     case Kw::ChPgn: {
         GroupState& s = top();
-        const bool was = s.chr.pageField;
-        s.chr.pageField = true;
+        const PageFieldKind was = s.chr.pageField;
+        s.chr.pageField = PageFieldKind::Number;
         m_sink.text(flow, QStringLiteral("1"), charFormat());
         s.chr.pageField = was;
         break;

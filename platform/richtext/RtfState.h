@@ -1,6 +1,7 @@
 #pragma once
 // The reader's group state: copied on every '{', dropped on its '}'.
 
+#include "PageField.h"
 #include "RichDocument.h"
 
 #include <QColor>
@@ -20,10 +21,12 @@ struct CharState {
     bool underline = false;
     bool strike = false;
     int vertical = 0; // 0 normal, 1 superscript, 2 subscript
+    int raise = 0;    // \up (> 0) or \dn (< 0): shown as superscript or subscript
     int foreground = 0; // colour table index, 0 = automatic
     int background = 0;
-    bool pageField = false;
+    PageFieldKind pageField = PageFieldKind::None; // the characters are a page field's
     bool hidden = false; // \v: not shown
+    bool deleted = false; // \deleted: a tracked deletion, left out of the text
     bool operator==(const CharState&) const = default;
 };
 
@@ -56,6 +59,7 @@ struct ParaState {
     int nesting = 0; // \itap
     int list = 0;    // \ls: the list override the paragraph belongs to
     int listLevel = 0;
+    int oldList = 0; // \pn: the numbering of older word processors (ListNumbering::oldList)
     bool operator==(const ParaState&) const = default;
 };
 
@@ -81,7 +85,7 @@ struct Tables {
 };
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldGroup, FieldInst, NestProps, Footnote, ShapeProperty, ListTable, LevelText,
-                  Object, ObjectClass, ObjectData };
+                  Object, ObjectClass, ObjectData, OldList, OldListText };
 // Where text goes: the body or one of the page texts, in the order of PageText.
 enum class Flow { Body, Header, Footer, HeaderLeft, FooterLeft, HeaderFirst, FooterFirst };
 constexpr int kFlows = 1 + kPageTexts;

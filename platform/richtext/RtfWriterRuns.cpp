@@ -2,6 +2,7 @@
 #include "RtfWriter.h"
 
 #include "Cp1252.h"
+#include "PageField.h"
 #include "RichFormat.h"
 #include "RtfState.h"
 
@@ -199,8 +200,10 @@ void Writer::runs(const QTextBlock& b, bool cellStart)
             continue;
         }
         const QByteArray props = charProperties(f);
-        if (f.boolProperty(PageNumberField)) {
-            m_out += "{\\field{\\*\\fldinst PAGE}{\\fldrslt";
+        if (const char* instruction = pageFieldInstruction(pageFieldKind(f))) {
+            m_out += "{\\field{\\*\\fldinst ";
+            m_out += instruction;
+            m_out += "}{\\fldrslt";
             m_out += props;
             m_out += ' ';
             text(s);

@@ -51,6 +51,16 @@ TEST(RtfCodePage, BytesAreReadInTheirCodePage)
         {"Symbol letters and signs", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f0 R {\\f1 \\'b3} 25 MPa, "
                                      "{\\f1 \\'b1}2 mm, 10 {\\f1 m}m, 5 {\\f1 W}, {\\f1 a\\'b4b\\'a3p}\\par}",
          QStringLiteral("R ≥ 25 MPa, ±2 mm, 10 μm, 5 Ω, α×β≤π")},
+        // A Western font is cp1252 in a document of any code page; a font
+        // that names no charset follows the document.
+        {"fcharset0 in a Central European document",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1 Arial;}}\\f0 citt\\'e0 perch\\'e9 pi\\'f9 "
+         "{\\f1 \\'9eivnosti}\\par}",
+         QStringLiteral("città perché più živnosti")},
+        {"fcharset0 in a Japanese document",
+         "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset1 MS Mincho;}}\\f0 citt\\'e0 "
+         "perch\\'e9 pi\\'f9 {\\f1 \\'93\\'fa\\'96\\'7b}\\par}",
+         QStringLiteral("città perché più 日本")},
         {"Wingdings named with \\fcharset0 keeps its bytes", "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Wingdings;}}\\f0 \\'a7v\\par}",
          QStringLiteral("§v")},
     };

@@ -164,3 +164,30 @@ TEST(RtfLibreOffice, EmbeddedObjectsShowInOurRtfAndDoc)
         EXPECT_TRUE(richtexttest::pdfImages(view.pdf).contains(QSize(4, 2)));
     }
 }
+
+// Tracked changes read as accepted and the page count of a footer: the
+// office suite shows our RTF and the DOC made of it without the deleted
+// words, and "Pagina 2 di 3" on the second of three pages.
+TEST(RtfLibreOffice, AcceptedChangesAndPageCountInOurRtfAndDoc)
+{
+    if (richtext::officeProgram().isEmpty() || !richtexttest::havePoppler())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    const QList<richtexttest::OfficeView> views = richtexttest::officeViews(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\footer \\pard\\qc\\f0 Pagina {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} di "
+        "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}\\pard\\f0 Importo di {\\deleted novanta }{\\revised centoventi }"
+        "euro.\\page Due\\page Tre\\par}",
+        dir, &error);
+    ASSERT_EQ(views.size(), 2) << error.toStdString();
+    for (const richtexttest::OfficeView& view : views) {
+        SCOPED_TRACE(view.name.toStdString());
+        ASSERT_EQ(richtexttest::pdfPages(view.pdf), 3);
+        const QString text = richtexttest::pdfText(view.pdf).simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("Importo di centoventi euro."))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("novanta"))) << text.toStdString();
+        const QString second = richtexttest::pdfText(view.pdf, 2, 2).simplified();
+        EXPECT_TRUE(second.contains(QStringLiteral("Pagina 2 di 3"))) << second.toStdString();
+    }
+}

@@ -240,7 +240,7 @@ TEST(RtfReader, UnknownDestinationsAndWordsAreSkipped)
     RichDocument doc;
     ASSERT_TRUE(readRtf("{\\rtf1{\\info{\\title segreto}{\\author chi}}{\\stylesheet{\\s0 Normal;}}"
                         "{\\*\\generator prog;}{\\*\\nuovo {annidato} testo}\\nuovaparola visibile"
-                        "{\\*\\bkmkstart m}{\\pn\\pnlvlblt{\\pntxtb x}}{\\object{\\*\\objdata 00}{\\*\\objalias y}{\\result  r}} e basta\\par}",
+                        "{\\*\\bkmkstart m}{\\pnseclvl1\\pnlcltr{\\pntxtb x}}{\\object{\\*\\objdata 00}{\\*\\objalias y}{\\result  r}} e basta\\par}",
                         doc));
     // What an object shows (its result) is text like any other.
     EXPECT_EQ(text(doc), QStringLiteral("visibile r e basta"));

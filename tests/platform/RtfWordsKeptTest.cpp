@@ -27,6 +27,8 @@ struct Fixture {
     int pages = 0;
     // Pictures shown: read, in the PDF and after writing back; -1 leaves them unchecked.
     int pictures = -1;
+    // Words that must not be shown (nor written): read, in the PDF and in the RTF written back.
+    QStringList absent = {};
 };
 
 std::vector<Fixture> fixtures()
@@ -136,6 +138,32 @@ std::vector<Fixture> fixtures()
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\pard\\keepn\\qc\\b CAPITOLO 1\\par\\pard\\keepn\\keep Art. 1 - Oggetto"
          "\\b0\\par\\pard\\qj Testo dell'articolo.\\par}",
          {QStringLiteral("CAPITOLO 1"), QStringLiteral("Art. 1 - Oggetto"), QStringLiteral("Testo dell'articolo.")}},
+        {"tracked changes",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Importo di {\\deleted novanta }{\\revised centoventi }euro"
+         "{\\deleted  tolti\\par Riga cancellata}.\\par}",
+         {QStringLiteral("Importo di centoventi euro.")},
+         0,
+         -1,
+         {QStringLiteral("novanta"), QStringLiteral("tolti"), QStringLiteral("cancellata")}},
+        {"Western font in a Central European document",
+         "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset238 Arial CE;}}"
+         "\\f0 citt\\'e0 perch\\'e9 pi\\'f9 {\\f1 \\'9eivnosti}\\par}",
+         {QStringLiteral("città perché più živnosti")}},
+        {"Western font in a Japanese document",
+         "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset128 MS Mincho;}}"
+         "\\f0 citt\\'e0 perch\\'e9 pi\\'f9 {\\f1 \\'93\\'fa\\'96\\'7b}\\par}",
+         {QStringLiteral("città perché più 日本")}},
+        {"page count in the footer",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\footer \\pard\\qc\\f0 Pagina {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} di "
+         "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}\\pard\\f0 Uno\\page Due\\page Tre\\par}",
+         {QStringLiteral("Pagina"), QStringLiteral("Uno"), QStringLiteral("Tre")},
+         3},
+        {"raised text, a symbol field and numbers of an older list",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Superficie 30 m{\\up6 2}, tolleranza {\\field{\\*\\fldinst SYMBOL 177 "
+         "\\\\f \"Symbol\" \\\\s 11}{\\fldrslt }}2 mm\\par\\pard{\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}\\fi-360\\li360 "
+         "Prima voce\\par Seconda voce\\par}",
+         {QStringLiteral("Superficie 30 m2, tolleranza ±2 mm"), QStringLiteral("1. Prima voce"),
+          QStringLiteral("2. Seconda voce")}},
     };
 }
 
@@ -163,6 +191,9 @@ void expectWords(const Fixture& f, const QString& text, const char* where)
     for (const QString& word : f.words)
         EXPECT_TRUE(flat.contains(word)) << where << ": \"" << word.toStdString() << "\" missing from\n"
                                          << text.toStdString();
+    for (const QString& word : f.absent)
+        EXPECT_FALSE(flat.contains(word)) << where << ": \"" << word.toStdString() << "\" shown in\n"
+                                          << text.toStdString();
 }
 
 } // namespace
@@ -195,6 +226,9 @@ TEST(RtfWordsKept, ReadDrawnAndWrittenBack)
         }
 
         const QByteArray written = writeRtf(doc);
+        for (const QString& word : f.absent)
+            EXPECT_FALSE(written.contains(word.toUtf8())) << "\"" << word.toStdString() << "\" written in\n"
+                                                          << written.toStdString();
         RichDocument again;
         ASSERT_TRUE(readRtf(written, again)) << written.toStdString();
         expectWords(f, shownText(again), "written back");
