@@ -157,12 +157,22 @@ int TextControlModel::insertTable(int rows, int columns, int pos, int id)
     QTextCursor& c = *m_cur;
     c.beginEditBlock();
     c.removeSelectedText();
+    // The paragraph the table goes into keeps its format on both sides of
+    // it; its page break stays before its first part.
+    QTextBlockFormat paragraph = c.blockFormat();
+    const QTextCharFormat mark = c.blockCharFormat();
+    if (paragraph.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        paragraph.setPageBreakPolicy(paragraph.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
     QTextTable* t = c.insertTable(rows, columns, tf);
     for (int r = 0; r < rows; ++r)
         for (int col = 0; col < columns; ++col) {
             QTextCursor cc = t->cellAt(r, col).firstCursorPosition();
             cc.setBlockCharFormat(cellFormat);
         }
+    QTextCursor after(t->document());
+    after.setPosition(t->lastPosition() + 1);
+    after.setBlockFormat(paragraph);
+    after.setBlockCharFormat(mark);
     c.endEditBlock();
     c.setPosition(t->lastPosition() + 1);
     m_pending.reset();

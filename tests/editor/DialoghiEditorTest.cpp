@@ -9,6 +9,8 @@
 #include "RoutineImmagini.h"
 #include "TestSupport.h"
 #include "frmInsertTab.h"
+#include "richtext/RichFormat.h"
+#include "richtext/Rtf.h"
 #include "richtext/dialogs/TableDialog.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextFrame>
 #include <QTimer>
 #include <QToolButton>
@@ -123,6 +126,62 @@ TEST_F(Editor, InsertedTableTakesEnterTheCaretAndShowsItsCellsOnlyOnScreen)
         bianca.fill(Qt::white);
         return bianca;
     }());
+}
+
+// "Inserisci Tabella" at the start and in the middle of a centred bold
+// heading and of a justified paragraph with space after it: the stored text
+// keeps every paragraph's format, on both sides of the one the table splits.
+TEST_F(Editor, InsertedTableKeepsTheFormatOfTheParagraphsAround)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\b\\f0 Titolo centrato\\par"
+                           "\\pard\\qj\\sa100\\b0 Testo giustificato con spazio dopo.\\par}";
+    const QString titolo = QStringLiteral("Titolo centrato");
+    const QString testo = QStringLiteral("Testo giustificato con spazio dopo.");
+    const struct {
+        const char* caso;
+        int destra; // Right presses from the start of the text
+    } casi[] = {{"inizio del titolo", 0}, {"metà del titolo", 7}, {"inizio del paragrafo", 16}, {"metà del paragrafo", 22}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        apri(rtf);
+        controllo().setFocus();
+        QTest::keyClick(&controllo(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < c.destra; ++i)
+            QTest::keyClick(&controllo(), Qt::Key_Right);
+        ASSERT_EQ(tx().selStart(), c.destra);
+        form->azione(QStringLiteral("&Inserisci Tabella ..."))->trigger();
+        TfrmInsertTab& dialogo = frmInsertTab();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialogo; }));
+        dialogo.Colonne()->setCurrentText(QStringLiteral("2"));
+        dialogo.Righe()->setCurrentText(QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(tx().tableRows(10), 2);
+        dialoghi.setNextAnswer(ui::Button::Yes);
+        ASSERT_TRUE(form->close());
+
+        richtext::RichDocument salvato;
+        ASSERT_TRUE(richtext::readRtf(form->TestoRTF, salvato)) << form->TestoRTF.constData();
+        QTextDocument* corpo = salvato.body();
+        ASSERT_EQ(corpo->rootFrame()->childFrames().size(), 1);
+        QString parole;
+        for (QTextBlock b = corpo->begin(); b.isValid(); b = b.next()) {
+            if (b.text().isEmpty() || corpo->frameAt(b.position()) != corpo->rootFrame())
+                continue;
+            parole += b.text();
+            const QTextBlockFormat f = b.blockFormat();
+            if (titolo.contains(b.text())) {
+                EXPECT_EQ(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << b.text().toStdString();
+                QTextCursor fine(b);
+                fine.movePosition(QTextCursor::EndOfBlock);
+                EXPECT_EQ(fine.charFormat().fontWeight(), QFont::Bold) << b.text().toStdString();
+            } else {
+                EXPECT_TRUE(testo.contains(b.text())) << b.text().toStdString();
+                EXPECT_EQ(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify) << b.text().toStdString();
+                EXPECT_EQ(richtext::lengthToTwips(f.bottomMargin()), 100) << b.text().toStdString();
+            }
+        }
+        EXPECT_EQ(parole, titolo + testo);
+    }
 }
 
 TEST_F(Editor, FontDialogConfirmedUnchangedKeepsTheTextAndItsFontNames)

@@ -1,5 +1,8 @@
 #include "richtext/TextControlModel.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 using namespace richtext;
@@ -192,4 +195,23 @@ TEST_F(TableFixture, TableReadFromRtfIsGivenAnIdAtTheCaret)
     m.setText(QStringLiteral("nuovo"));
     EXPECT_EQ(m.tableRows(again), 0);
     EXPECT_EQ(m.insertTable(1, 1, 0), 1);
+}
+
+// A table put into a paragraph that starts a page: the page break stays
+// before the paragraph's first part, the part after the table takes none.
+TEST(RichTextTables, TableInAParagraphThatStartsAPageLeavesOneBreak)
+{
+    for (int at : {0, 5}) {
+        SCOPED_TRACE(at);
+        TextControlModel m;
+        ASSERT_TRUE(m.loadRtf("{\\rtf1\\ansi Prima pagina\\par\\pard\\pagebb\\qc Nuova pagina\\par}", false));
+        const int start = int(m.document().body()->find(QStringLiteral("Nuova")).selectionStart());
+        ASSERT_GT(m.insertTable(1, 2, start + at), 0);
+        const QByteArray rtf = m.rtf();
+        EXPECT_EQ(rtf.count("\\pagebb"), 1) << rtf.toStdString();
+        const QTextBlock after = m.document().body()->findBlock(
+            int(m.document().body()->find(QStringLiteral("pagina"), start + 1).selectionStart()));
+        EXPECT_FALSE(after.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        EXPECT_EQ(after.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
 }
