@@ -46,8 +46,15 @@ function(tavrin_platform_library name)
   set_property(GLOBAL APPEND PROPERTY TAVRIN_PLATFORM_LIBRARIES platform_${name})
 endfunction()
 
+# Every test has a time limit, so that a test that hangs fails on its own,
+# with its name, instead of holding the whole run; a test that needs longer
+# sets its own TIMEOUT.
+set(TAVRIN_TEST_TIMEOUT 300 CACHE STRING "Seconds a test may run before ctest stops it")
+
 # tavrin_test(<target> DEPENDS ...)
-# One GoogleTest executable from every .cpp of the calling test folder.
+# One GoogleTest executable from every .cpp of the calling test folder. Its
+# tests are listed by running it after the build: on a busy machine a large
+# executable takes a while to start.
 function(tavrin_test target)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -59,6 +66,6 @@ function(tavrin_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} testsupport GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    DISCOVERY_TIMEOUT 300
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${TAVRIN_TEST_TIMEOUT})
 endfunction()

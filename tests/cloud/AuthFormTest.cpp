@@ -4,6 +4,7 @@
 
 #include "AuthBrowser.h"
 #include "CloudStorage.h"
+#include "PlainLoginPages.h"
 #include "RecordingHttpsServer.h"
 #include "TestSupport.h"
 
@@ -15,11 +16,8 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -29,47 +27,25 @@ class LoginPages {
 public:
     LoginPages()
     {
-        m_server.Get("/authorize", [this](const httplib::Request& req, httplib::Response& res) {
-            note(req);
+        m_pages.page("/authorize", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/callback?code=abc&state=s1");
         });
-        m_server.Get("/callback", [this](const httplib::Request& req, httplib::Response& res) {
-            note(req);
+        m_pages.page("/callback", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body>ok</body></html>", "text/html");
         });
-        m_server.Get("/noisy", [this](const httplib::Request& req, httplib::Response& res) {
-            note(req);
+        m_pages.page("/noisy", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body><script>alert('x'); confirm('y'); prompt('z');"
                             "document.title = 'done';</script></body></html>",
                             "text/html");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        std::string error;
+        EXPECT_TRUE(m_pages.start(&error)) << error;
     }
-    ~LoginPages()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-    std::vector<std::string> paths() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_paths;
-    }
+    QString url(const QString& path) const { return QString::fromStdString(m_pages.base()) + path; }
+    std::vector<std::string> paths() const { return m_pages.paths(); }
 
 private:
-    void note(const httplib::Request& req)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_paths.push_back(req.path);
-    }
-
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_paths;
+    fakes::PlainLoginPages m_pages;
 };
 
 class AuthFormTest : public ::testing::Test {

@@ -1,18 +1,19 @@
 #include "PlainLoginPages.h"
 
+#include "ServerThread.h"
+
 #include <QString>
 
 #include <httplib.h>
 
 #include <mutex>
-#include <thread>
 
 namespace fakes {
 
 struct PlainLoginPages::Impl {
     httplib::Server server;
     int port = 0;
-    std::thread thread;
+    ServerThread serving;
     mutable std::mutex mutex;
     std::vector<std::string> paths;
     std::vector<std::string> targets;
@@ -48,15 +49,12 @@ bool PlainLoginPages::start(std::string* error)
             *error = "login pages: no port";
         return false;
     }
-    m_impl->thread = std::thread([impl = m_impl.get()] { impl->server.listen_after_bind(); });
-    return true;
+    return m_impl->serving.start(m_impl->server, error);
 }
 
 void PlainLoginPages::stop()
 {
-    m_impl->server.stop();
-    if (m_impl->thread.joinable())
-        m_impl->thread.join();
+    m_impl->serving.stop();
 }
 
 std::string PlainLoginPages::base() const

@@ -1,14 +1,14 @@
 #include "RecordingHttpsServer.h"
 
+#include "ServerThread.h"
+
 #include <httplib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <strings.h>
-#include <thread>
 
 namespace fakes {
 namespace {
@@ -91,7 +91,7 @@ struct RecordingHttpsServer::Impl {
     }
 
     httplib::SSLServer server;
-    std::thread thread;
+    ServerThread serving; // declared after the server: it ends first
     mutable std::mutex mutex;
     std::condition_variable released;
     bool holding = false;
@@ -260,29 +260,18 @@ bool RecordingHttpsServer::start(std::string* error)
     m_port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         return fail("no free port on 127.0.0.1");
-    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-    // cpp-httplib 0.11 has no wait_until_ready: poll until the loop runs.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!m_impl->server.is_running()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return fail("the server did not start");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return m_impl->serving.start(m_impl->server, error);
 }
 
 void RecordingHttpsServer::stop()
 {
-    if (!m_impl->thread.joinable())
-        return;
     {
         // Requests held are let go, so that the server's threads can end.
         std::lock_guard lock(m_impl->mutex);
         m_impl->stopping = true;
     }
     m_impl->released.notify_all();
-    m_impl->server.stop();
-    m_impl->thread.join();
+    m_impl->serving.stop();
 }
 
 std::string RecordingHttpsServer::baseUrl() const
