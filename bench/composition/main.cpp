@@ -249,10 +249,19 @@ int main(int argc, char** argv)
                     qPrintable(Rapporto(mediana, lo)), qPrintable(Rapporto(prima, loSolo)), d.piccoMB);
     }
     std::printf("(1st/LOc: the first composition against LibreOffice's conversion without its start-up and shut-down)\n");
-    for (const Dimensione& d : misure)
-        if (!d.lo.empty())
-            obiettivi.rapporto(QStringLiteral("first composition to PDF, %1 articles").arg(d.articoli), d.pdf.front(),
-                               QStringLiteral("LibreOffice RTF -> PDF"), bench::Mediana(d.lo), 0.33);
+    for (const Dimensione& d : misure) {
+        const QString cosa = QStringLiteral("first composition to PDF, %1 articles").arg(d.articoli);
+        if (!libreOffice)
+            std::printf("%s against LibreOffice: left out (--no-office)\n", qPrintable(cosa));
+        else if (!libreOffice->disponibile())
+            obiettivi.nonMisurato(cosa, libreOffice->motivo());
+        else if (int(d.lo.size()) < giri)
+            obiettivi.nonMisurato(cosa, QStringLiteral("LibreOffice failed on %1 of %2 conversions")
+                                            .arg(giri - int(d.lo.size()))
+                                            .arg(giri));
+        else
+            obiettivi.rapporto(cosa, d.pdf.front(), QStringLiteral("LibreOffice RTF -> PDF"), bench::Mediana(d.lo), 0.33);
+    }
     if (misure.size() > 1) {
         const auto piuPiccola = [](const Dimensione& a, const Dimensione& b) { return a.articoli < b.articoli; };
         const Dimensione& piccola = *std::min_element(misure.begin(), misure.end(), piuPiccola);

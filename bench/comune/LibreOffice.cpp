@@ -16,11 +16,14 @@ namespace bench {
 
 LibreOffice::LibreOffice()
 {
-    if (richtext::officeProgram().isEmpty() || !m_cartella.isValid())
+    if (richtext::officeProgram().isEmpty()) {
+        m_motivo = QStringLiteral("LibreOffice not found: no soffice on PATH");
         return;
+    }
+    m_motivo = QStringLiteral("LibreOffice did not convert a one-line file");
     const QString prova = m_cartella.filePath(QStringLiteral("riga.rtf"));
     QFile f(prova);
-    if (!f.open(QIODevice::WriteOnly) || f.write("{\\rtf1 prova\\par }") < 0)
+    if (!m_cartella.isValid() || !f.open(QIODevice::WriteOnly) || f.write("{\\rtf1 prova\\par }") < 0)
         return;
     f.close();
     if (converti(prova) < 0) // makes the profile
@@ -29,6 +32,8 @@ LibreOffice::LibreOffice()
     for (int i = 0; i < 3; ++i)
         tempi.push_back(converti(prova));
     m_avvio = *std::min_element(tempi.begin(), tempi.end()) < 0 ? -1 : Mediana(tempi);
+    if (m_avvio > 0)
+        m_motivo.clear();
 }
 
 double LibreOffice::converti(const QString& file, int* pagine)
@@ -41,12 +46,20 @@ double LibreOffice::converti(const QString& file, int* pagine)
         QStringLiteral("--outdir"), uscita, file};
     bool ok = false;
     const double ms = Millisecondi([&] { ok = Esegui(richtext::officeProgram(), argomenti); });
-    QFile pdf(QDir(uscita).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf")));
-    if (!ok || !pdf.open(QIODevice::ReadOnly))
+    const int contate = PaginePdf(QDir(uscita).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf")));
+    if (!ok || contate < 0)
         return -1;
     if (pagine)
-        *pagine = int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+        *pagine = contate;
     return ms;
+}
+
+int PaginePdf(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 } // namespace bench

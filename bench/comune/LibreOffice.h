@@ -14,6 +14,8 @@ class LibreOffice {
 public:
     LibreOffice();
     bool disponibile() const { return m_avvio > 0; }
+    // Why it is not: not installed, or failing on a one-line file.
+    QString motivo() const { return m_motivo; }
     // Milliseconds of converting the file to PDF (in a folder of its own), -1
     // on failure; `pagine` gets the PDF's page count.
     double converti(const QString& file, int* pagine = nullptr);
@@ -25,6 +27,10 @@ public:
 private:
     QTemporaryDir m_cartella;
     double m_avvio = -1;
+    QString m_motivo;
 };
+
+// The pages of a PDF file (its page objects); -1 when it cannot be read.
+int PaginePdf(const QString& file);
 
 } // namespace bench

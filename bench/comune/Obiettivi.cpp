@@ -77,17 +77,27 @@ bool Obiettivi::segna(const QString& cosa, bool ok)
 
 bool Obiettivi::rapporto(const QString& cosa, double nostro, const QString& ancora, double loro, double massimo)
 {
-    const bool misurati = nostro >= 0 && loro > 0;
-    const double r = misurati ? nostro / loro : 0;
-    const bool ok = misurati && r <= massimo;
+    if (nostro < 0 || loro <= 0)
+        return nonMisurato(cosa, nostro < 0 ? QStringLiteral("ours failed") : ancora + QStringLiteral(" failed"));
+    const double r = nostro / loro;
+    const bool ok = r <= massimo;
     std::printf("%s: ours %s ms, %s %s ms, ratio %.2f (goal <= %.2f): %s\n", qPrintable(cosa), qPrintable(Cifra(nostro)),
-                qPrintable(ancora), qPrintable(Cifra(loro)), r, massimo, misurati ? (ok ? "met" : "not met") : "not measured");
+                qPrintable(ancora), qPrintable(Cifra(loro)), r, massimo, ok ? "met" : "not met");
     return segna(cosa, ok);
+}
+
+bool Obiettivi::nonMisurato(const QString& cosa, const QString& perche)
+{
+    std::printf("%s: not measured (%s)\n", qPrintable(cosa), qPrintable(perche));
+    m_nonMisurati << cosa + QStringLiteral(" (") + perche + u')';
+    return false;
 }
 
 bool Obiettivi::sotto(const QString& cosa, double valore, double limite, const QString& unita)
 {
-    const bool ok = valore >= 0 && valore < limite;
+    if (valore < 0)
+        return nonMisurato(cosa, QStringLiteral("it failed"));
+    const bool ok = valore < limite;
     std::printf("%s: %s %s (goal < %s %s): %s\n", qPrintable(cosa), qPrintable(Cifra(valore)), qPrintable(unita),
                 qPrintable(Cifra(limite)), qPrintable(unita), ok ? "met" : "not met");
     return segna(cosa, ok);
@@ -103,10 +113,11 @@ bool Obiettivi::verifica(const QString& cosa, bool ok)
 int Obiettivi::esito() const
 {
     std::fflush(stdout);
-    if (m_mancati.isEmpty())
-        return 0;
-    std::fprintf(stderr, "not met: %s\n", qPrintable(m_mancati.join(QStringLiteral("; "))));
-    return 1;
+    if (!m_mancati.isEmpty())
+        std::fprintf(stderr, "not met: %s\n", qPrintable(m_mancati.join(QStringLiteral("; "))));
+    if (!m_nonMisurati.isEmpty())
+        std::fprintf(stderr, "not measured: %s\n", qPrintable(m_nonMisurati.join(QStringLiteral("; "))));
+    return tuttiRaggiunti() ? 0 : 1;
 }
 
 } // namespace bench

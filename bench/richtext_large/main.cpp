@@ -1,11 +1,15 @@
 // A composed document of 1,000 articles (about 3.3 MB of RTF, some 900 A4
 // pages): reading it to the first shown page (drawn alone, and in the editing
 // view with its status bar; goal under 500 ms each) and to full pagination;
-// then the same work on both sides: the RTF file converted to a PDF file by
-// our reader, layout and PDF writer, and by LibreOffice headless in the same
-// run (goal: at most 0.25 of LibreOffice's whole run; the ratio to its
-// conversion alone, without its start-up, is printed beside it).
-//   bench_richtext_large [articles] [--write file.rtf] [--no-office]
+// then the same work on both sides: the RTF file converted to a PDF file by a
+// process of ours (this program with --convert: reader, layout and PDF
+// writer) and by LibreOffice headless, whole runs alternated in pairs in the
+// same run, their medians compared (goal: at most 0.25 of LibreOffice's whole
+// run). Printed beside it: our conversion inside this process, after its
+// fonts are loaded, and the ratio to LibreOffice's conversion without its
+// start-up.
+//   bench_richtext_large [articles] [--pairs N] [--write file.rtf] [--no-office]
+//   bench_richtext_large --convert file.rtf file.pdf
 #include "LibreOffice.h"
 #include "Obiettivi.h"
 #include "richtext/PageLayout.h"
@@ -19,13 +23,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace richtext;
 
@@ -73,14 +80,31 @@ QByteArray document(int articles)
     return rtf + "}";
 }
 
+// The RTF file read, laid out and written as a PDF file.
+bool Converti(const QString& rtf, const QString& pdf)
+{
+    QFile in(rtf);
+    QFile out(pdf);
+    RichDocument doc;
+    return in.open(QIODevice::ReadOnly) && readRtf(in.readAll(), doc) && out.open(QIODevice::WriteOnly)
+           && writePdf(doc, &out, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (argc == 4 && QByteArray(argv[1]) == "--convert") {
+        // A whole conversion, as a process of its own: the other side of LibreOffice's.
+        QGuiApplication app(argc, argv);
+        return Converti(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int count = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 1000;
+    const int pairsAt = int(args.indexOf(QStringLiteral("--pairs")));
+    const int pairs = std::max(3, pairsAt > 0 ? args.value(pairsAt + 1).toInt() : 5);
     const QByteArray rtf = document(count);
     const int write = int(args.indexOf(QStringLiteral("--write")));
     if (write > 0 && write + 1 < args.size()) {
@@ -147,35 +171,78 @@ int main(int argc, char** argv)
     const int pages = PageLayout::pageCount(counted);
     const qint64 paginationMs = timer.elapsed();
 
-    // The same work as LibreOffice's: the file read, laid out and written as a PDF file.
+    // Our conversion inside this process, its fonts already loaded.
+    const QString ourPdf = dir.filePath(QStringLiteral("nostro.pdf"));
     bool convertito = false;
-    const double conversione = bench::Millisecondi([&] {
-        QFile in(file);
-        RichDocument doc;
-        QFile pdf(dir.filePath(QStringLiteral("nostro.pdf")));
-        convertito = in.open(QIODevice::ReadOnly) && readRtf(in.readAll(), doc) && pdf.open(QIODevice::WriteOnly)
-                     && writePdf(doc, &pdf, nullptr);
-    });
+    const double inProcess = bench::Millisecondi([&] { convertito = Converti(file, ourPdf); });
 
     std::printf("document: %d articles, %.2f MB of RTF, %d pages\n", count, rtf.size() / 1048576.0, pages);
     std::printf("  reading:                 %7lld ms\n", readMs);
     std::printf("  full pagination:         %7lld ms\n", paginationMs);
+    std::printf("  RTF -> PDF in this process (fonts loaded): %.0f ms\n", inProcess);
     bench::Obiettivi obiettivi;
-    obiettivi.verifica(QStringLiteral("RTF -> PDF (ours)"), convertito);
+    obiettivi.verifica(QStringLiteral("RTF -> PDF (ours)"), convertito && bench::PaginePdf(ourPdf) == pages);
     obiettivi.sotto(QStringLiteral("first page shown"), firstPageMs, 500);
     obiettivi.sotto(QStringLiteral("first page in the editing view"), viewMs, 500);
-    if (args.contains(QStringLiteral("--no-office")))
-        return obiettivi.esito();
-    bench::LibreOffice office;
-    int officePages = 0;
-    const double lo = office.disponibile() ? office.converti(file, &officePages) : -1;
-    if (lo < 0) {
-        std::printf("LibreOffice: not measured\n");
+    const QString goal = QStringLiteral("RTF file -> PDF file, whole runs");
+    if (args.contains(QStringLiteral("--no-office"))) {
+        std::printf("%s: left out (--no-office)\n", qPrintable(goal));
         return obiettivi.esito();
     }
-    std::printf("LibreOffice: %d pages; its start-up and shut-down (a one-line file) %.0f ms; ratio to its "
-                "conversion without them %.3f\n",
-                officePages, office.avvio(), conversione / office.marginale(lo));
-    obiettivi.rapporto(QStringLiteral("RTF file -> PDF file"), conversione, QStringLiteral("LibreOffice"), lo, 0.25);
+    bench::LibreOffice office;
+    if (!office.disponibile()) {
+        obiettivi.nonMisurato(goal, office.motivo());
+        return obiettivi.esito();
+    }
+    // Whole conversions in pairs, which side goes first alternating, so that
+    // what else the machine does falls on both alike.
+    std::vector<double> ours, theirs;
+    int officePages = 0;
+    int failed = 0;
+    const auto oursOnce = [&] {
+        QFile::remove(ourPdf);
+        bool ok = false;
+        const double ms = bench::Millisecondi([&] {
+            ok = bench::Esegui(QCoreApplication::applicationFilePath(), {QStringLiteral("--convert"), file, ourPdf});
+        });
+        if (ok && bench::PaginePdf(ourPdf) == pages)
+            ours.push_back(ms);
+    };
+    const auto theirsOnce = [&] {
+        const double ms = office.converti(file, &officePages);
+        if (ms >= 0)
+            theirs.push_back(ms);
+        else
+            ++failed;
+    };
+    for (int pair = 0; pair < pairs; ++pair) {
+        if (pair % 2 == 0) {
+            oursOnce();
+            theirsOnce();
+        } else {
+            theirsOnce();
+            oursOnce();
+        }
+    }
+    obiettivi.verifica(QStringLiteral("RTF -> PDF (ours, as a process) with every page"), int(ours.size()) == pairs);
+    if (failed > 0) {
+        obiettivi.nonMisurato(goal, QStringLiteral("LibreOffice failed on %1 of %2 conversions").arg(failed).arg(pairs));
+        return obiettivi.esito();
+    }
+    const double lo = bench::Mediana(theirs);
+    const auto list = [](const std::vector<double>& ms) {
+        QStringList text;
+        for (double v : ms)
+            text << QString::number(v, 'f', 0);
+        return text.join(QStringLiteral(", "));
+    };
+    std::printf("whole runs: ours %s ms; LibreOffice %s ms (%d pages)\n", qPrintable(list(ours)), qPrintable(list(theirs)),
+                officePages);
+    std::printf("medians of %d pairs: ours %.0f ms, LibreOffice %.0f ms\n", pairs, bench::Mediana(ours), lo);
+    std::printf("LibreOffice's start-up and shut-down (a one-line file) %.0f ms; its conversion without them %.0f ms; "
+                "ratio of ours in this process to it %.3f\n",
+                office.avvio(), office.marginale(lo), inProcess / office.marginale(lo));
+    obiettivi.rapporto(goal, int(ours.size()) == pairs ? bench::Mediana(ours) : -1, QStringLiteral("LibreOffice"), lo,
+                       0.25);
     return obiettivi.esito();
 }

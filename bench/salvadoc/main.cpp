@@ -40,9 +40,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int articoli = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const QString obiettivo = QStringLiteral("save as DOC with the kept profile (best)");
+    bench::Obiettivi obiettivi;
     if (richtext::officeProgram().isEmpty()) {
-        std::printf("LibreOffice is not installed: nothing to measure\n");
-        return 0;
+        obiettivi.nonMisurato(obiettivo, QStringLiteral("LibreOffice not found: no soffice on PATH"));
+        return obiettivi.esito();
     }
     richtext::TextControlModel documento;
     for (int a = 1; a <= articoli; ++a) {
@@ -56,18 +58,23 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Capitolato.DOC"));
     const QString tenuta = dir.filePath(QStringLiteral("cache-tenuta"));
-    bench::Obiettivi obiettivi;
-    obiettivi.verifica(QStringLiteral("the kept profile made"), Salva(documento, tenuta, file) >= 0);
+    const bool profilo = obiettivi.verifica(QStringLiteral("the kept profile made"), Salva(documento, tenuta, file) >= 0);
     std::vector<double> nuovo, tenuto;
+    int fallite = 0;
     for (int i = 0; i < 5; ++i) {
         nuovo.push_back(Salva(documento, dir.filePath(QStringLiteral("cache-nuova-%1").arg(i)), file));
         tenuto.push_back(Salva(documento, tenuta, file));
+        fallite += (nuovo.back() < 0) + (tenuto.back() < 0);
         obiettivi.verifica(QStringLiteral("save %1").arg(i + 1), nuovo.back() >= 0 && tenuto.back() >= 0);
+    }
+    if (!profilo || fallite > 0) {
+        obiettivi.nonMisurato(obiettivo, QStringLiteral("LibreOffice failed on %1 of 11 saves").arg(fallite + !profilo));
+        return obiettivi.esito();
     }
     std::printf("document: %d articles, %lld bytes of RTF, %lld bytes of DOC; best of 5 saves each\n", articoli,
                 static_cast<long long>(documento.rtf().size()), static_cast<long long>(QFileInfo(file).size()));
     std::printf("medians: kept profile %.0f ms, fresh profile %.0f ms\n", bench::Mediana(tenuto), bench::Mediana(nuovo));
-    obiettivi.rapporto(QStringLiteral("save as DOC with the kept profile (best)"), *std::min_element(tenuto.begin(), tenuto.end()),
-                       QStringLiteral("with a fresh profile"), *std::min_element(nuovo.begin(), nuovo.end()), 1.0);
+    obiettivi.rapporto(obiettivo, *std::min_element(tenuto.begin(), tenuto.end()), QStringLiteral("with a fresh profile"),
+                       *std::min_element(nuovo.begin(), nuovo.end()), 1.0);
     return obiettivi.esito();
 }
