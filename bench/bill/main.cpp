@@ -1,7 +1,9 @@
 // Imports a generated bill of quantities (20,000 items on 5 levels, 2,000
 // groups, 52 categories) into an open document, against unzip of the same
 // bill plus the sqlite3 command computing the group and category sums over
-// the unpacked VOCI.DAT, in one run. Goal: at most twice the anchor.
+// the unpacked VOCI.DAT, three times each, alternated, in one run. Goal: at
+// most twice the anchor, for the first import (the one a user waits for,
+// against the anchor's median) and for the best of the three.
 //
 // bench_bill [items]
 
@@ -17,7 +19,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -104,8 +108,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "preparazione fallita\n");
         return 1;
     }
-    // Best of three for each side, alternated.
-    double nostro = 1e18, anchor = 1e18;
+    // Three for each side, alternated, into the same open document.
+    std::vector<double> nostri, anchor;
     int righe = 0;
     for (int giro = 0; giro < 3; ++giro) {
         const double a = Riferimento(qkm, radice.filePath(QStringLiteral("unzip")));
@@ -114,13 +118,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "passo fallito\n");
             return 1;
         }
-        anchor = std::min(anchor, a);
-        nostro = std::min(nostro, n);
+        anchor.push_back(a);
+        nostri.push_back(n);
     }
     std::printf("computo: %d voci, %d gruppi, 52 categorie, %.1f MB; quadro importato: %d righe\n", voci,
                 kAlti + kMedi + kBassi, QFileInfo(qkm).size() / 1e6, righe);
+    std::printf("imports: %.0f, %.0f, %.0f ms; unzip + sqlite3: %.0f, %.0f, %.0f ms\n", nostri[0], nostri[1], nostri[2],
+                anchor[0], anchor[1], anchor[2]);
+    const QString sommeUguali = QStringLiteral("unzip + sqlite3 (the same sums)");
     bench::Obiettivi obiettivi;
-    obiettivi.rapporto(QStringLiteral("ImportaDaComputo into an open document, best of 3"), nostro,
-                       QStringLiteral("unzip + sqlite3 (the same sums)"), anchor, 2.0);
+    obiettivi.rapporto(QStringLiteral("ImportaDaComputo into an open document, the first import"), nostri.front(),
+                       sommeUguali + QStringLiteral(", median of 3"), bench::Mediana(anchor), 2.0);
+    obiettivi.rapporto(QStringLiteral("ImportaDaComputo into an open document, best of 3"),
+                       *std::min_element(nostri.begin(), nostri.end()), sommeUguali + QStringLiteral(", best of 3"),
+                       *std::min_element(anchor.begin(), anchor.end()), 2.0);
     return obiettivi.esito();
 }
