@@ -1,17 +1,19 @@
-// 50 MB downloaded to a file and uploaded with PUT over HTTPS through the
-// recording fake, by the cloud client (progress events on) and by the curl
+// 10 and 50 MB downloaded to a file and uploaded with PUT over HTTPS through
+// the recording fake, by the cloud client (progress events on) and by the curl
 // program, in the same run. Prints the best of three rounds, the ratios
-// against curl and the client's peak memory for two file sizes.
+// against curl (its transfer by its own clock, and its whole process) and the
+// client's peak memory. A transfer counts as complete when the file has the
+// size served, or the server received every byte of the file.
 
 #include "CloudSettings.h"
 #include "Obiettivi.h"
 #include "CloudStorage.h"
+#include "Curl.h"
 #include "RecordingHttpsServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -51,9 +53,13 @@ double bestSeconds(const std::function<bool()>& work, bool* ok)
     return best;
 }
 
-bool runCurl(const QStringList& arguments)
+// True when the server heard exactly one request since its journal was
+// cleared, an upload whose body had that many bytes.
+bool receivedWhole(fakes::RecordingHttpsServer& server, qint64 size)
 {
-    return QProcess::execute(QStringLiteral("curl"), arguments) == 0;
+    const auto journal = server.journal();
+    server.clearJournal();
+    return journal.size() == 1 && journal.front().method == "PUT" && qint64(journal.front().bodySize) == size;
 }
 
 } // namespace
@@ -98,32 +104,43 @@ int main(int argc, char** argv)
 
         events = 0;
         resetPeak();
-        const double download = bestSeconds([&] { return client.HttpsGet(base + path, ours, 0); }, &ok);
+        const double download = bestSeconds(
+            [&] { return client.HttpsGet(base + path, ours, 0) && QFile(ours).size() == size; }, &ok);
         const double downloadPeak = peakMegabytes();
         const qint64 downloadEvents = events / kRounds;
-        ok = ok && QFile(ours).size() == size;
-        const double curlDownload = bestSeconds(
-            [&] { return runCurl({QStringLiteral("-sSf"), QStringLiteral("--cacert"), ca, QStringLiteral("-o"), theirs, base + path}); }, &ok);
+        bench::Curl curlDownload;
+        for (int r = 0; r < kRounds; ++r)
+            ok = curlDownload.esegui({QStringLiteral("--cacert"), ca, QStringLiteral("-o"), theirs, base + path})
+                && QFile(theirs).size() == size && ok;
 
+        server.clearJournal();
         events = 0;
         resetPeak();
         const double upload = bestSeconds(
             [&] {
-                return !client.HttpsPut(base + QStringLiteral("/up"), dir.path(), QStringLiteral("ours.bin"), {}, {},
-                                        THTTPCommand::hcPut).isEmpty();
+                const bool answered = !client.HttpsPut(base + QStringLiteral("/up"), dir.path(), QStringLiteral("ours.bin"),
+                                                       {}, {}, THTTPCommand::hcPut)
+                                           .isEmpty();
+                return receivedWhole(server, size) && answered;
             },
             &ok);
         const double uploadPeak = peakMegabytes();
         const qint64 uploadEvents = events / kRounds;
-        const double curlUpload = bestSeconds(
-            [&] { return runCurl({QStringLiteral("-sSf"), QStringLiteral("--cacert"), ca, QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-T"), theirs, base + QStringLiteral("/up")}); }, &ok);
+        bench::Curl curlUpload;
+        for (int r = 0; r < kRounds; ++r)
+            ok = curlUpload.esegui({QStringLiteral("--cacert"), ca, QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                    QStringLiteral("-T"), theirs, base + QStringLiteral("/up")})
+                && receivedWhole(server, size) && ok;
 
-        std::printf("%3lld MB download: client %.3f s (%lld progress events, peak %.1f MB), curl %.3f s, ratio %.2f\n",
-                    static_cast<long long>(megabytes), download, static_cast<long long>(downloadEvents), downloadPeak,
-                    curlDownload, download / curlDownload);
-        std::printf("%3lld MB upload:   client %.3f s (%lld progress events, peak %.1f MB), curl %.3f s, ratio %.2f\n",
-                    static_cast<long long>(megabytes), upload, static_cast<long long>(uploadEvents), uploadPeak,
-                    curlUpload, upload / curlUpload);
+        const auto print = [&](const char* what, double ours, qint64 events, double peak, const bench::Curl& curl) {
+            std::printf("%3lld MB %-9s client %.3f s (%lld progress events, peak %.1f MB); curl's transfer %.3f s, "
+                        "ratio %.2f; curl's whole process %.3f s, ratio %.2f\n",
+                        static_cast<long long>(megabytes), what, ours, static_cast<long long>(events), peak,
+                        curl.trasferimento() / 1000, ours * 1000 / curl.trasferimento(), curl.processo() / 1000,
+                        ours * 1000 / curl.processo());
+        };
+        print("download:", download, downloadEvents, downloadPeak, curlDownload);
+        print("upload:", upload, uploadEvents, uploadPeak, curlUpload);
     }
     bench::Obiettivi checks;
     checks.verifica(QStringLiteral("every transfer complete"), ok);

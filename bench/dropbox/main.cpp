@@ -1,7 +1,8 @@
 // Dropbox against its imitation, in one run: a 50 MB document downloaded
 // ("files/download") and uploaded ("files/upload") by the library's client,
 // as the cloud dialog has it do, against curl making the same requests with
-// the same headers (goal: within 1.5x). Each side's best of three runs.
+// the same headers (goal: within 1.5x of curl's transfer by its own clock;
+// its whole process is printed beside it). Each side's best of three runs.
 
 #include "CloudCustomDropBox.h"
 #include "DropBoxFake.h"
@@ -50,14 +51,14 @@ int main(int argc, char** argv)
         giu = client.Download(kCartella + QStringLiteral("/Grande.qk5"), scaricato) && giu;
     }, kVolte);
     giu = giu && benchcloud::uguale(scaricato, bytes);
+    bench::Curl loroGiu;
     bool curlGiu = true;
-    const double loroGiu = benchcloud::secondi([&] {
-        curlGiu = benchcloud::curl(comuni + QStringList{
+    for (int i = 0; i < kVolte; ++i)
+        curlGiu = loroGiu.esegui(comuni + QStringList{
                       QStringLiteral("--data-binary"), QString(), QStringLiteral("-H"), QStringLiteral("Content-Type:"),
                       QStringLiteral("-H"), QStringLiteral("Dropbox-API-Arg: {\"path\":\"%1/Grande.qk5\"}").arg(kCartella),
                       QStringLiteral("-o"), loro, base + QStringLiteral("/2/files/download")})
             && curlGiu;
-    }, kVolte);
     curlGiu = curlGiu && benchcloud::uguale(loro, bytes);
 
     // Up: each run adds a document ("add" never replaces).
@@ -70,11 +71,11 @@ int main(int argc, char** argv)
         su = client.UploadFile(kCartella, nome, &dentro) && su;
         su = su && fake.content(kCartella + u'/' + QFileInfo(nome).fileName()) == bytes;
     }, kVolte);
+    bench::Curl loroSu;
     bool curlSu = true;
-    int loroCaricati = 0;
-    const double loroSu = benchcloud::secondi([&] {
-        const QString nome = QStringLiteral("Curl%1.qk5").arg(++loroCaricati);
-        curlSu = benchcloud::curl(comuni + QStringList{
+    for (int i = 1; i <= kVolte; ++i) {
+        const QString nome = QStringLiteral("Curl%1.qk5").arg(i);
+        curlSu = loroSu.esegui(comuni + QStringList{
                      QStringLiteral("-X"), QStringLiteral("POST"), QStringLiteral("-H"),
                      QStringLiteral("Dropbox-API-Arg: {\"path\":\"%1/%2\",\"mode\":\"add\",\"autorename\":true}")
                          .arg(kCartella, nome),
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
                      QStringLiteral("-T"), loro, QStringLiteral("-o"), QStringLiteral("/dev/null"),
                      base + QStringLiteral("/2/files/upload")})
             && curlSu && fake.content(kCartella + u'/' + nome) == bytes;
-    }, kVolte);
+    }
 
     // The same document through the library's entry points, as the program
     // calls them: opened from the dialog, then saved back over itself (the

@@ -2,7 +2,8 @@
 // - 50 folders and 501 documents listed ten per page (goal: under 2 s), with
 //   the same page requests made bare by the client as the anchor;
 // - a 50 MB document opened and saved through libNubelio's entry points
-//   (dlopen), against curl doing the same GET and PUT (goal: within 1.5x).
+//   (dlopen), against curl doing the same GET and PUT (goal: within 1.5x of
+//   curl's transfer by its own clock; its whole process is printed beside it).
 
 #include "CloudGDrive.h"
 #include "GoogleDriveFake.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 
 using benchcloud::confronta;
-using benchcloud::curl;
 using benchcloud::secondi;
 
 int main(int argc, char** argv)
@@ -55,17 +55,16 @@ int main(int argc, char** argv)
     const QString fileId = QString::fromStdString(id);
     const QString scarica = base + QStringLiteral("/drive/v2/files/") + fileId + QStringLiteral("?alt=media");
     const QString carica = base + QStringLiteral("/upload/drive/v2/files/") + fileId + QStringLiteral("?uploadType=media");
+    bench::Curl curlGet, curlPut;
     bool getOk = true;
-    const double curlGet = secondi(
-        [&] { getOk = curl(comuni + QStringList{QStringLiteral("-o"), theirs, scarica}) && getOk; }, volte);
+    for (int i = 0; i < volte; ++i)
+        getOk = curlGet.esegui(comuni + QStringList{QStringLiteral("-o"), theirs, scarica}) && getOk;
     getOk = getOk && benchcloud::uguale(theirs, bytes);
     bool putOk = true;
-    const double curlPut = secondi(
-        [&] {
-            putOk = curl(comuni + QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-T"), theirs, carica})
-                && putOk;
-        },
-        volte);
+    for (int i = 0; i < volte; ++i)
+        putOk = curlPut.esegui(comuni
+                               + QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-T"), theirs, carica})
+            && fake.file(id).content == bytes.toStdString() && putOk;
     std::printf("50 MB document, best of %d runs each\n", volte);
     confronta("50 MB open through OpenFromCloud", libreria.apertura, openOk, curlGet, getOk);
     confronta("50 MB save through SaveToCloud", libreria.salvataggio, saveOk, curlPut, putOk);

@@ -2,7 +2,8 @@
 // ("items/{id}/content") and a 4 MB one uploaded with the simple upload (its
 // documented limit) by the library's client, as the cloud dialog has it do,
 // against curl making the same requests with the same headers (goal: within
-// 1.5x). Each side's best of three runs.
+// 1.5x of curl's transfer by its own clock; its whole process, whose start-up
+// weighs much at 4 MB, is printed beside it). Each side's best of three runs.
 
 #include "CloudCustomSkyDrive.h"
 #include "Impostazioni.h"
@@ -68,13 +69,13 @@ int main(int argc, char** argv)
         giu = client.Download(documento, scaricato) && giu;
     }, kVolte);
     giu = giu && benchcloud::uguale(scaricato, grande);
+    bench::Curl loroGiu;
     bool curlGiu = true;
-    const double loroGiu = benchcloud::secondi([&] {
-        curlGiu = benchcloud::curl(comuni + QStringList{QStringLiteral("-o"), loro,
-                                                        base + QStringLiteral("/v1.0/drive/items/") + grandeId
-                                                            + QStringLiteral("/content")})
+    for (int i = 0; i < kVolte; ++i)
+        curlGiu = loroGiu.esegui(comuni + QStringList{QStringLiteral("-o"), loro,
+                                                      base + QStringLiteral("/v1.0/drive/items/") + grandeId
+                                                          + QStringLiteral("/content")})
             && curlGiu;
-    }, kVolte);
     curlGiu = curlGiu && benchcloud::uguale(loro, grande);
 
     // Up: 4 MB over the same item each time (the simple upload replaces it).
@@ -89,15 +90,15 @@ int main(int argc, char** argv)
     bool su = true;
     const double nostroSu = benchcloud::secondi([&] { su = client.Upload(cartella, nostro) && su; }, kVolte);
     su = su && fake.content(fake.idOf(cartellaId, QStringLiteral("Piccolo.qk5"))) == piccolo;
+    bench::Curl loroSu;
     bool curlSu = true;
-    const double loroSu = benchcloud::secondi([&] {
-        curlSu = benchcloud::curl(comuni + QStringList{QStringLiteral("-H"), QStringLiteral("Content-Type: text/plain"),
-                                                       QStringLiteral("-T"), loroPiccolo, QStringLiteral("-o"),
-                                                       QStringLiteral("/dev/null"),
-                                                       base + QStringLiteral("/v1.0/drive/items/") + cartellaId
-                                                           + QStringLiteral("/children/PiccoloCurl.qk5/content")})
+    for (int i = 0; i < kVolte; ++i)
+        curlSu = loroSu.esegui(comuni + QStringList{QStringLiteral("-H"), QStringLiteral("Content-Type: text/plain"),
+                                                    QStringLiteral("-T"), loroPiccolo, QStringLiteral("-o"),
+                                                    QStringLiteral("/dev/null"),
+                                                    base + QStringLiteral("/v1.0/drive/items/") + cartellaId
+                                                        + QStringLiteral("/children/PiccoloCurl.qk5/content")})
             && curlSu;
-    }, kVolte);
     curlSu = curlSu && fake.content(fake.idOf(cartellaId, QStringLiteral("PiccoloCurl.qk5"))) == piccolo;
 
     // The same transfers through the library's entry points, as the program

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -31,12 +30,6 @@ double secondi(const std::function<void()>& lavoro, int volte)
         migliore = std::min(migliore, timer.nsecsElapsed() / 1e9);
     }
     return migliore;
-}
-
-bool curl(const QStringList& argomenti)
-{
-    return QProcess::execute(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-f")} + argomenti)
-        == 0;
 }
 
 bool uguale(const QString& file, const QByteArray& bytes)
@@ -139,14 +132,17 @@ SceltaDocumento::SceltaDocumento(const QString& nome)
     m_timer.start(5);
 }
 
-void confronta(const char* cosa, double nostro, bool nostroOk, double loro, bool loroOk, double obiettivo)
+void confronta(const char* cosa, double nostro, bool nostroOk, const bench::Curl& loro, bool loroOk, double obiettivo)
 {
     QString nome = QString::fromUtf8(cosa);
     if (nome.endsWith(u':'))
         nome.chop(1); // the printed line puts its own after it
     obiettivi().verifica(nome + QStringLiteral(" (ours)"), nostroOk);
     obiettivi().verifica(nome + QStringLiteral(" (curl)"), loroOk);
-    obiettivi().rapporto(nome, nostro * 1000, QStringLiteral("curl"), loro * 1000, obiettivo);
+    obiettivi().rapporto(nome, nostro * 1000, QStringLiteral("curl's transfer by its own clock"), loro.trasferimento(),
+                         obiettivo);
+    std::printf("  curl as a whole process (start-up and exit included): %.0f ms, ratio %.2f\n", loro.processo(),
+                loro.processo() > 0 ? nostro * 1000 / loro.processo() : 0.0);
 }
 
 bench::Obiettivi& obiettivi()

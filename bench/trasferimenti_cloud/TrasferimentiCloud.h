@@ -4,6 +4,7 @@
 // imitation, the clock, curl making the same requests, and the printed
 // comparison of the two.
 
+#include "Curl.h"
 #include "Obiettivi.h"
 
 #include <QByteArray>
@@ -28,8 +29,6 @@ namespace benchcloud {
 // The best of `volte` runs of the work, in seconds.
 double secondi(const std::function<void()>& lavoro, int volte = 1);
 
-// curl -s -f with the arguments; true when it succeeded.
-bool curl(const QStringList& argomenti);
 // curl's arguments trusting the server's CA and carrying the token as the client does.
 QStringList argomentiCurl(const fakes::RecordingHttpsServer& server, const QString& token);
 
@@ -83,9 +82,11 @@ private:
     QPointer<QWidget> m_scelto; // a new dialog may take a freed one's address
 };
 
-// One line: what was moved, how long it took through the client and through
-// curl, and their ratio against the goal.
-void confronta(const char* cosa, double nostro, bool nostroOk, double loro, bool loroOk, double obiettivo = 1.5);
+// What was moved, how long it took through the client (in seconds) and
+// through curl, and their ratio: against the goal to curl's transfer by its
+// own clock, and beside it to curl's whole process.
+void confronta(const char* cosa, double nostro, bool nostroOk, const bench::Curl& loro, bool loroOk,
+               double obiettivo = 1.5);
 
 // The goals of the run, each checked as it is printed.
 bench::Obiettivi& obiettivi();
