@@ -1,5 +1,6 @@
 #include "Ftp.h"
 
+#include "BodyCap.h"
 #include "Runner.h"
 
 #include <QFile>
@@ -150,18 +151,27 @@ bool FtpClient::login(QString* startFolder, QString* error)
 bool FtpClient::listing(const QString& folder, bool namesOnly, QStringList* lines, QString* error)
 {
     m_lastFailure = FtpFailure::None;
-    QByteArray body;
+    struct Reply {
+        QByteArray body;
+        detail::BodyCap cap;
+    } reply{{}, detail::BodyCap(m_options.maxListingBytes)};
     m_session->prepare(folderUrl(folder), m_options);
     curl_easy_setopt(m_session->curl, CURLOPT_DIRLISTONLY, namesOnly ? 1L : 0L);
     curl_easy_setopt(m_session->curl, CURLOPT_WRITEFUNCTION,
                      +[](char* data, size_t size, size_t count, void* target) -> size_t {
-                         static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+                         auto* r = static_cast<Reply*>(target);
+                         if (!r->cap.admit(qint64(size * count)))
+                             return 0;
+                         r->body.append(data, qsizetype(size * count));
                          return size * count;
                      });
-    curl_easy_setopt(m_session->curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(m_session->curl, CURLOPT_WRITEDATA, &reply);
     const CURLcode code = m_session->perform();
+    if (code != CURLE_OK && reply.cap.passed())
+        return fail(FtpFailure::Transfer, kReplyTooLong, error);
     if (code != CURLE_OK)
         return failed(code, error);
+    const QByteArray& body = reply.body;
     lines->clear();
     for (const QByteArray& line : body.split('\n')) {
         const QString text = QString::fromUtf8(line).trimmed();

@@ -30,6 +30,8 @@ struct FtpOptions {
     // Bytes moved so far and the transfer's size (0 when unknown); returning
     // false stops the transfer.
     Progress progress;
+    // The longest listing read (-1: no cap); a longer one ends the call with kReplyTooLong.
+    qint64 maxListingBytes = kListingBytes;
 };
 
 enum class FtpFailure { None, InvalidRequest, Login, Transfer, Cancelled };

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-namespace net::detail {
+namespace net {
 
 bool Caller::ask(const std::function<bool()>& question)
 {
@@ -70,4 +70,4 @@ void runKeepingWindowsAlive(const std::function<void(Caller&)>& work, const std:
     worker.join();
 }
 
-} // namespace net::detail
+} // namespace net

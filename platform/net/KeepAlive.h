@@ -1,7 +1,8 @@
 #pragma once
-// Blocking calls that keep the windows alive: on the user-interface thread the
+// Blocking work that keeps the windows alive: on the user-interface thread the
 // work runs on a worker thread while a local event loop turns; elsewhere it
-// runs inline.
+// runs inline. The network calls run this way, and so may other long work of
+// a window (packing files), so that its "Annulla" can stop it.
 
 #include <condition_variable>
 #include <functional>
@@ -9,7 +10,7 @@
 
 class QObject;
 
-namespace net::detail {
+namespace net {
 
 // What the work may ask of the thread that started it.
 class Caller {
@@ -36,4 +37,4 @@ private:
 // must make it end promptly.
 void runKeepingWindowsAlive(const std::function<void(Caller&)>& work, const std::function<void()>& stop);
 
-} // namespace net::detail
+} // namespace net

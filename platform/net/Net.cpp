@@ -110,6 +110,8 @@ Response download(const QString& url, const QString& file, const Options& option
     detail::Transfer t(url, options);
     if (!t.valid())
         return Refused(t.error());
+    // The file takes the body; only the caller's cap bounds it.
+    t.setBodyCap(options.maxBytes.value_or(-1));
     const QByteArray target = QFile::encodeName(file);
     const QByteArray part = target + ".part";
     std::FILE* out = nullptr;

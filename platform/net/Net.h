@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace net {
@@ -23,6 +24,15 @@ namespace net {
 namespace detail {
 struct CancelState;
 }
+
+// The longest reply a call reads into memory, by what the reply carries. A
+// longer one ends the call with kReplyTooLong: a server that keeps sending
+// never fills the memory. A body written to a file has no cap unless the
+// caller sets one.
+inline constexpr qint64 kShortAnswerBytes = 64 * 1024;        // a word, a number or a few lines of text
+inline constexpr qint64 kListingBytes = 8 * 1024 * 1024;      // a folder's listing
+inline constexpr qint64 kDefaultReplyBytes = 16 * 1024 * 1024; // any other reply read into memory
+inline const QString kReplyTooLong = QStringLiteral("La risposta del server è più lunga del previsto");
 
 // Called with the bytes received so far and the total announced (0 when
 // unknown); returning false cancels the transfer.
@@ -62,13 +72,16 @@ struct Options {
     Progress progress;
     Limits limits;
     Cancel cancel;
-    qint64 maxBytes = -1;           // a longer body ends the call; -1: no cap
+    // A longer body ends the call; when not set, kDefaultReplyBytes for a
+    // body read into memory and no cap for a download into a file.
+    std::optional<qint64> maxBytes;
 };
 
 struct Response {
     bool ok = false;        // the exchange completed (any status)
     bool cancelled = false; // stopped by the switch, the progress callback or the program's end
     bool timedOut = false;  // no connection in time, or no byte for too long
+    bool tooLong = false;   // the body passed its cap (the error is kReplyTooLong)
     int status = 0;         // HTTP status of the last response
     QString error;          // why the exchange did not complete, in Italian
     QByteArray body;        // empty for HEAD and for a download that succeeded

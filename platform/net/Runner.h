@@ -12,9 +12,11 @@
 #include <mutex>
 #include <vector>
 
-namespace net::detail {
-
+namespace net {
 class Caller;
+}
+
+namespace net::detail {
 
 struct CancelState {
     std::atomic<bool> requested{false};

@@ -7,11 +7,15 @@ namespace net::detail {
 namespace {
 
 constexpr long kBufferSize = 256 * 1024;
+// What the header lines of one exchange may hold in all: far more than any service sends.
+constexpr qint64 kHeaderBytes = 1024 * 1024;
 
 } // namespace
 
 Transfer::Transfer(const QString& url, const Options& options)
     : m_options(options)
+    , m_bodyCap(options.maxBytes.value_or(kDefaultReplyBytes))
+    , m_headerCap(kHeaderBytes)
 {
     if (!allowedUrl(url, options, &m_error))
         return;
@@ -69,11 +73,8 @@ size_t Transfer::onWrite(char* data, size_t size, size_t count, void* self)
 {
     auto* t = static_cast<Transfer*>(self);
     const size_t bytes = size * count;
-    t->m_bodyBytes += qint64(bytes);
-    if (t->m_options.maxBytes >= 0 && t->m_bodyBytes > t->m_options.maxBytes) {
-        t->m_tooLong = true;
+    if (!t->m_bodyCap.admit(qint64(bytes)))
         return 0;
-    }
     if (t->m_sink)
         return t->m_sink(data, bytes) ? bytes : 0;
     t->m_response.body.append(data, qsizetype(bytes));
@@ -84,11 +85,13 @@ size_t Transfer::onHeader(char* data, size_t size, size_t count, void* self)
 {
     auto* t = static_cast<Transfer*>(self);
     const size_t bytes = size * count;
+    if (!t->m_headerCap.admit(qint64(bytes)))
+        return 0;
     const QByteArray line = QByteArray(data, qsizetype(bytes)).trimmed();
     // Each response of a redirect chain starts again with its status line and its body.
     if (line.startsWith("HTTP/")) {
         t->m_response.headers.clear();
-        t->m_bodyBytes = 0;
+        t->m_bodyCap.restart();
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
         t->m_response.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
@@ -123,8 +126,8 @@ Response Transfer::run()
     }
     r.cancelled = m_runner.stopped() == Runner::Stop::Cancelled;
     r.timedOut = m_runner.stopped() == Runner::Stop::Stalled || code == CURLE_OPERATION_TIMEDOUT;
-    r.error = m_tooLong ? QStringLiteral("La risposta del server è più lunga del previsto")
-                        : m_runner.describe(code, m_errorBuffer);
+    r.tooLong = m_bodyCap.passed() || m_headerCap.passed();
+    r.error = r.tooLong ? kReplyTooLong : m_runner.describe(code, m_errorBuffer);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One libcurl HTTPS exchange, used by the calls of Net.h.
 
+#include "BodyCap.h"
 #include "Net.h"
 #include "Runner.h"
 
@@ -28,6 +29,8 @@ public:
     // false to stop the transfer with a write error.
     void setBodySink(std::function<bool(const char* data, size_t size)> sink) { m_sink = std::move(sink); }
     void setHeaderList(curl_slist* list) { m_extraHeaders = list; }
+    // The longest body taken (-1: none); by default the options' cap, or kDefaultReplyBytes.
+    void setBodyCap(qint64 cap) { m_bodyCap.setCap(cap); }
 
     // Runs the transfer and fills the response (status, headers, length, final address).
     Response run();
@@ -46,8 +49,8 @@ private:
     Response m_response;
     std::function<bool(const char*, size_t)> m_sink;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
-    qint64 m_bodyBytes = 0;
-    bool m_tooLong = false;
+    BodyCap m_bodyCap;
+    BodyCap m_headerCap;
     Runner m_runner;
 };
 

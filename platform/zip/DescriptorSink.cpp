@@ -1,5 +1,6 @@
 #include "DescriptorSink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/types.h>
 #include <unistd.h>
@@ -11,7 +12,29 @@ namespace {
 struct Sink {
     int fd = -1;
     zip_error_t error;
+    PackLimits limits;
+    PackStop* stopped = nullptr;
+    zip_uint64_t position = 0; // where the next write goes
+    zip_uint64_t size = 0;     // the archive's size so far
 };
+
+// The archive after a write of len bytes at the current position: false,
+// with the reason, when the limits refuse it.
+bool admit(Sink* sink, zip_uint64_t len)
+{
+    const zip_uint64_t size = std::max(sink->size, sink->position + len);
+    PackStop stop = PackStop::None;
+    if (sink->limits.maxArchiveBytes >= 0 && size > zip_uint64_t(sink->limits.maxArchiveBytes))
+        stop = PackStop::TooLarge;
+    else if (size != sink->size && sink->limits.progress && !sink->limits.progress(qint64(size)))
+        stop = PackStop::Cancelled;
+    if (stop == PackStop::None)
+        return true;
+    if (sink->stopped)
+        *sink->stopped = stop;
+    zip_error_set(&sink->error, stop == PackStop::TooLarge ? ZIP_ER_WRITE : ZIP_ER_CANCELLED, 0);
+    return false;
+}
 
 zip_int64_t systemFailure(Sink* sink)
 {
@@ -21,6 +44,8 @@ zip_int64_t systemFailure(Sink* sink)
 
 zip_int64_t writeAll(Sink* sink, const void* data, zip_uint64_t len)
 {
+    if (!admit(sink, len))
+        return -1;
     const char* bytes = static_cast<const char*>(data);
     zip_uint64_t done = 0;
     while (done < len) {
@@ -31,6 +56,8 @@ zip_int64_t writeAll(Sink* sink, const void* data, zip_uint64_t len)
             return systemFailure(sink);
         done += zip_uint64_t(n);
     }
+    sink->position += len;
+    sink->size = std::max(sink->size, sink->position);
     return zip_int64_t(len);
 }
 
@@ -66,6 +93,7 @@ zip_int64_t callback(void* userdata, void* data, zip_uint64_t len, zip_source_cm
     case ZIP_SOURCE_BEGIN_WRITE:
         if (::ftruncate(sink->fd, 0) != 0 || ::lseek(sink->fd, 0, SEEK_SET) != 0)
             return systemFailure(sink);
+        sink->position = sink->size = 0;
         return 0;
     case ZIP_SOURCE_WRITE:
         return writeAll(sink, data, len);
@@ -73,7 +101,11 @@ zip_int64_t callback(void* userdata, void* data, zip_uint64_t len, zip_source_cm
         const zip_source_args_seek_t* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, len, &sink->error);
         if (!args)
             return -1;
-        return ::lseek(sink->fd, off_t(args->offset), args->whence) < 0 ? systemFailure(sink) : 0;
+        const off_t at = ::lseek(sink->fd, off_t(args->offset), args->whence);
+        if (at < 0)
+            return systemFailure(sink);
+        sink->position = zip_uint64_t(at);
+        return 0;
     }
     case ZIP_SOURCE_TELL_WRITE: {
         const off_t at = ::lseek(sink->fd, 0, SEEK_CUR);
@@ -97,10 +129,12 @@ zip_int64_t callback(void* userdata, void* data, zip_uint64_t len, zip_source_cm
 
 } // namespace
 
-zip_source_t* descriptorSink(int fd, zip_error_t* error)
+zip_source_t* descriptorSink(int fd, zip_error_t* error, const PackLimits& limits, PackStop* stopped)
 {
     Sink* sink = new Sink;
     sink->fd = fd;
+    sink->limits = limits;
+    sink->stopped = stopped;
     zip_error_init(&sink->error);
     zip_source_t* source = zip_source_function_create(callback, sink, error);
     if (!source) {

@@ -2,8 +2,11 @@
 // ZIP archives of one flat folder: pack its top-level files, unpack an archive
 // into a folder. Entries always carry a bare file name.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace zipio {
 
@@ -24,6 +27,31 @@ bool packFolder(const QString& folder, const QString& archive, QString* error = 
 // `fd` (which must be open for reading and writing), from its start, without
 // any other file: the caller owns the only copy being written.
 bool packFiles(const QString& folder, const QStringList& names, int fd, QString* error = nullptr);
+
+// A file to pack and the bare name it gets in the archive.
+struct PackEntry {
+    QString path;
+    QString name;
+};
+
+// What bounds the packing of an archive.
+struct PackLimits {
+    // The largest archive written (-1: no limit): the packing stops as soon
+    // as the archive passes it, however much is left to pack.
+    qint64 maxArchiveBytes = -1;
+    // Hears the archive's size as it grows (from the thread that packs);
+    // returning false stops the packing.
+    std::function<bool(qint64 written)> progress;
+};
+
+enum class PackStop { None, TooLarge, Cancelled };
+
+// Writes a new archive at `archive` (replacing any file there) holding each
+// entry's file under its name, deflated at kDeflateLevel, with its permission
+// bits. A packing that fails or is stopped leaves no file there; `stopped`
+// says whether the limits stopped it.
+bool packArchive(const QString& archive, const QList<PackEntry>& entries, QString* error = nullptr,
+                 const PackLimits& limits = {}, PackStop* stopped = nullptr);
 
 struct UnpackLimits {
     qint64 maxTotalBytes = qint64(2) << 30; // sum of the extracted sizes

@@ -56,27 +56,25 @@ QStringList packableFiles(const QString& folder)
     return names;
 }
 
-bool packFolder(const QString& folder, const QString& archive, QString* error)
+namespace {
+
+QList<PackEntry> entriesOf(const QString& folder, const QStringList& names)
 {
-    const int fd = ::open(QFile::encodeName(archive).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("Impossibile creare l'archivio \"%1\": %2.")
-                         .arg(archive, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    const bool ok = packFiles(folder, packableFiles(folder), fd, error);
-    return ::close(fd) == 0 && ok;
+    const QDir dir(folder);
+    QList<PackEntry> entries;
+    for (const QString& name : names)
+        entries.append({dir.filePath(name), name});
+    return entries;
 }
 
-bool packFiles(const QString& folder, const QStringList& names, int fd, QString* error)
+bool packEntries(const QList<PackEntry>& entries, int fd, QString* error, const PackLimits& limits, PackStop* stopped)
 {
-    if (names.isEmpty())
+    if (entries.isEmpty())
         return writeEmptyArchive(fd, error);
 
     zip_error_t ze;
     zip_error_init(&ze);
-    zip_source_t* sink = descriptorSink(fd, &ze);
+    zip_source_t* sink = descriptorSink(fd, &ze, limits, stopped);
     zip_t* za = sink ? zip_open_from_source(sink, ZIP_CREATE | ZIP_TRUNCATE, &ze) : nullptr;
     if (!za) {
         if (sink)
@@ -88,18 +86,17 @@ bool packFiles(const QString& folder, const QStringList& names, int fd, QString*
     }
     zip_error_fini(&ze);
 
-    const QDir dir(folder);
-    for (const QString& name : names) {
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
+    for (const PackEntry& entry : entries) {
+        const QByteArray path = QFile::encodeName(entry.path);
         struct stat st {};
         zip_source_t* src = ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
                                 ? zip_source_file(za, path.constData(), 0, -1)
                                 : nullptr;
-        const zip_int64_t idx = src ? zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS) : -1;
+        const zip_int64_t idx = src ? zip_file_add(za, entry.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
             if (error)
                 *error = QStringLiteral("Impossibile aggiungere il file \"%1\" all'archivio: %2.")
-                             .arg(name, src ? zipMessage(za) : QStringLiteral("file non leggibile"));
+                             .arg(entry.name, src ? zipMessage(za) : QStringLiteral("file non leggibile"));
             if (src)
                 zip_source_free(src);
             zip_discard(za);
@@ -119,6 +116,42 @@ bool packFiles(const QString& folder, const QStringList& names, int fd, QString*
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool packFolder(const QString& folder, const QString& archive, QString* error)
+{
+    return packArchive(archive, entriesOf(folder, packableFiles(folder)), error);
+}
+
+bool packArchive(const QString& archive, const QList<PackEntry>& entries, QString* error, const PackLimits& limits,
+                 PackStop* stopped)
+{
+    if (stopped)
+        *stopped = PackStop::None;
+    const QByteArray path = QFile::encodeName(archive);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("Impossibile creare l'archivio \"%1\": %2.")
+                         .arg(archive, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const bool packed = packEntries(entries, fd, error, limits, stopped);
+    const bool closed = ::close(fd) == 0;
+    if (packed && closed)
+        return true;
+    if (packed && error)
+        *error = QStringLiteral("Impossibile scrivere l'archivio: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    // Nothing half-written stays.
+    ::unlink(path.constData());
+    return false;
+}
+
+bool packFiles(const QString& folder, const QStringList& names, int fd, QString* error)
+{
+    return packEntries(entriesOf(folder, names), fd, error, {}, nullptr);
 }
 
 } // namespace zipio

@@ -87,6 +87,8 @@ bool FtpsTestServer::start(std::string* error)
         args.insert(args.end(), {"--pause-after", std::to_string(m_pauseAfter)});
     if (m_dropAfter >= 0)
         args.insert(args.end(), {"--drop-after", std::to_string(m_dropAfter)});
+    if (m_endlessListing)
+        args.push_back("--endless-listing");
     args.insert(args.end(), {"--journal", m_folder + "/journal.txt"});
 
     int out[2];
@@ -96,6 +98,9 @@ bool FtpsTestServer::start(std::string* error)
     if (pid < 0)
         return Fail(error, "processo non avviato");
     if (pid == 0) {
+        // The test's current folder may be a temporary one that goes before the server does.
+        if (chdir("/") != 0)
+            _exit(127);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);

@@ -12,6 +12,8 @@
 // connections, and answers nothing) until resume(); setPauseAfter() makes it
 // freeze itself once a data channel moved that many bytes; setDropAfter()
 // makes it close such a channel with a 426. commands() lists what it received.
+// A server that keeps sending: setEndlessListing() makes every listing go on
+// without end.
 
 #include "TestCertificateAuthority.h"
 
@@ -42,6 +44,7 @@ public:
     // Before start(): the data channels' faults, in bytes moved.
     void setPauseAfter(long long bytes) { m_pauseAfter = bytes; }
     void setDropAfter(long long bytes) { m_dropAfter = bytes; }
+    void setEndlessListing(bool endless) { m_endlessListing = endless; }
     // The whole server stops answering, and goes on again.
     void pause();
     void resume();
@@ -68,6 +71,7 @@ private:
     int m_port = 0;
     long long m_pauseAfter = -1;
     long long m_dropAfter = -1;
+    bool m_endlessListing = false;
 };
 
 } // namespace fakes

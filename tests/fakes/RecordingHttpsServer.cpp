@@ -84,6 +84,15 @@ ScriptedAnswer ScriptedAnswer::generated(std::size_t size)
     return answer;
 }
 
+ScriptedAnswer ScriptedAnswer::endlessBody(int status)
+{
+    ScriptedAnswer answer;
+    answer.status = status;
+    answer.headers = {{"Content-Type", "text/plain"}};
+    answer.endless = true;
+    return answer;
+}
+
 struct RecordingHttpsServer::Impl {
     explicit Impl(TestCertificateAuthority& authority)
         : server(authority.serverCertificate(), authority.serverKey())
@@ -152,7 +161,17 @@ struct RecordingHttpsServer::Impl {
             else
                 res.headers.emplace(name, value);
         }
-        if (answer.generatedSize > 0) {
+        if (answer.endless) {
+            res.set_chunked_content_provider(contentType, [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= ScriptedAnswer::kEndlessSafetyBytes)
+                    return false;
+                std::string chunk(64 * 1024, '\0');
+                for (std::size_t i = 0; i < chunk.size(); ++i)
+                    chunk[i] = ScriptedAnswer::generatedByte(offset + i);
+                // Ends only when the client no longer reads.
+                return sink.write(chunk.data(), chunk.size());
+            });
+        } else if (answer.generatedSize > 0) {
             res.set_content_provider(answer.generatedSize, contentType,
                                      [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                          std::string chunk(std::min<std::size_t>(length, 64 * 1024), '\0');

@@ -11,6 +11,9 @@ Faults a slow or broken line shows, for the tests of the clients:
                     itself (SIGSTOP) until it is continued (SIGCONT)
   --drop-after N    a data channel that moved N bytes is closed with a 426
   --journal FILE    every command received is appended to FILE (PASS hidden)
+  --endless-listing LIST and NLST send lines without end, until the client
+                    goes away (or, so that a client without a cap fails its
+                    test rather than hang it, after 256 MiB)
 """
 import argparse
 import logging
@@ -74,6 +77,44 @@ class FaultyTlsDtpHandler(PatientTlsDtpHandler):
         return chunk
 
 
+class EndlessListing:
+    """A producer of listing lines that never runs dry."""
+
+    SAFETY_BYTES = 256 << 20
+
+    def __init__(self, detailed):
+        self._detailed = detailed
+        self._count = 0
+        self._sent = 0
+
+    def more(self):
+        if self._sent >= self.SAFETY_BYTES:
+            return b""
+        lines = []
+        for _ in range(1000):
+            self._count += 1
+            name = "DOC%09d.QK5" % self._count
+            lines.append("-rw-r--r--   1 utente   utente   1024 Jan 01 00:00 " + name if self._detailed else name)
+        chunk = ("\r\n".join(lines) + "\r\n").encode("ascii")
+        self._sent += len(chunk)
+        return chunk
+
+
+def endless_listing(handler):
+    """The handler class, answering every listing without end."""
+
+    class Endless(handler):
+        def ftp_LIST(self, path):
+            self.push_dtp_data(EndlessListing(True), isproducer=True, cmd="LIST")
+            return path
+
+        def ftp_NLST(self, path):
+            self.push_dtp_data(EndlessListing(False), isproducer=True, cmd="NLST")
+            return path
+
+    return Endless
+
+
 def journaling(handler, path):
     """The handler class, writing each command it receives to path."""
 
@@ -96,6 +137,7 @@ def main():
     parser.add_argument("--pause-after", type=int)
     parser.add_argument("--drop-after", type=int)
     parser.add_argument("--journal")
+    parser.add_argument("--endless-listing", action="store_true")
     args = parser.parse_args()
     config_logging(level=logging.WARNING)
 
@@ -117,6 +159,8 @@ def main():
             FaultyTlsDtpHandler.pause_after = args.pause_after
             FaultyTlsDtpHandler.drop_after = args.drop_after
             handler.dtp_handler = FaultyTlsDtpHandler
+    if args.endless_listing:
+        handler = endless_listing(handler)
     if args.journal:
         handler = journaling(handler, args.journal)
     handler.authorizer = authorizer

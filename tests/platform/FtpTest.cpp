@@ -166,6 +166,30 @@ TEST_F(FtpTest, UploadReplacesThroughPartFileAndRefusalKeepsTheOldCopy)
     EXPECT_EQ(read(root.filePath(QStringLiteral("sub/report.qk5"))), QByteArray("minuscolo"));
 }
 
+TEST_F(FtpTest, AListingThatNeverEndsStopsAtItsCap)
+{
+    fakes::FtpsTestServer endless(root.path().toStdString());
+    endless.addUser("utente", "segreta", "elr");
+    endless.setEndlessListing(true);
+    std::string startError;
+    ASSERT_TRUE(endless.start(&startError)) << startError;
+    net::FtpOptions o = options();
+    o.host = QString::fromStdString(endless.hostAndPort());
+    for (const qint64 cap : {qint64(256 * 1024), net::kListingBytes}) {
+        o.maxListingBytes = cap;
+        net::FtpClient client(o);
+        QString folder, error;
+        ASSERT_TRUE(client.login(&folder, &error)) << error.toStdString();
+        QStringList lines{QStringLiteral("prima")};
+        EXPECT_FALSE(client.listNames(QStringLiteral("/sub"), &lines, &error));
+        EXPECT_EQ(error, net::kReplyTooLong);
+        EXPECT_EQ(client.lastFailure(), net::FtpFailure::Transfer);
+        EXPECT_FALSE(client.listDetails(QStringLiteral("/sub"), &lines, &error));
+        EXPECT_EQ(error, net::kReplyTooLong);
+        EXPECT_EQ(lines, QStringList{QStringLiteral("prima")});
+    }
+}
+
 TEST_F(FtpTest, PlainServerUnknownAuthorityAndBadHostAreRefused)
 {
     fakes::FtpsTestServer plain(root.path().toStdString(), fakes::TestCertificateAuthority::shared(),

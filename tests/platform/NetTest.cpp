@@ -15,6 +15,8 @@
 
 #include <curl/curl.h>
 
+#include <optional>
+
 namespace {
 
 using fakes::ScriptedAnswer;
@@ -357,6 +359,42 @@ TEST_F(NetTest, ABodyLongerThanTheCapEndsTheDownloadWithoutAFile)
     EXPECT_FALSE(QFile::exists(file("firma.part")));
     server.route("GET", "/firma", ScriptedAnswer::text(200, std::string(64, 's'), "application/octet-stream"));
     EXPECT_TRUE(net::download(url("/firma"), file("firma"), o).success());
+}
+
+TEST_F(NetTest, AReplyThatNeverEndsStopsAtTheCapOfWhatTheCallReads)
+{
+    server.setFallback([](const fakes::RecordedRequest&) { return ScriptedAnswer::endlessBody(); });
+    const struct {
+        const char* nome;
+        std::optional<qint64> cap;
+        std::function<net::Response(const net::Options&)> chiamata;
+    } casi[] = {
+        {"GET, cap of the reply's kind", net::kShortAnswerBytes,
+         [this](const net::Options& o) { return net::get(url("/senza-fine"), o); }},
+        {"GET, cap of any reply", std::nullopt, [this](const net::Options& o) { return net::get(url("/senza-fine"), o); }},
+        {"POST form", net::kShortAnswerBytes,
+         [this](const net::Options& o) { return net::postForm(url("/senza-fine"), {{"a", "1"}}, o); }},
+        {"POST multipart", net::kShortAnswerBytes,
+         [this](const net::Options& o) {
+             return net::postMultipart(url("/senza-fine"), {{"campo", "valore", {}, {}, {}}}, o);
+         }},
+        {"download with a cap", 4096,
+         [this](const net::Options& o) { return net::download(url("/senza-fine"), file("senza-fine"), o); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        net::Options o = options();
+        o.maxBytes = c.cap;
+        const net::Response r = c.chiamata(o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.tooLong);
+        EXPECT_FALSE(r.cancelled);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.error, net::kReplyTooLong);
+        EXPECT_LE(r.body.size(), c.cap.value_or(net::kDefaultReplyBytes));
+    }
+    EXPECT_FALSE(QFile::exists(file("senza-fine")));
+    EXPECT_FALSE(QFile::exists(file("senza-fine.part")));
 }
 
 TEST(CurlErrorsTest, TheLibrarysCommonTextsReachTheUserInItalian)

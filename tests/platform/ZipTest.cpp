@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -109,6 +110,63 @@ TEST(Zip, PackKeepsOnlyTopLevelPlainFilesAndUnpackRestoresThem)
     EXPECT_EQ(readAll(out.filePath(QStringLiteral("DATI.DAT"))), big);
     EXPECT_EQ(readAll(out.filePath(QStringLiteral("Città nota.txt"))), QByteArray("à è ì"));
     EXPECT_EQ(QFileInfo(out.filePath(QStringLiteral("VUOTO.DAT"))).size(), 0);
+}
+
+TEST(Zip, PackingStopsAsSoonAsTheArchivePassesItsLimitOrIsStopped)
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    // Files from anywhere, under the names given; 1 MB that does not compress.
+    QByteArray noise(1024 * 1024, '\0');
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32*>(noise.data()), int(noise.size() / 4));
+    ASSERT_TRUE(root.mkdir(QStringLiteral("a")) && writeAll(root.filePath(QStringLiteral("a/rumore.bin")), noise));
+    ASSERT_TRUE(writeAll(root.filePath(QStringLiteral("nota.txt")), "nota"));
+    const QList<zipio::PackEntry> entries{{root.filePath(QStringLiteral("a/rumore.bin")), QStringLiteral("RUMORE.BIN")},
+                                          {root.filePath(QStringLiteral("nota.txt")), QStringLiteral("NOTA.TXT")}};
+    const QString archive = root.filePath(QStringLiteral("pacco.zip"));
+    QString error;
+    qint64 last = 0;
+    zipio::PackLimits heard;
+    heard.progress = [&](qint64 written) { return last = written, true; };
+    zipio::PackStop stopped = zipio::PackStop::TooLarge;
+    ASSERT_TRUE(zipio::packArchive(archive, entries, &error, heard, &stopped)) << error.toStdString();
+    EXPECT_EQ(stopped, zipio::PackStop::None);
+    const qint64 whole = QFileInfo(archive).size();
+    EXPECT_EQ(last, whole);
+    ASSERT_TRUE(root.mkdir(QStringLiteral("out")));
+    ASSERT_TRUE(zipio::unpackArchive(archive, root.filePath(QStringLiteral("out"))));
+    EXPECT_EQ(entriesOf(QDir(root.filePath(QStringLiteral("out")))), (QStringList{"NOTA.TXT", "RUMORE.BIN"}));
+
+    const struct {
+        const char* name;
+        qint64 limit;
+        int stopAfter; // progress calls before it says stop; -1: never
+        bool packed;
+        zipio::PackStop stop;
+    } cases[] = {
+        {"exactly the limit", whole, -1, true, zipio::PackStop::None},
+        {"one byte over", whole - 1, -1, false, zipio::PackStop::TooLarge},
+        {"far over, stopped early", 64 * 1024, -1, false, zipio::PackStop::TooLarge},
+        {"stopped by its progress", -1, 1, false, zipio::PackStop::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeAll(archive, "older file"));
+        zipio::PackLimits limits;
+        limits.maxArchiveBytes = c.limit;
+        qint64 largest = 0;
+        int calls = 0;
+        limits.progress = [&](qint64 written) {
+            largest = qMax(largest, written);
+            return c.stopAfter < 0 || ++calls <= c.stopAfter;
+        };
+        EXPECT_EQ(zipio::packArchive(archive, entries, &error, limits, &stopped), c.packed);
+        EXPECT_EQ(stopped, c.stop);
+        EXPECT_EQ(QFileInfo::exists(archive), c.packed);
+        if (c.limit >= 0) {
+            EXPECT_LE(largest, c.limit);
+        }
+    }
 }
 
 TEST(Zip, ReadOnlyFilesStayReadOnlyAcrossPackAndUnpack)
