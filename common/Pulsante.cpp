@@ -1,7 +1,23 @@
 #include "Pulsante.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+namespace {
+
+class SenzaDoppioClic : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        return evento->type() == QEvent::MouseButtonDblClick || QObject::eventFilter(oggetto, evento);
+    }
+};
+
+} // namespace
 
 QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* parent)
 {
@@ -9,6 +25,11 @@ QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* parent
     b->setObjectName(nome);
     b->setAutoDefault(false);
     return b;
+}
+
+void UnPassoPerClic(QPushButton* pulsante)
+{
+    pulsante->installEventFilter(new SenzaDoppioClic(pulsante));
 }
 
 QHBoxLayout* RigaOkAnnulla(QWidget* finestra, QPushButton*& ok, QPushButton*& annulla)

@@ -192,13 +192,18 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
     FineApertura fine(principale);
     CursoreAttesa attesa;
     QString cartella, errore;
-    if (!ApriDocumentoScelto(file, cartella))
+    // The copy downloaded from the FTP space or a cloud drive goes once unpacked, or once it could not be.
+    const bool copiaScaricata = mittente == Mittente::ApriWeb || mittente == Mittente::ApriCloud;
+    if (!ApriDocumentoScelto(file, cartella)) {
+        if (copiaScaricata)
+            QFile::remove(file);
         return false;
+    }
     if (ENuovo(mittente) && !RiempiNuovoDocumento(principale, mittente, cartella)) {
         EliminaCartella(cartella);
         cartella.clear();
     }
-    if (mittente == Mittente::ApriWeb || mittente == Mittente::ApriCloud)
+    if (copiaScaricata)
         QFile::remove(file);
 
     if (cartella.isEmpty()) {

@@ -77,6 +77,7 @@ TApriDocumentoDaWebForm::TApriDocumentoDaWebForm(QWidget* parent)
     ButtonConnetti = new QPushButton(QStringLiteral("Connetti"), this);
     ButtonConnetti->setObjectName(QStringLiteral("ButtonConnetti"));
     ButtonConnetti->setDefault(true);
+    UnPassoPerClic(ButtonConnetti);
     ButtonAnnulla = Pulsante(QStringLiteral("Annulla"), QStringLiteral("ButtonAnnulla"), this);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();

@@ -10,6 +10,7 @@
 #include "Settaggi.h"
 #include "TicketAssistenza.h"
 #include "TitoloPanelVramt.h"
+#include "net/KeepAlive.h"
 #include "ui/Dialogs.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,6 +40,8 @@
 namespace {
 
 const QString kConnessioneNonDisponibile = QStringLiteral("Connessione non disponibile");
+// How often the window hears of the packing of the attachments.
+constexpr qint64 kIntervalloAvanzamentoMs = 50;
 
 // The icon of the file's type, looked up by its extension alone.
 QIcon IconaTipo(const QString& percorso)
@@ -86,6 +90,7 @@ TAssistenzaForm::TAssistenzaForm(QWidget* parent)
     ButtonAvanti = Pulsante(QStringLiteral("&Connetti"), QStringLiteral("ButtonAvanti"), this);
     ButtonInvia = Pulsante(QStringLiteral("&Invia"), QStringLiteral("ButtonInvia"), this);
     ButtonAnnulla = Pulsante(QStringLiteral("&Annulla"), QStringLiteral("ButtonAnnulla"), this);
+    UnPassoPerClic(ButtonAvanti);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(ButtonIndietro);
@@ -309,7 +314,8 @@ void TAssistenzaForm::Cerca()
         break;
     default:
         ButtonAvanti->setEnabled(true);
-        LabelConnessione->setText(kConnessioneNonDisponibile);
+        LabelConnessione->setText(cliente.esito == ServizioAssistenza::Esito::RispostaNonValida ? cliente.errore
+                                                                                               : kConnessioneNonDisponibile);
         break;
     }
 }
@@ -339,6 +345,9 @@ void TAssistenzaForm::Login()
     case ServizioAssistenza::Esito::NonDisponibile:
     case ServizioAssistenza::Esito::Annullato:
         MessaggioInformazione(kConnessioneNonDisponibile);
+        return;
+    case ServizioAssistenza::Esito::RispostaNonValida:
+        MessaggioInformazione(cliente.errore);
         return;
     case ServizioAssistenza::Esito::AltraRisposta:
         return;
@@ -475,43 +484,73 @@ void TAssistenzaForm::TogliAllegatiMancanti()
                                     + QStringLiteral("\r\n\r\nNon verranno allegati al ticket."));
 }
 
+EsitoArchivioTicket TAssistenzaForm::ImpacchettaAllegati(const QStringList& allegati, const QString& archivio,
+                                                         QString* errore)
+{
+    CursoreAttesa attesa;
+    PanelCreazione->show();
+    ProgressBar->setRange(0, 0);
+    const net::Cancel interruttore = m_chiamata.Interruttore();
+    return m_chiamata.Esegui([&] {
+        EsitoArchivioTicket esito = EsitoArchivioTicket::NonCreato;
+        // Packed beside the window, which stays alive: "&Annulla" stops it, as does the program's end.
+        net::runKeepingWindowsAlive(
+            [&](net::Caller& finestra) {
+                QElapsedTimer sentito;
+                const auto avanzamento = [&](qint64 scritti) {
+                    if (sentito.isValid() && sentito.elapsed() < kIntervalloAvanzamentoMs)
+                        return !interruttore.requested();
+                    sentito.start();
+                    return finestra.ask([&] { return emit Impacchettamento(scritti), true; }) && !interruttore.requested();
+                };
+                esito = CreaArchivioTicket(allegati, archivio, avanzamento, errore);
+            },
+            [&] { interruttore.request(); });
+        return esito;
+    });
+}
+
 void TAssistenzaForm::Invia()
 {
     if (m_chiamata.InCorso())
         return;
+    // Files gone since they were chosen are named and dropped; when none is
+    // left the page stays, for the user to add others or to send without.
+    const bool conAllegati = GrigliaAllegati->rowCount() > 0;
     TogliAllegatiMancanti();
     const QStringList allegati = Allegati();
+    if (conAllegati && allegati.isEmpty())
+        return;
     if (!allegati.isEmpty() && !(Consenso && Consenso(false)))
         return;
     AbilitaPulsanti(false);
     QString archivio;
-    {
-        CursoreAttesa attesa;
-        if (!allegati.isEmpty()) {
-            archivio = NomeArchivioTicket(Settaggi::TempPath, QDateTime::currentDateTime());
-            QString errore;
-            QStringList inclusi;
-            if (!CreaArchivioTicket(Settaggi::TempPath, allegati, archivio, &inclusi, &errore)) {
-                QFile::remove(archivio);
-                AbilitaPulsanti(true);
-                MessaggioErrore(QStringLiteral("Impossibile creare l'archivio degli allegati\r\n") + errore);
-                return;
-            }
+    if (!allegati.isEmpty()) {
+        archivio = NomeArchivioTicket(Settaggi::TempPath, QDateTime::currentDateTime());
+        QString errore;
+        switch (ImpacchettaAllegati(allegati, archivio, &errore)) {
+        case EsitoArchivioTicket::Creato:
+            break;
+        case EsitoArchivioTicket::Vuoto:
             // Files all held by other programs leave nothing to attach: no empty archive goes.
-            if (inclusi.isEmpty()) {
-                QFile::remove(archivio);
-                archivio.clear();
-            }
-            if (!Settaggi::BinPath.isEmpty())
-                QDir::setCurrent(Settaggi::BinPath);
+            archivio.clear();
+            break;
+        case EsitoArchivioTicket::TroppoGrande:
+            PanelCreazione->hide();
+            MessaggioInformazione(MessaggioDimensioneTicket());
+            AbilitaPulsanti(true);
+            return;
+        case EsitoArchivioTicket::Annullato:
+            InvioAnnullato();
+            return;
+        case EsitoArchivioTicket::NonCreato:
+            PanelCreazione->hide();
+            AbilitaPulsanti(true);
+            MessaggioErrore(QStringLiteral("Impossibile creare l'archivio degli allegati\r\n") + errore);
+            return;
         }
-    }
-    const qint64 dimensione = archivio.isEmpty() ? 0 : QFileInfo(archivio).size();
-    if (dimensione > kDimensioneMassimaTicket) {
-        MessaggioInformazione(MessaggioDimensioneTicket(dimensione));
-        QFile::remove(archivio);
-        AbilitaPulsanti(true);
-        return;
+        if (!Settaggi::BinPath.isEmpty())
+            QDir::setCurrent(Settaggi::BinPath);
     }
     ServizioAssistenza::Ticket ticket;
     ticket.EmailCliente = EmailCliente;
@@ -521,8 +560,10 @@ void TAssistenzaForm::Invia()
                                BloccoCliente(CartellaChiave, Impostazioni.CodiceCliente), EditEmailContatto->text());
     ticket.Archivio = archivio;
     PanelCreazione->show();
+    ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ServizioAssistenza::Esito esito;
+    QString errore;
     {
         CursoreAttesa attesa;
         esito = m_chiamata.Esegui([&] {
@@ -535,7 +576,7 @@ void TAssistenzaForm::Invia()
                     }
                     return true;
                 },
-                m_chiamata.Interruttore());
+                m_chiamata.Interruttore(), &errore);
         });
     }
     // The next attempt packs the files again.
@@ -548,20 +589,28 @@ void TAssistenzaForm::Invia()
         return;
     }
     if (m_chiamata.Interrotta() || esito == ServizioAssistenza::Esito::Annullato) {
-        PanelCreazione->hide();
-        MessaggioInformazione(QStringLiteral("Invio annullato: la richiesta di assistenza NON è stata inviata"));
-        QDialog::reject();
+        InvioAnnullato();
         return;
     }
-    InvioNonRiuscito();
+    InvioNonRiuscito(esito == ServizioAssistenza::Esito::RispostaNonValida ? errore : QString());
 }
 
-void TAssistenzaForm::InvioNonRiuscito()
+void TAssistenzaForm::InvioAnnullato()
+{
+    // What was typed and attached stays: the ticket can be sent again, or the wizard closed.
+    PanelCreazione->hide();
+    MessaggioInformazione(QStringLiteral("Invio annullato: la richiesta di assistenza NON è stata inviata"));
+    AbilitaPulsanti(true);
+}
+
+void TAssistenzaForm::InvioNonRiuscito(const QString& motivo)
 {
     ButtonAnnulla->setEnabled(true);
     PanelCreazione->hide();
     if (ConfermaSiNo(QStringLiteral("Errore in fase di creazione del ticket. La richiesta di assistenza NON è stata "
-                                    "inviata.\r\n\r\nSi desidera inviare una mail all'indirizzo ")
+                                    "inviata.")
+                         + (motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + motivo)
+                         + QStringLiteral("\r\n\r\nSi desidera inviare una mail all'indirizzo ")
                          + Impostazioni.EmailAssistenza + u'?',
                      QStringLiteral("NO")))
         ApriIndirizzo(IndirizzoMailAssistenza(Impostazioni.EmailAssistenza, Impostazioni.CodiceCliente, Report()));

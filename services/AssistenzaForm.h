@@ -2,11 +2,12 @@
 // "Creazione ticket di assistenza tecnica": identifies the customer at the
 // support service (by licence code, or by login), takes a description of the
 // problem and optional attached files, packs the files into one ZIP and posts
-// the ticket. "Annulla" stops a running request and closes the wizard once it
-// has ended.
+// the ticket. "Annulla" stops a running request or packing; a ticket stopped
+// that way keeps the wizard open with what was typed.
 
 #include "ChiamataRete.h"
 #include "ImpostazioniAssistenza.h"
+#include "TicketAssistenza.h"
 
 #include <QDialog>
 
@@ -66,8 +67,14 @@ public:
     QPushButton* ButtonInvia = nullptr;
     QPushButton* ButtonAvanti = nullptr;
 
+signals:
+    // The archive of the attachments grew to that size while being packed.
+    void Impacchettamento(qint64 scritti);
+
 public slots:
-    // "Annulla", Escape and the window's close button.
+    // "Annulla", Escape and the window's close button: a running request or
+    // packing is stopped (a stopped lookup or login then closes the wizard, a
+    // stopped ticket keeps it open with what was typed); otherwise the wizard closes.
     void reject() override;
 
 protected:
@@ -84,7 +91,10 @@ private:
     void MostraPagina(int pagina);
     void AggiornaAllegati();
     void AbilitaPulsanti(bool abilitati);
-    void InvioNonRiuscito();
+    // The failure's question about the mail, with the reason when there is one to tell.
+    void InvioNonRiuscito(const QString& motivo);
+    void InvioAnnullato();
+    EsitoArchivioTicket ImpacchettaAllegati(const QStringList& allegati, const QString& archivio, QString* errore);
     // Drops the rows of files that no longer exist and tells the user which.
     void TogliAllegatiMancanti();
 

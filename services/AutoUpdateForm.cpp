@@ -70,6 +70,7 @@ TAutoUpdateForm::TAutoUpdateForm(QWidget* parent)
     cxButtonNOVITA->hide();
     cxButtonAVANTI = Pulsante(QStringLiteral("Avanti >>"), QStringLiteral("cxButtonAVANTI"), this);
     cxButtonANNULLA = Pulsante(QStringLiteral("Annulla"), QStringLiteral("cxButtonANNULLA"), this);
+    UnPassoPerClic(cxButtonAVANTI);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cxButtonNOVITA);
     pulsanti->addStretch();

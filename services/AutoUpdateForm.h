@@ -84,6 +84,8 @@ private:
     QWidget* CreaPagina2();
     void MostraPagina(int pagina);
     void ConnessioneNonDisponibile();
+    // The site answered with a reply the program refuses, for the reason given.
+    void RispostaNonValida(const QString& motivo);
     void OffriAggiornamentoGratuito();
     void OffriAggiornamentoAPagamento();
     void Scarica();

@@ -77,6 +77,8 @@ void TAutoUpdateForm::CheckUpdate()
     net::Options o = OpzioniRichiesta();
     o.userAgent = QStringLiteral("Mozilla/3.0 (compatible; Indy Library)");
     o.headers = {{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}};
+    // Three short lines.
+    o.maxBytes = net::kShortAnswerBytes;
     QString servizio = Impostazioni.Servizio;
     while (servizio.endsWith(u'/'))
         servizio.chop(1);
@@ -86,9 +88,19 @@ void TAutoUpdateForm::CheckUpdate()
     const net::Response r = m_chiamata.Esegui([&] { return net::get(indirizzo, o); });
     if (Annullato())
         return;
-    RispostaAggiornamento risposta;
-    if (!r.ok || r.status != 200 || !LeggiRispostaAggiornamento(r.body, &risposta, nullptr)) {
+    if (r.tooLong) {
+        RispostaNonValida(r.error);
+        return;
+    }
+    if (!r.ok || r.status != 200) {
         ConnessioneNonDisponibile();
+        return;
+    }
+    // The site answered: a reply the program cannot take is told as such.
+    RispostaAggiornamento risposta;
+    QString motivo;
+    if (!LeggiRispostaAggiornamento(r.body, &risposta, &motivo)) {
+        RispostaNonValida(motivo);
         return;
     }
     NuovaVersione = risposta.Versione;
@@ -107,6 +119,14 @@ void TAutoUpdateForm::ConnessioneNonDisponibile()
 {
     LabelConnessione->setText(QStringLiteral("Connessione non disponibile"));
     LabelEsito->setText(QStringLiteral("Impossibile stabilire il collegamento al sito"));
+    cxButtonANNULLA->setText(QStringLiteral("Chiudi"));
+    cxButtonAVANTI->setEnabled(false);
+}
+
+void TAutoUpdateForm::RispostaNonValida(const QString& motivo)
+{
+    LabelConnessione->setText(QStringLiteral("Risposta del sito non valida"));
+    LabelEsito->setText(motivo);
     cxButtonANNULLA->setText(QStringLiteral("Chiudi"));
     cxButtonAVANTI->setEnabled(false);
 }
@@ -155,6 +175,9 @@ void TAutoUpdateForm::Scarica()
 
     net::Options o = OpzioniRichiesta();
     o.progress = [this](qint64 ricevuti, qint64 totale) { return AggiornaAvanzamento(ricevuti, totale); };
+    // The installer is no longer than the size announced.
+    if (m_dimensione > 0)
+        o.maxBytes = m_dimensione;
     const QString fileFirma = FileSetup + QStringLiteral(".sig");
     QFile::remove(fileFirma);
     const net::Response r = m_chiamata.Esegui([&] { return net::download(UrlDownload, FileSetup, o); });

@@ -1,6 +1,6 @@
 #pragma once
-// The network call a window runs: one at a time, stopped by the window's
-// "Annulla". While it runs the window keeps off the commands that would start
+// The network call (or other long work, such as packing files) a window runs:
+// one at a time, stopped by the window's "Annulla". While it runs the window keeps off the commands that would start
 // another and touches nothing the call uses; it closes once the call ended.
 
 #include "net/Net.h"

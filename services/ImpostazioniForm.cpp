@@ -103,6 +103,11 @@ TImpostazioniForm::TImpostazioniForm(QWidget* parent)
     MostraValori();
     ApriTabelle();
     connect(cxComboFrequenza, &QComboBox::currentIndexChanged, this, &TImpostazioniForm::FrequenzaCambiata);
+    // A format the user chose is the one stored, even the row already shown.
+    connect(cxComboTipoWP, &QComboBox::activated, this, [this](int riga) {
+        m_rigaTipoWP = riga;
+        m_tipoWP = cxComboTipoWP->itemData(riga).toInt();
+    });
     PageControl->setCurrentIndex(0);
     EditINTESTA[0]->setFocus();
 }

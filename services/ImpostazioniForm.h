@@ -47,7 +47,7 @@ private:
     tables::Table m_chiave;
     tables::Table m_autoUpdate;
     // The output format in force and the row shown for it: a value the list
-    // lacks is kept on "Salva" unless another row was chosen.
+    // lacks is kept on "Salva" unless the user chose a row (the one shown too).
     int m_tipoWP = 1;
     int m_rigaTipoWP = -1;
 };

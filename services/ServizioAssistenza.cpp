@@ -21,6 +21,8 @@ Esito EsitoDiTrasporto(const net::Response& r)
 {
     if (r.cancelled)
         return Esito::Annullato;
+    if (r.tooLong)
+        return Esito::RispostaNonValida;
     if (!r.ok)
         return Esito::NonDisponibile;
     return r.status == 200 ? Esito::Riuscito : Esito::AltraRisposta;
@@ -31,8 +33,10 @@ Esito EsitoDiTrasporto(const net::Response& r)
 std::optional<QString> RispostaCliente(const net::Response& r, std::initializer_list<QLatin1String> rifiuti, Cliente& c)
 {
     c.esito = EsitoDiTrasporto(r);
-    if (c.esito != Esito::Riuscito)
+    if (c.esito != Esito::Riuscito) {
+        c.errore = r.error;
         return std::nullopt;
+    }
     const QString risposta = Risposta(r);
     for (const QLatin1String rifiuto : rifiuti)
         if (risposta == rifiuto) {
@@ -59,6 +63,8 @@ net::Options Opzioni(const ImpostazioniAssistenza& impostazioni, const net::Canc
     o.maxRedirects = 5;
     o.limits = impostazioni.Limiti;
     o.cancel = interruttore;
+    // Every answer of the service is a word, a number or an e-mail address.
+    o.maxBytes = net::kShortAnswerBytes;
     return o;
 }
 

@@ -16,6 +16,7 @@ enum class Esito {
     Riuscito,       // 200 and a reply naming the customer
     NonRiconosciuto, // "PIULICENZE"/"NOLICENZA" to the lookup, "NOLOGIN" to the login
     AltraRisposta,  // a status other than 200
+    RispostaNonValida, // a reply longer than such a reply can be
     NonDisponibile, // the request did not complete
     Annullato,      // the request was stopped by its switch
 };
@@ -24,6 +25,7 @@ struct Cliente {
     Esito esito = Esito::NonDisponibile;
     int CodiceSelvane = 0;
     QString EmailCliente;
+    QString errore; // why the request failed, when it did
 };
 
 // Lookup by CodiceCliente: "<number>|<e-mail>" names one customer.
@@ -52,7 +54,7 @@ Esito InviaTicket(const ImpostazioniAssistenza& impostazioni, const Ticket& tick
 // The address of a request: the service, the page and the query given.
 QString Indirizzo(const ImpostazioniAssistenza& impostazioni, const QString& query);
 // The options of every request: the certificates trusted, redirects followed,
-// the limits and the switch.
+// the limits, the switch and the cap of the short replies.
 net::Options Opzioni(const ImpostazioniAssistenza& impostazioni, const net::Cancel& interruttore = {});
 
 } // namespace ServizioAssistenza

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSet>
 #include <QUrl>
 
@@ -39,16 +38,10 @@ void PulisciTicket(const QString& cartellaTemp)
     QDir(cartella.filePath(QStringLiteral("TICKET"))).removeRecursively();
 }
 
-bool CreaArchivioTicket(const QString& cartellaTemp, const QStringList& file, const QString& archivio,
-                        QStringList* inclusi, QString* errore)
+EsitoArchivioTicket CreaArchivioTicket(const QStringList& file, const QString& archivio,
+                                       const std::function<bool(qint64)>& avanzamento, QString* errore)
 {
-    QDir raccolta(QDir(cartellaTemp).filePath(QStringLiteral("TICKET")));
-    raccolta.removeRecursively();
-    if (!QDir().mkpath(raccolta.path())) {
-        if (errore)
-            *errore = QStringLiteral("Impossibile creare la cartella ") + raccolta.path();
-        return false;
-    }
+    QList<zipio::PackEntry> voci;
     QSet<QString> nomi;
     for (const QString& percorso : file) {
         const QString nome = QFileInfo(percorso).fileName();
@@ -57,23 +50,26 @@ bool CreaArchivioTicket(const QString& cartellaTemp, const QStringList& file, co
         // A file held by another program, or gone since it was chosen, is left out.
         if (!QFileInfo(percorso).isFile() || tables::fileInUse(percorso))
             continue;
-        if (!QFile::copy(percorso, raccolta.filePath(nome)))
-            continue;
         nomi.insert(nome);
-        if (inclusi)
-            inclusi->append(percorso);
+        voci.append({percorso, nome});
     }
-    const bool riuscito = zipio::packFolder(raccolta.path(), archivio, errore);
-    raccolta.removeRecursively();
-    return riuscito;
+    if (voci.isEmpty())
+        return EsitoArchivioTicket::Vuoto;
+    zipio::PackLimits limiti;
+    limiti.maxArchiveBytes = kDimensioneMassimaTicket;
+    limiti.progress = avanzamento;
+    zipio::PackStop fermato = zipio::PackStop::None;
+    if (!zipio::packArchive(archivio, voci, errore, limiti, &fermato))
+        return fermato == zipio::PackStop::TooLarge    ? EsitoArchivioTicket::TroppoGrande
+               : fermato == zipio::PackStop::Cancelled ? EsitoArchivioTicket::Annullato
+                                                       : EsitoArchivioTicket::NonCreato;
+    return EsitoArchivioTicket::Creato;
 }
 
-QString MessaggioDimensioneTicket(qint64 dimensione)
+QString MessaggioDimensioneTicket()
 {
-    const QString mb = QLocale(QLocale::Italian, QLocale::Italy).toString(double(dimensione) / 1048576.0, 'f', 1);
-    return QStringLiteral("La dimensione del file creato è pari a ") + mb
-           + QStringLiteral(" Mb (superiore alla dimensione massima consentita di 16 Mb).") + kCRLF + kCRLF
-           + QStringLiteral("Il ticket di assistenza non verrà creato.");
+    return QStringLiteral("La dimensione del file creato è superiore alla dimensione massima consentita di 16 Mb.")
+           + kCRLF + kCRLF + QStringLiteral("Il ticket di assistenza non verrà creato.");
 }
 
 QString BloccoCliente(const QString& cartellaChiave, const QString& codiceCliente)

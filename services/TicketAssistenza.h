@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 inline constexpr qint64 kDimensioneMassimaTicket = 16777216; // 16 MB, this size still goes
 inline const QString kVersioneProdottoTicket = QStringLiteral("Orvilo Tarvesi v. 11.01");
 
@@ -14,15 +16,25 @@ QString NomeArchivioTicket(const QString& cartellaTemp, const QDateTime& quando)
 // Deletes the "TICKET*.ZIP" files and the "TICKET" folder left in the folder.
 void PulisciTicket(const QString& cartellaTemp);
 
-// Gathers the files in TempPath/TICKET (each under its own name, a second
-// file of the same name left out, as is a file in use or gone) and packs that
-// folder into the archive; the folder is deleted again. `inclusi` lists the
-// files that went in.
-bool CreaArchivioTicket(const QString& cartellaTemp, const QStringList& file, const QString& archivio,
-                        QStringList* inclusi = nullptr, QString* errore = nullptr);
+enum class EsitoArchivioTicket {
+    Creato,       // the archive holds the files that could go
+    Vuoto,        // no file could go: no archive was made
+    TroppoGrande, // the archive passed kDimensioneMassimaTicket
+    Annullato,    // `avanzamento` stopped the packing
+    NonCreato,    // the archive could not be written (errore says why)
+};
 
-// The refusal of an archive over the limit, the size in MB with one decimal.
-QString MessaggioDimensioneTicket(qint64 dimensione);
+// Packs the files straight into the archive, each under its own name (a
+// second file of the same name is left out, as is a file in use or gone).
+// The packing stops as soon as the archive passes the ticket's limit, and
+// whenever `avanzamento`, which hears the archive's size as it grows, says
+// so. Only a created archive is left on disk.
+EsitoArchivioTicket CreaArchivioTicket(const QStringList& file, const QString& archivio,
+                                       const std::function<bool(qint64 scritti)>& avanzamento = {},
+                                       QString* errore = nullptr);
+
+// The refusal of an archive over the limit.
+QString MessaggioDimensioneTicket();
 
 // Address, city, phone and e-mail of CHIAVE in the folder, after the code.
 QString BloccoCliente(const QString& cartellaChiave, const QString& codiceCliente);

@@ -444,6 +444,34 @@ TEST_F(Pratica, IlDocumentoDelloSpazioFtpTornaAlloSpazioFtp)
     InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
 }
 
+TEST_F(Pratica, UnDocumentoScaricatoCheNonSiApreNonRestaNellaCartellaTemporanea)
+{
+    const QString scaricato = QDir(Settaggi::TempPath).filePath(QStringLiteral("Rotto.qk5"));
+    const struct {
+        const char* nome;
+        std::function<bool()> scrivi;
+    } casi[] = {
+        {"non un archivio", [&] { return testsupport::writeAll(scaricato, "non sono un archivio"); }},
+        {"tabella rovinata",
+         [&] { return scriviZip(scaricato, {{QStringLiteral("INDICE.DAT"), "SQLite format 3 rovinato"}}); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        InterfacceDocumento::EseguiApriDocumentoDaWeb = [&](QString&, bool, const QString&, QString& risultato,
+                                                            const auto&) {
+            ASSERT_TRUE(c.scrivi());
+            risultato = scaricato;
+        };
+        dialoghi->clear();
+        EXPECT_FALSE(ApriDocumentoDaWeb(*finestra));
+        EXPECT_TRUE(dialoghi->lastText().startsWith(QStringLiteral("Impossibile aprire il documento ")));
+        EXPECT_FALSE(QFileInfo::exists(scaricato));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(cartelleLavoro().isEmpty());
+    }
+    InterfacceDocumento::EseguiApriDocumentoDaWeb = nullptr;
+}
+
 TEST_F(Pratica, UnInvioFtpNonRiuscitoLasciaIlDocumentoModificatoColSuoNome)
 {
     ASSERT_TRUE(nuovo());

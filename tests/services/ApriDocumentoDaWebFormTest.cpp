@@ -6,6 +6,7 @@
 #include "FtpsTestServer.h"
 #include "PasswordProtetta.h"
 #include "Settaggi.h"
+#include "TabellaChiave.h"
 #include "TestSupport.h"
 #include "tables/Tables.h"
 #include "ui/ScriptedDialogs.h"
@@ -71,20 +72,9 @@ protected:
 
     bool CreaChiave(const QString& sito, const QString& utente, const QString& password) const
     {
-        TableDef def;
-        def.fields << makeField(QStringLiteral("SITO"), FieldType::String, 120)
-                   << makeField(QStringLiteral("USERNAME"), FieldType::String, 40)
-                   << makeField(QStringLiteral("PASSWORD"), FieldType::String, 255);
-        if (!createTable(Settaggi::SystemPath, QStringLiteral("CHIAVE"), def))
-            return false;
-        Table t;
-        if (!ApriChiave(t))
-            return false;
-        t.append();
-        t.fieldByName(QStringLiteral("SITO")).setString(sito);
-        t.fieldByName(QStringLiteral("USERNAME")).setString(utente);
-        t.fieldByName(QStringLiteral("PASSWORD")).setString(password);
-        return t.post();
+        return CreaTabellaChiave(Settaggi::SystemPath, {{QStringLiteral("SITO"), sito, 120},
+                                                        {QStringLiteral("USERNAME"), utente, 40},
+                                                        {QStringLiteral("PASSWORD"), password, 255}});
     }
     static bool ApriChiave(Table& t)
     {

@@ -6,6 +6,7 @@
 #include "ConsensoTicketForm.h"
 #include "RecordingHttpsServer.h"
 #include "Settaggi.h"
+#include "TabellaChiave.h"
 #include "TestSupport.h"
 #include "TicketAssistenza.h"
 #include "tables/FileLock.h"
@@ -89,32 +90,15 @@ protected:
         Settaggi::BinPath = Percorso("programma");
         std::string errore;
         ASSERT_TRUE(server.start(&errore)) << errore;
-        ASSERT_TRUE(CreaChiave());
+        ASSERT_TRUE(CreaTabellaChiave(Settaggi::SystemPath, {{QStringLiteral("INDIRIZZO"), QStringLiteral("Via Roma 1")},
+                                                             {QStringLiteral("CITTA"), QStringLiteral("Roma")},
+                                                             {QStringLiteral("PROVINCIA"), QStringLiteral("RM")},
+                                                             {QStringLiteral("TELEFONO"), QStringLiteral("06 1234")},
+                                                             {QStringLiteral("EMAIL"), QStringLiteral("studio@esempio.it")}}));
     }
     void TearDown() override { Settaggi::SystemPath = Settaggi::TempPath = Settaggi::BinPath = QString(); }
 
     QString Percorso(const char* nome) const { return radice.filePath(QString::fromUtf8(nome)); }
-
-    bool CreaChiave() const
-    {
-        TableDef def;
-        for (const char* nome : {"INDIRIZZO", "CITTA", "PROVINCIA", "TELEFONO", "EMAIL"})
-            def.fields << makeField(QString::fromLatin1(nome), FieldType::String, 100);
-        if (!createTable(Settaggi::SystemPath, QStringLiteral("CHIAVE"), def))
-            return false;
-        Table t;
-        t.setDatabaseName(Settaggi::SystemPath);
-        t.setTableName(QStringLiteral("CHIAVE"));
-        if (!t.open())
-            return false;
-        t.append();
-        const QList<std::pair<const char*, const char*>> valori = {{"INDIRIZZO", "Via Roma 1"}, {"CITTA", "Roma"},
-                                                                 {"PROVINCIA", "RM"}, {"TELEFONO", "06 1234"},
-                                                                 {"EMAIL", "studio@esempio.it"}};
-        for (const auto& [campo, valore] : valori)
-            t.fieldByName(QString::fromLatin1(campo)).setString(QString::fromLatin1(valore));
-        return t.post();
-    }
 
     void Prepara(TAssistenzaForm& form, const QString& codice)
     {
@@ -334,9 +318,16 @@ TEST_F(AssistenzaTest, AttachmentsThatAreAllGoneOrHeldSendNoEmptyArchive)
     QFile::remove(Percorso("allegati/due.txt"));
     server.enqueue("POST", kPagina, ScriptedAnswer::text(200, "OK", "text/plain"));
     form.ButtonInvia->click();
-    EXPECT_EQ(dialoghi.texts().first(), QStringLiteral("I file seguenti non esistono più:\r\n") + Percorso("allegati/uno.txt")
-                                            + QStringLiteral("\r\n") + Percorso("allegati/due.txt")
-                                            + QStringLiteral("\r\n\r\nNon verranno allegati al ticket."));
+    EXPECT_EQ(dialoghi.texts(), QStringList{QStringLiteral("I file seguenti non esistono più:\r\n")
+                                            + Percorso("allegati/uno.txt") + QStringLiteral("\r\n")
+                                            + Percorso("allegati/due.txt")
+                                            + QStringLiteral("\r\n\r\nNon verranno allegati al ticket.")});
+    // Nothing is sent: the page stays, for other files or for sending without.
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(form.PageControl->currentIndex(), TAssistenzaForm::PaginaAllegati);
+    EXPECT_TRUE(form.ButtonInvia->isEnabled());
+    EXPECT_EQ(form.result(), 0);
+    form.ButtonInvia->click();
     // Nothing left to attach: no consent is asked and no "allegato" part goes.
     EXPECT_EQ(consensi, 0);
     ASSERT_EQ(server.requestCount(), 1u);
@@ -368,7 +359,7 @@ TEST_F(AssistenzaTest, ArchiveSizeLimitAndFailedSendOfferTheMail)
         QRandomGenerator generatore(7);
         generatore.fillRange(reinterpret_cast<quint32*>(contenuto.data()), int(lunghezza / 4));
         ASSERT_TRUE(testsupport::writeAll(dati, contenuto));
-        ASSERT_TRUE(CreaArchivioTicket(Settaggi::TempPath, {dati}, prova));
+        ASSERT_TRUE(zipio::packArchive(prova, {{dati, QStringLiteral("dati.bin")}}));
         const qint64 differenza = kDimensioneMassimaTicket - QFileInfo(prova).size();
         if (differenza == 0)
             break;
@@ -405,12 +396,60 @@ TEST_F(AssistenzaTest, ArchiveSizeLimitAndFailedSendOfferTheMail)
     server.clearJournal();
     form.ButtonInvia->click();
     EXPECT_EQ(server.requestCount(), 0u);
-    EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("La dimensione del file creato è pari a 16,0 Mb "
-                                                              "(superiore alla dimensione massima consentita di 16 Mb)."
+    EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("La dimensione del file creato è superiore alla "
+                                                              "dimensione massima consentita di 16 Mb."
                                                               "\r\n\r\nIl ticket di assistenza non verrà creato")))
         << dialoghi.lastText().toStdString();
     EXPECT_TRUE(form.ButtonInvia->isEnabled());
     EXPECT_TRUE(QDir(Settaggi::TempPath).entryList({QStringLiteral("TICKET*")}).isEmpty());
+}
+
+TEST_F(AssistenzaTest, AnAttachmentTooLargeIsRefusedAsSoonAsItsArchivePassesTheLimit)
+{
+    // 20 MB that do not compress.
+    QByteArray contenuto(20 * 1024 * 1024, '\0');
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(contenuto.data()), int(contenuto.size() / 4));
+    const QString grande = Allegato("allegati/grande.bin", contenuto);
+    contenuto.clear();
+    TAssistenzaForm form;
+    FinoAgliAllegati(form);
+    form.AggiungiFile(grande);
+    // What lies in the temporary folder while the files are packed: the archive alone, never over the limit.
+    qint64 dimensioneMassima = 0;
+    QStringList altro;
+    bool annulla = true;
+    QObject::connect(&form, &TAssistenzaForm::Impacchettamento, [&](qint64) {
+        for (const QFileInfo& f : QDir(Settaggi::TempPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (f.isFile() && f.fileName().startsWith(QLatin1String("TICKET_")))
+                dimensioneMassima = qMax(dimensioneMassima, f.size());
+            else
+                altro << f.fileName();
+        }
+        // "&Annulla" while packing: the window is alive, and the packing stops.
+        if (annulla) {
+            annulla = false;
+            form.ButtonAnnulla->click();
+        }
+    });
+    form.ButtonInvia->click();
+    EXPECT_EQ(dialoghi.lastText(), QStringLiteral("Invio annullato: la richiesta di assistenza NON è stata inviata."));
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(form.MemoDescrizione->toPlainText(), QStringLiteral("Il programma si chiude"));
+    EXPECT_TRUE(form.ButtonInvia->isEnabled());
+    EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // Packed to the end of the limit, refused; nothing of it stays.
+    form.ButtonInvia->click();
+    EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("La dimensione del file creato è superiore alla "
+                                                              "dimensione massima consentita di 16 Mb.")))
+        << dialoghi.lastText().toStdString();
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_GT(dimensioneMassima, 0);
+    EXPECT_LE(dimensioneMassima, kDimensioneMassimaTicket);
+    EXPECT_TRUE(altro.isEmpty()) << altro.join(u' ').toStdString();
+    EXPECT_TRUE(QDir(Settaggi::TempPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(form.ButtonInvia->isEnabled());
+    EXPECT_TRUE(QFileInfo(grande).isFile());
 }
 
 TEST_F(AssistenzaTest, ASendThatGetsNoAnswerEndsWithinTheLimitOnAnnullaOrWhenTheProgramQuits)
@@ -428,7 +467,7 @@ TEST_F(AssistenzaTest, ASendThatGetsNoAnswerEndsWithinTheLimitOnAnnullaOrWhenThe
         server.setHolding(false);
     }
     {
-        // "&Annulla" stays on while the ticket goes: it stops the send and closes the wizard.
+        // "&Annulla" stays on while the ticket goes: it stops the send, and the wizard stays with what was typed.
         TAssistenzaForm form;
         FinoAgliAllegati(form);
         form.Impostazioni.Limiti.stallSeconds = 3600;
@@ -449,6 +488,12 @@ TEST_F(AssistenzaTest, ASendThatGetsNoAnswerEndsWithinTheLimitOnAnnullaOrWhenThe
         form.ButtonInvia->click();
         EXPECT_TRUE(annullabile);
         EXPECT_EQ(dialoghi.lastText(), kAnnullato);
+        EXPECT_EQ(form.result(), 0);
+        EXPECT_EQ(form.PageControl->currentIndex(), TAssistenzaForm::PaginaAllegati);
+        EXPECT_EQ(form.MemoDescrizione->toPlainText(), QStringLiteral("Il programma si chiude"));
+        EXPECT_TRUE(form.ButtonInvia->isEnabled());
+        // Pressed again, it closes.
+        form.ButtonAnnulla->click();
         EXPECT_EQ(form.result(), QDialog::Rejected);
         server.setRequestHook({});
         server.setHolding(false);

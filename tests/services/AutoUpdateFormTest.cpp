@@ -117,16 +117,20 @@ TEST_F(AutoUpdateTest, RepliesDriveTheFirstTwoPages)
          "Fine", true, false, false},
         {"404", ScriptedAnswer::text(404, "non trovato"), "Connessione non disponibile",
          "Impossibile stabilire il collegamento al sito", "", "Chiudi", true, false, false},
+        // The site answered, with a reply the program refuses: told as such, with the reason.
         {"versione ../1", ScriptedAnswer::text(200, "Anno=2021<br>Versione=../1<br>" + Indirizzo(kInstallatore)),
-         "Connessione non disponibile", "Impossibile stabilire il collegamento al sito", "", "Chiudi", true, false, false},
+         "Risposta del sito non valida", "Versione non valida nella risposta del servizio di aggiornamento", "",
+         "Chiudi", true, false, false},
         {"pagina HTML", ScriptedAnswer::text(200, "<html><body>Manutenzione</body></html>", "text/html"),
-         "Connessione non disponibile", "Impossibile stabilire il collegamento al sito", "", "Chiudi", true, false, false},
-        {"due righe", ScriptedAnswer::text(200, "Anno=2021<br>Versione=11.02"), "Connessione non disponibile",
-         "Impossibile stabilire il collegamento al sito", "", "Chiudi", true, false, false},
-        {"corpo vuoto", ScriptedAnswer::text(200, ""), "Connessione non disponibile",
-         "Impossibile stabilire il collegamento al sito", "", "Chiudi", true, false, false},
+         "Risposta del sito non valida", "Risposta del servizio di aggiornamento incompleta", "", "Chiudi", true, false,
+         false},
+        {"due righe", ScriptedAnswer::text(200, "Anno=2021<br>Versione=11.02"), "Risposta del sito non valida",
+         "Risposta del servizio di aggiornamento incompleta", "", "Chiudi", true, false, false},
+        {"corpo vuoto", ScriptedAnswer::text(200, ""), "Risposta del sito non valida",
+         "Risposta del servizio di aggiornamento incompleta", "", "Chiudi", true, false, false},
         {"installatore in chiaro", ScriptedAnswer::text(200, "Anno=2021<br>Versione=11.02<br>http://127.0.0.1/setup"),
-         "Connessione non disponibile", "Impossibile stabilire il collegamento al sito", "", "Chiudi", true, false, false},
+         "Risposta del sito non valida", "Indirizzo del file di aggiornamento non valido", "", "Chiudi", true, false,
+         false},
     };
     server.route("HEAD", kInstallatore, ScriptedAnswer::generated(2000 * 1024));
     for (const auto& c : casi) {
@@ -166,6 +170,34 @@ TEST_F(AutoUpdateTest, RepliesDriveTheFirstTwoPages)
         EXPECT_EQ(journal[0].header("Accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
         EXPECT_TRUE(QDir(bin).entryList(QDir::Files).isEmpty());
     }
+}
+
+TEST_F(AutoUpdateTest, ADoubleClickOnTheWelcomePageStopsAtTheOffer)
+{
+    Risposta("2021", "11.02");
+    Pubblica("x", chiavi.Firma("x"));
+    TAutoUpdateForm form;
+    form.show();
+    // A click queued while the check runs finds the button off.
+    server.setRequestHook([&](const fakes::RecordedRequest& richiesta) {
+        if (richiesta.method == "GET")
+            QMetaObject::invokeMethod(
+                &form, [&] { QTest::mouseClick(form.cxButtonAVANTI, Qt::LeftButton); }, Qt::QueuedConnection);
+    });
+    // The first click runs the whole check; the second press of the double click comes once it has ended.
+    QTest::mouseClick(form.cxButtonAVANTI, Qt::LeftButton);
+    QTest::mouseDClick(form.cxButtonAVANTI, Qt::LeftButton);
+    QTest::mouseRelease(form.cxButtonAVANTI, Qt::LeftButton);
+    server.setRequestHook({});
+    EXPECT_EQ(form.PageControl->currentIndex(), 1);
+    EXPECT_EQ(form.LabelEsito->text(), QStringLiteral("E' disponibile un aggiornamento gratuito alla versione 11.02"));
+    EXPECT_TRUE(form.cxButtonAVANTI->isEnabled());
+    EXPECT_FALSE(form.PanelStato->isVisible());
+    for (const fakes::RecordedRequest& r : server.journal())
+        EXPECT_FALSE(r.method == "GET" && r.path == kInstallatore);
+    // The user's own click, on the offer read, downloads.
+    QTest::mouseClick(form.cxButtonAVANTI, Qt::LeftButton);
+    EXPECT_EQ(form.PageControl->currentIndex(), 2);
 }
 
 TEST_F(AutoUpdateTest, UnreachableOrUntrustedServiceIsNoConnection)

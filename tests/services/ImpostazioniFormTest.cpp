@@ -4,6 +4,7 @@
 #include "ImpostazioniForm.h"
 #include "Messaggi.h"
 #include "Settaggi.h"
+#include "TabellaChiave.h"
 #include "TestSupport.h"
 #include "registry/Registry.h"
 #include "tables/Tables.h"
@@ -12,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -81,24 +84,16 @@ protected:
     }
     bool CreaChiave(const QString& intesta2) const
     {
-        TableDef def;
-        for (const char* nome : {"INDIRIZZO", "CAP", "CITTA", "PROVINCIA", "TELEFONO", "EMAIL", "INTESTA2", "INTESTA3",
-                                 "INTESTA4", "INTESTA5"})
-            def.fields << makeField(QString::fromLatin1(nome), FieldType::String, 100);
-        if (!createTable(Settaggi::SystemPath, QStringLiteral("CHIAVE"), def))
-            return false;
-        Table t;
-        if (!Apri(t, "CHIAVE"))
-            return false;
-        t.append();
-        const QList<std::pair<const char*, const char*>> valori = {{"INDIRIZZO", "Via Roma 1"}, {"CAP", "00100"},
-                                                                 {"CITTA", "Roma"},         {"PROVINCIA", "RM"},
-                                                                 {"TELEFONO", "06 1234"},   {"EMAIL", "studio@esempio.it"}};
+        QList<CampoChiave> campi;
+        const QList<std::pair<const char*, QString>> valori = {
+            {"INDIRIZZO", QStringLiteral("Via Roma 1")}, {"CAP", QStringLiteral("00100")},
+            {"CITTA", QStringLiteral("Roma")},           {"PROVINCIA", QStringLiteral("RM")},
+            {"TELEFONO", QStringLiteral("06 1234")},     {"EMAIL", QStringLiteral("studio@esempio.it")},
+            {"INTESTA2", intesta2},                      {"INTESTA3", QString()},
+            {"INTESTA4", QString()},                     {"INTESTA5", QString()}};
         for (const auto& [campo, valore] : valori)
-            t.fieldByName(QString::fromLatin1(campo)).setString(QString::fromLatin1(valore));
-        if (!intesta2.isEmpty())
-            t.fieldByName(QStringLiteral("INTESTA2")).setString(intesta2);
-        return t.post();
+            campi.append({QString::fromLatin1(campo), valore});
+        return CreaTabellaChiave(Settaggi::SystemPath, campi);
     }
     static bool Apri(Table& t, const char* nome)
     {
@@ -204,7 +199,7 @@ TEST_F(ImpostazioniTest, SalvaChecksTheFoldersBeforeWritingAnything)
     EXPECT_EQ(ValoreRegistro("FooterText"), QStringLiteral("Studio Rossi - pagina"));
 }
 
-TEST_F(ImpostazioniTest, AnOutputFormatTheListLacksShowsTheDefaultAndIsKeptUnlessChanged)
+TEST_F(ImpostazioniTest, AnOutputFormatTheListLacksShowsTheDefaultAndIsKeptUnlessChosen)
 {
     Settaggi::TipoWP = 7;
     {
@@ -216,6 +211,20 @@ TEST_F(ImpostazioniTest, AnOutputFormatTheListLacksShowsTheDefaultAndIsKeptUnles
         EXPECT_EQ(Settaggi::TipoWP, 7);
         EXPECT_EQ(ValoreRegistro("TipoWP"), QStringLiteral("7"));
         EXPECT_EQ(ValoreRegistro("FooterText"), QStringLiteral("altro piede"));
+    }
+    {
+        // The row shown, chosen from the list: the choice is the one stored.
+        TImpostazioniForm form;
+        form.show();
+        form.cxComboTipoWP->showPopup();
+        QAbstractItemView* elenco = form.cxComboTipoWP->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(elenco->window()));
+        EXPECT_EQ(elenco->currentIndex().data().toString(), QStringLiteral("Stampa in formato WORD"));
+        QTest::keyClick(elenco, Qt::Key_Return);
+        EXPECT_FALSE(elenco->isVisible());
+        form.cxButtonSalva->click();
+        EXPECT_EQ(Settaggi::TipoWP, 1);
+        EXPECT_EQ(ValoreRegistro("TipoWP"), QStringLiteral("1"));
     }
     TImpostazioniForm form;
     form.show();
