@@ -226,12 +226,10 @@ bool ApriDocumento(FinestraDocumenti& principale, Mittente mittente, const QStri
     pratica->DaCloud = mittente == Mittente::ApriCloud;
     pratica->DaWeb = mittente == Mittente::ApriWeb;
     ImpostaTitoloPratica(principale, *pratica, TitoloDocumento(file));
-    // An older document is upgraded once: the upgraded tables go back into
-    // its file at once (the file as it was becomes backup 1), so that the next
-    // opening finds them current. A file that cannot be written is simply
-    // upgraded again next time.
-    if (AggiornaTabelleDocumento(cartella) && !ENuovo(mittente) && QFileInfo(file).isFile())
-        SalvaDocumentoZip(cartella, file);
+    // An older document is upgraded in its working folder only: opening writes
+    // nothing to its file or its backups, and the upgraded tables reach the
+    // file with the user's next save.
+    AggiornaTabelleDocumento(cartella);
     if (!pratica->CaricaDocumento(&errore)) {
         // The window goes with its working folder; the documents open before
         // are uncovered before the box shows.

@@ -5,12 +5,14 @@
 // nodes (the shape of a composed capitolato), written as a new document's
 // tables are (before any upgrade). Opening goes the program's own road and is
 // timed until the window, its tree and the first article have been painted.
-// Each run opens a fresh copy of that file: the tables are upgraded (and the
-// upgrade written back into the file), the system's master questionnaire
-// (the build's data folder) is copied in and pruned against the articles
-// behind its progress window. The same file is then opened again, upgraded
-// already. Goal: the first opening of 10,000 articles under one second
-// (median of the runs); unzip and zip of the same file are the anchors.
+// Each run opens a fresh copy of that file: the tables are upgraded in the
+// working folder only (the file is checked to be left as it was), the
+// system's master questionnaire (the build's data folder) is copied in and
+// pruned against the articles behind its progress window. The document is
+// then saved, which writes the upgraded tables, and opened again, current
+// already. Goal: the opening of the older document, 10,000 articles, under
+// one second (median of the runs); unzip and zip of the same file are the
+// anchors.
 #include "ComandiDocumento.h"
 #include "ControlliComposizione.h"
 #include "ContenitoreDocumento.h"
@@ -124,6 +126,12 @@ TPraticaForm* Apri(Principale& p, const QString& file, double* ms)
     return pratica;
 }
 
+QByteArray LeggiTutto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void Chiudi(Principale& p)
 {
     p.area->currentSubWindow()->close();
@@ -157,25 +165,29 @@ int main(int argc, char** argv)
     p.finestraPrincipale.resize(1400, 900);
     p.finestraPrincipale.show();
     bench::Obiettivi obiettivi;
-    std::vector<double> prime, riaperture;
+    std::vector<double> vecchie, correnti;
     for (int giro = 0; giro < 3; ++giro) {
         // Each run opens the document as made, before an upgrade or a save.
         const QString copia = QDir(Settaggi::DataPath).filePath(QStringLiteral("Grande%1.qk5").arg(giro));
         QFile::copy(file, copia);
+        const QByteArray comeEra = LeggiTutto(copia);
         double apri = 0, riapri = 0;
-        if (!Apri(p, copia, &apri))
-            return 1;
-        Chiudi(p);
-        TPraticaForm* pratica = Apri(p, copia, &riapri);
+        TPraticaForm* pratica = Apri(p, copia, &apri);
         if (!pratica)
             return 1;
         int nodi = 0;
         for (QTreeWidgetItemIterator it(pratica->albero()); *it; ++it)
             ++nodi;
         obiettivi.verifica(QStringLiteral("every node in the tree"), nodi == n + 1);
+        obiettivi.verifica(QStringLiteral("the opened file left as it was"), LeggiTutto(copia) == comeEra);
         pratica->ImpostaModificato(true);
         const double salva = Millisecondi([&] { SalvaDocumento(p, AzioneSalvataggio::Salva, pratica); });
         const double chiudi = Millisecondi([&] { Chiudi(p); });
+        if (!Apri(p, copia, &riapri))
+            return 1;
+        Chiudi(p);
+        obiettivi.verifica(QStringLiteral("the saved document opened again writes nothing"),
+                           QFileInfo::exists(NomeBackup(copia, 1)) && !QFileInfo::exists(NomeBackup(copia, 2)));
         const QString estratto = QDir(radice.path()).filePath(QStringLiteral("unzip%1").arg(giro));
         const double unzip = Millisecondi([&] {
             bench::Esegui(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), copia, QStringLiteral("-d"), estratto});
@@ -186,15 +198,16 @@ int main(int argc, char** argv)
                                                   QStringLiteral(".")},
                           estratto);
         });
-        std::printf("run %d: first open+show %.1f ms, open again %.1f ms (%d nodes), save %.1f ms, close %.1f ms | "
-                    "unzip %.1f ms, zip %.1f ms\n",
-                    giro + 1, apri, riapri, nodi, salva, chiudi, unzip, zip);
-        prime.push_back(apri);
-        riaperture.push_back(riapri);
+        std::printf("run %d: open+show of the older document %.1f ms (%d nodes), save %.1f ms, close %.1f ms, "
+                    "open of the saved one %.1f ms | unzip %.1f ms, zip %.1f ms\n",
+                    giro + 1, apri, nodi, salva, chiudi, riapri, unzip, zip);
+        vecchie.push_back(apri);
+        correnti.push_back(riapri);
     }
-    std::printf("medians: first open %.1f ms, open again %.1f ms\n", bench::Mediana(prime), bench::Mediana(riaperture));
+    std::printf("medians: older document %.1f ms, saved one %.1f ms\n", bench::Mediana(vecchie),
+                bench::Mediana(correnti));
     if (n <= 10000)
-        obiettivi.sotto(QStringLiteral("first open of %1 articles to the painted window (median)").arg(n),
-                        bench::Mediana(prime), 1000);
+        obiettivi.sotto(QStringLiteral("open of an older document of %1 articles to the painted window (median)").arg(n),
+                        bench::Mediana(vecchie), 1000);
     return obiettivi.esito();
 }

@@ -62,13 +62,13 @@ void ImpostaVero(const QString& cartella, const QString& tabella, const QStringL
     });
 }
 
-bool Rinomina(tables::Table& t, const QString& vecchio, const QString& nuovo)
+void Rinomina(tables::Table& t, const QString& vecchio, const QString& nuovo)
 {
     t.first();
-    if (!t.locate({QStringLiteral("TITOLO")}, {vecchio}) || !t.edit())
-        return false;
-    t.fieldByName(QStringLiteral("TITOLO")).setString(nuovo);
-    return t.post();
+    if (t.locate({QStringLiteral("TITOLO")}, {vecchio}) && t.edit()) {
+        t.fieldByName(QStringLiteral("TITOLO")).setString(nuovo);
+        t.post();
+    }
 }
 
 } // namespace
@@ -136,41 +136,34 @@ bool RiscriviTabella(const QString& cartella, const QString& tabella, int versio
     return ok;
 }
 
-bool AggiornaTitoliIndice(const QString& cartella)
+void AggiornaTitoliIndice(const QString& cartella)
 {
-    bool cambiato = false;
-    ConTabella(cartella, kINDICE, [&](tables::Table& t) {
-        cambiato = Rinomina(t, QStringLiteral("MODALITA' DI ESECUZIONE DEI LAVORI"),
-                            QStringLiteral("MODALITA' DI ESECUZIONE DI OGNI CATEGORIA DI LAVORO"));
-        cambiato = Rinomina(t, QStringLiteral("NORME PER LA MISURAZIONE E LA VALUTAZIONE DEI LAVORI"),
-                            QStringLiteral("NORME PER LA MISURAZIONE E VALUTAZIONE DEI LAVORI"))
-                   || cambiato;
+    ConTabella(cartella, kINDICE, [](tables::Table& t) {
+        Rinomina(t, QStringLiteral("MODALITA' DI ESECUZIONE DEI LAVORI"),
+                 QStringLiteral("MODALITA' DI ESECUZIONE DI OGNI CATEGORIA DI LAVORO"));
+        Rinomina(t, QStringLiteral("NORME PER LA MISURAZIONE E LA VALUTAZIONE DEI LAVORI"),
+                 QStringLiteral("NORME PER LA MISURAZIONE E VALUTAZIONE DEI LAVORI"));
     });
-    return cambiato;
 }
 
-bool AggiungiCampiManodopera(const QString& cartella)
+void AggiungiCampiManodopera(const QString& cartella)
 {
     QString errore;
-    bool cambiato = false;
     if (MancaCampo(cartella, kDATI, QStringLiteral("IMPORTO-LAVORI")))
-        cambiato = AggiungiCampi(cartella, kDATI, {QStringLiteral("IMPORTO-LAVORI"), QStringLiteral("COSTO-MANODOPERA")},
-                                 {QStringLiteral("ftBCD"), QStringLiteral("ftBCD")},
-                                 {QStringLiteral("2"), QStringLiteral("2")}, false, &errore);
+        AggiungiCampi(cartella, kDATI, {QStringLiteral("IMPORTO-LAVORI"), QStringLiteral("COSTO-MANODOPERA")},
+                      {QStringLiteral("ftBCD"), QStringLiteral("ftBCD")}, {QStringLiteral("2"), QStringLiteral("2")}, false,
+                      &errore);
     if (MancaCampo(cartella, kINDICE, QStringLiteral("MODIFICATO")))
-        cambiato = AggiungiCampi(cartella, kINDICE, {QStringLiteral("MODIFICATO")}, {QStringLiteral("ftBoolean")},
-                                 {QStringLiteral("0")}, false, &errore)
-                   || cambiato;
-    return cambiato;
+        AggiungiCampi(cartella, kINDICE, {QStringLiteral("MODIFICATO")}, {QStringLiteral("ftBoolean")},
+                      {QStringLiteral("0")}, false, &errore);
 }
 
-bool AggiungiCampiGara(const QString& cartella)
+void AggiungiCampiGara(const QString& cartella)
 {
     QString errore;
-    bool cambiato = false;
     if (MancaCampo(cartella, kQUADRO, QStringLiteral("SCORPORABILE"))) {
-        cambiato = AggiungiCampi(cartella, kQUADRO, {QStringLiteral("SCORPORABILE")}, {QStringLiteral("ftBoolean")},
-                                 {QStringLiteral("0")}, false, &errore);
+        AggiungiCampi(cartella, kQUADRO, {QStringLiteral("SCORPORABILE")}, {QStringLiteral("ftBoolean")},
+                      {QStringLiteral("0")}, false, &errore);
         RidimensionaCampi(cartella, kQUADRO, {QStringLiteral("ID")}, {QStringLiteral("5")}, false, &errore);
         RiscriviTabella(cartella, kQUADRO, 7, 1);
     }
@@ -189,7 +182,6 @@ bool AggiungiCampiGara(const QString& cartella)
         if (aggiunti) {
             ImpostaVero(cartella, kDATI, {QStringLiteral("CHECKDATIMANCANTI"), QStringLiteral("CHECKDOMANDE")}, true);
             RiscriviTabella(cartella, kDATI, 7, 1);
-            cambiato = true;
         }
     }
     if (tables::tableExists(cartella, kDOMANDE) && MancaCampo(cartella, kDOMANDE, QStringLiteral("VISIBILEINPRATICA"))) {
@@ -197,45 +189,40 @@ bool AggiungiCampiGara(const QString& cartella)
                           {QStringLiteral("0")}, false, &errore)) {
             RiscriviTabella(cartella, kDOMANDE, 7, 1);
             ImpostaVero(cartella, kDOMANDE, {QStringLiteral("VISIBILEINPRATICA")}, false);
-            cambiato = true;
         }
     }
-    return cambiato;
 }
 
-bool AggiungiCampoStato(const QString& cartella)
+void AggiungiCampoStato(const QString& cartella)
 {
     QString errore;
     bool cupStretto = false;
-    bool cambiato = false;
     ConTabella(cartella, kDATI, [&](tables::Table& t) {
         const tables::Field* cup = t.findField(QStringLiteral("CUP"));
         cupStretto = cup && cup->type() == tables::FieldType::String && cup->size() == 10;
     });
     if (cupStretto)
-        cambiato = RidimensionaCampi(cartella, kDATI, {QStringLiteral("CUP")}, {QStringLiteral("15")}, false, &errore);
+        RidimensionaCampi(cartella, kDATI, {QStringLiteral("CUP")}, {QStringLiteral("15")}, false, &errore);
     if (MancaCampo(cartella, kINDICE, QStringLiteral("STATO")))
-        cambiato = AggiungiCampi(cartella, kINDICE, {QStringLiteral("STATO")}, {QStringLiteral("ftInteger")},
-                                 {QStringLiteral("0")}, false, &errore)
-                   || cambiato;
-    return cambiato;
+        AggiungiCampi(cartella, kINDICE, {QStringLiteral("STATO")}, {QStringLiteral("ftInteger")}, {QStringLiteral("0")},
+                      false, &errore);
 }
 
-bool AggiungiCampoSuperbonus(const QString& cartella)
+void AggiungiCampoSuperbonus(const QString& cartella)
 {
     QString errore;
-    return MancaCampo(cartella, kDATI, QStringLiteral("SUPERBONUS"))
-           && AggiungiCampi(cartella, kDATI, {QStringLiteral("SUPERBONUS")}, {QStringLiteral("ftBoolean")},
-                            {QStringLiteral("0")}, false, &errore);
+    if (MancaCampo(cartella, kDATI, QStringLiteral("SUPERBONUS")))
+        AggiungiCampi(cartella, kDATI, {QStringLiteral("SUPERBONUS")}, {QStringLiteral("ftBoolean")},
+                      {QStringLiteral("0")}, false, &errore);
 }
 
-bool AggiornaTabelleDocumento(const QString& cartella)
+void AggiornaTabelleDocumento(const QString& cartella)
 {
-    bool cambiato = AggiornaTitoliIndice(cartella);
-    cambiato = AggiungiCampiManodopera(cartella) || cambiato;
-    cambiato = AggiungiCampiGara(cartella) || cambiato;
-    cambiato = AggiungiCampoStato(cartella) || cambiato;
-    return AggiungiCampoSuperbonus(cartella) || cambiato;
+    AggiornaTitoliIndice(cartella);
+    AggiungiCampiManodopera(cartella);
+    AggiungiCampiGara(cartella);
+    AggiungiCampoStato(cartella);
+    AggiungiCampoSuperbonus(cartella);
 }
 
 void AggiornaTabellaCHIAVE()

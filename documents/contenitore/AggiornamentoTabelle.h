@@ -22,14 +22,13 @@ bool RidimensionaCampi(const QString& cartella, const QString& tabella, const QS
 // numbers (-1 keeps one), then deletes <tabella>.DBK, .IBK and .BBK in the folder.
 bool RiscriviTabella(const QString& cartella, const QString& tabella, int versioneMaggiore, int versioneMinore);
 
-// Each step is true when it changed a table.
-bool AggiornaTitoliIndice(const QString& cartella);
-bool AggiungiCampiManodopera(const QString& cartella);
-bool AggiungiCampiGara(const QString& cartella);
-bool AggiungiCampoStato(const QString& cartella);
-bool AggiungiCampoSuperbonus(const QString& cartella);
-// The five steps above, in their order; true when any of them changed a table.
-bool AggiornaTabelleDocumento(const QString& cartella);
+void AggiornaTitoliIndice(const QString& cartella);
+void AggiungiCampiManodopera(const QString& cartella);
+void AggiungiCampiGara(const QString& cartella);
+void AggiungiCampoStato(const QString& cartella);
+void AggiungiCampoSuperbonus(const QString& cartella);
+// The five steps above, in their order.
+void AggiornaTabelleDocumento(const QString& cartella);
 
 // Width of CHIAVE.PASSWORD: the password is stored in its protected
 // (encrypted) form, which is longer than the clear one.

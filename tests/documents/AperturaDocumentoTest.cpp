@@ -14,6 +14,7 @@
 #include "zip/Zip.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <zip.h>
 
 #include <functional>
+#include <string>
 
 using namespace praticatest;
 
@@ -278,37 +280,85 @@ TEST_F(Pratica, IlQuestionarioSiCopiaUnaVoltaSola)
     InterfacceDocumento::EseguiProgressDomande = nullptr;
 }
 
-// A document written before the upgrades is upgraded at its first opening,
-// and the upgraded tables go back into its file: the next opening has
-// nothing to restructure, and nothing to write.
-TEST_F(Pratica, UnDocumentoVecchioSiAggiornaUnaVoltaSola)
+namespace {
+
+// The fields of INDICE as a document file holds them.
+QStringList campiIndice(const QString& documento)
+{
+    QTemporaryDir fuori;
+    tables::TableDef def;
+    zipio::unpackArchive(documento, fuori.path());
+    tables::readTableDef(fuori.path(), QStringLiteral("INDICE"), &def);
+    QStringList campi;
+    for (const tables::FieldDef& f : def.fields)
+        campi << f.name;
+    return campi;
+}
+
+// Every file of a folder, hidden ones too: its name, a digest of its bytes
+// and its time, one line each.
+std::string fotografia(const QString& cartella)
+{
+    QStringList file;
+    for (const QFileInfo& f : QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        file << QStringLiteral("%1 %2 %3").arg(
+            f.fileName(),
+            QString::fromLatin1(QCryptographicHash::hash(testsupport::readAll(f.filePath()), QCryptographicHash::Sha256).toHex()),
+            QString::number(f.lastModified().toMSecsSinceEpoch()));
+    return file.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// A document written before the upgrades is upgraded where it is opened, in
+// its working folder: its file and its backups stay as they were (a sync
+// client has nothing to send) until the user saves, and that save writes
+// the upgraded tables.
+TEST_F(Pratica, UnDocumentoVecchioSiAggiornaSoloNellaCartellaDiLavoro)
 {
     QTemporaryDir vecchio;
     ASSERT_TRUE(CreaTabelleDocumento(vecchio.path()));
     const QString file = dati(QStringLiteral("Vecchio.qk5"));
     ASSERT_TRUE(SalvaDocumentoZip(vecchio.path(), file));
-    const auto campiIndice = [](const QString& documento) {
-        QTemporaryDir fuori;
-        tables::TableDef def;
-        zipio::unpackArchive(documento, fuori.path());
-        tables::readTableDef(fuori.path(), QStringLiteral("INDICE"), &def);
-        QStringList campi;
-        for (const tables::FieldDef& f : def.fields)
-            campi << f.name;
-        return campi;
-    };
     ASSERT_FALSE(campiIndice(file).contains(QStringLiteral("MODIFICATO")));
+    // Nine backups and the unnumbered one of older releases: a save would
+    // drop the ninth and the unnumbered one and move the others.
+    for (int k = 0; k <= 9; ++k)
+        ASSERT_TRUE(testsupport::writeAll(NomeBackup(file, k), "copia " + QByteArray::number(k)));
+    const QByteArray documento = testsupport::readAll(file);
+    const std::string prima = fotografia(Settaggi::DataPath);
 
+    for (const Mittente mittente : {Mittente::Recenti, Mittente::TimerOpen, Mittente::Apri}) {
+        SCOPED_TRACE(int(mittente));
+        dialoghi->clear();
+        dialoghi->setNextFileName(file);
+        ASSERT_TRUE(ApriDocumento(*finestra, mittente, file));
+        TPraticaForm* p = attiva();
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->TableINDICE.findField(QStringLiteral("MODIFICATO")));
+        EXPECT_FALSE(p->Modificato());
+        EXPECT_EQ(fotografia(Settaggi::DataPath), prima);
+        // Closed as a user does: nothing to ask, nothing written.
+        EXPECT_TRUE(finestra->area->currentSubWindow()->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialoghi->messages().isEmpty()) << dialoghi->lastText().toStdString();
+        EXPECT_EQ(fotografia(Settaggi::DataPath), prima);
+        EXPECT_TRUE(cartelleLavoro().isEmpty());
+    }
+
+    // An edit, then Salva: the upgraded tables reach the file, the file as it
+    // was becomes backup 1.
     ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, file));
-    EXPECT_FALSE(attiva()->Modificato());
+    TPraticaForm* p = attiva();
+    ASSERT_TRUE(p);
+    aggiungiArticolo(*p, 1, QStringLiteral("Articolo nuovo"));
+    EXPECT_TRUE(p->Modificato());
+    ASSERT_TRUE(SalvaDocumento(*finestra, AzioneSalvataggio::Salva));
+    EXPECT_FALSE(p->Modificato());
     EXPECT_TRUE(campiIndice(file).contains(QStringLiteral("MODIFICATO")));
-    EXPECT_FALSE(campiIndice(NomeBackup(file, 1)).contains(QStringLiteral("MODIFICATO"))); // the file as it was
-    chiudiTutto();
-    const QDateTime scritto = QFileInfo(file).lastModified();
-    ASSERT_TRUE(ApriDocumento(*finestra, Mittente::Recenti, file));
-    EXPECT_EQ(QFileInfo(file).lastModified(), scritto);
-    EXPECT_FALSE(QFileInfo::exists(NomeBackup(file, 2)));
-    EXPECT_TRUE(dialoghi->messages().isEmpty());
+    EXPECT_EQ(testsupport::readAll(NomeBackup(file, 1)), documento);
+    EXPECT_EQ(testsupport::readAll(NomeBackup(file, 9)), "copia 8");
+    EXPECT_FALSE(QFileInfo::exists(NomeBackup(file, 0)));
 }
 
 TEST_F(Pratica, LeRisposteConMarcatoriTornanoVuoteEVisibili)

@@ -495,8 +495,9 @@ void ProvaApertura(const Documento& sano, const QString& guasto, const QString& 
         esito = QStringLiteral("non si apre (") + errore.left(80) + QLatin1Char(')');
     } else {
         const QStringList prima = QDir(cartella).entryList({QStringLiteral("*.DAT")}, QDir::Files, QDir::Name);
-        if (AggiornaTabelleDocumento(cartella))
-            SalvaDocumentoZip(cartella, file);
+        AggiornaTabelleDocumento(cartella);
+        if (Leggi(file) != primaDanneggiato)
+            Guasto(QStringLiteral("opening changed the file"));
         bool tutte = true;
         for (const QString& t : {QStringLiteral("INDICE"), QStringLiteral("DATI"), QStringLiteral("VARIABILI"),
                                  QStringLiteral("QUADRO"), QStringLiteral("DOMANDE")}) {
@@ -578,7 +579,7 @@ void ProvaApertura(const Documento& sano, const QString& guasto, const QString& 
                     if (cambiate)
                         Guasto(QStringLiteral("open and save: %1 rows of %2 that the damaged file read lost a value").arg(cambiate).arg(t));
                 }
-                if (Leggi(NomeBackup(file, 1)) != primaDanneggiato && Leggi(NomeBackup(file, 2)) != primaDanneggiato)
+                if (Leggi(NomeBackup(file, 1)) != primaDanneggiato)
                     Guasto(QStringLiteral("after the save the damaged file is no backup"));
                 bool buono = false;
                 for (int k = 1; k <= 9; ++k)
