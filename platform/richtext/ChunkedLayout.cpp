@@ -33,8 +33,9 @@ std::vector<int> pieceStarts(QTextDocument* doc)
 
 std::unique_ptr<RichDocument> copyOf(const RichDocument& doc, int from, int to, double offset)
 {
+    // A piece has no page texts: it takes the page the document's body is laid out on.
     auto piece = std::make_unique<RichDocument>();
-    piece->page = doc.page;
+    piece->page = PageLayout::bodyPage(doc);
     QTextDocument* body = piece->body();
     body->setUndoRedoEnabled(false);
     body->setDefaultFont(doc.body()->defaultFont());
@@ -90,7 +91,7 @@ ChunkedLayout::ChunkedLayout(const RichDocument& doc)
 {
     const std::vector<int> starts = pieceStarts(doc.body());
     const int end = doc.body()->characterCount() - 1;
-    const double height = PageLayout::contentHeight(doc.page);
+    const double height = PageLayout::contentHeight(PageLayout::bodyPage(doc));
     // Runs of piece starts still to lay out: [first, last) indexes of starts.
     std::deque<std::pair<size_t, size_t>> todo{{0, starts.size()}};
     m_height = height;

@@ -80,9 +80,36 @@ int PageLayout::contentHeight(const PageSetup& page)
     return std::max(1440, page.paperHeight - page.marginTop - page.marginBottom);
 }
 
+double PageLayout::pageTextHeight(QTextDocument* text, const PageSetup& page)
+{
+    if (text->isEmpty())
+        return 0;
+    applyUnpaged(text, page);
+    return text->documentLayout()->documentSize().height();
+}
+
+double PageLayout::pageTextTop(const PageSetup& page, double height, bool header)
+{
+    if (header)
+        return std::max(0.0, (page.marginTop - height) / 2);
+    return page.paperHeight - std::max(double(page.marginBottom), height)
+         + std::max(0.0, (page.marginBottom - height) / 2);
+}
+
+PageSetup PageLayout::bodyPage(const RichDocument& doc)
+{
+    PageSetup body = doc.page;
+    doc.forEachShownPageText([&](QTextDocument* text, bool header) {
+        const int height = int(std::ceil(pageTextHeight(text, doc.page)));
+        int& margin = header ? body.marginTop : body.marginBottom;
+        margin = std::max(margin, height);
+    });
+    return body;
+}
+
 int PageLayout::pageCount(const RichDocument& doc)
 {
-    apply(doc.body(), doc.page);
+    apply(doc.body(), bodyPage(doc));
     if (ChunkedLayout::overflows(doc))
         return ChunkedLayout(doc).pageCount();
     settleKeeps(doc.body(), INT_MAX);
@@ -92,7 +119,8 @@ int PageLayout::pageCount(const RichDocument& doc)
 int PageLayout::pageOfPosition(const RichDocument& doc, int pos)
 {
     QTextDocument* body = doc.body();
-    apply(body, doc.page);
+    const PageSetup page = bodyPage(doc);
+    apply(body, page);
     pos = std::clamp(pos, 0, body->characterCount() - 1);
     settleKeeps(body, pos);
     const QTextBlock block = body->findBlock(pos);
@@ -107,7 +135,7 @@ int PageLayout::pageOfPosition(const RichDocument& doc, int pos)
         else
             y += tl->lineAt(0).y();
     }
-    const int height = contentHeight(doc.page);
+    const int height = contentHeight(page);
     return int(std::floor((y + 0.5) / height)) + 1;
 }
 

@@ -24,6 +24,17 @@ public:
     static int contentWidth(const PageSetup& page);
     static int contentHeight(const PageSetup& page);
 
+    // Height of a header or footer laid out at the content width.
+    static double pageTextHeight(QTextDocument* text, const PageSetup& page);
+    // Where a header or footer this high starts on the paper: in the middle of
+    // its margin, or at the paper's edge when it is taller than the margin.
+    static double pageTextTop(const PageSetup& page, double height, bool header);
+    // The page the body is laid out on: the document's page with its top and
+    // bottom margins grown where a header or footer is taller than its margin,
+    // so that the body starts below the tallest header and ends above the
+    // tallest footer on every page.
+    static PageSetup bodyPage(const RichDocument& doc);
+
     static int pageCount(const RichDocument& doc);
     // Page from 1 of a body position (clamped to the text).
     static int pageOfPosition(const RichDocument& doc, int pos);

@@ -127,7 +127,7 @@ PageRenderer::PageRenderer(const RichDocument& doc)
                                        f.intProperty(control::ImageFixedWidth),
                                        f.intProperty(control::ImageFixedHeight))});
         }
-    PageLayout::apply(doc.body(), doc.page);
+    PageLayout::apply(doc.body(), PageLayout::bodyPage(doc));
 }
 
 PageRenderer::~PageRenderer() = default;
@@ -159,7 +159,7 @@ int PageRenderer::pageCount() const
 
 void PageRenderer::drawPage(QPainter* painter, int page)
 {
-    if (!m_decided && double(page) * PageLayout::contentHeight(m_doc.page) > kSafeLayoutHeight)
+    if (!m_decided && double(page) * PageLayout::contentHeight(PageLayout::bodyPage(m_doc)) > kSafeLayoutHeight)
         decideLayout();
     if (m_chunked)
         m_chunked->drawBody(painter, page);
@@ -171,7 +171,7 @@ void PageRenderer::drawPage(QPainter* painter, int page)
 
 void PageRenderer::drawBody(QPainter* painter, int page) const
 {
-    const PageSetup& ps = m_doc.page;
+    const PageSetup ps = PageLayout::bodyPage(m_doc);
     QTextDocument* body = m_doc.body();
     PageLayout::apply(body, ps);
     const double h = PageLayout::contentHeight(ps);
@@ -210,25 +210,49 @@ void PageRenderer::drawBody(QPainter* painter, int page) const
     painter->restore();
 }
 
+int PageRenderer::pageOfBodyPosition(int pos) const
+{
+    decideLayout();
+    return m_chunked ? m_chunked->pageOfPosition(pos) : PageLayout::pageOfPosition(m_doc, pos);
+}
+
+// A section takes over the page texts from the page it starts at the top of:
+// one starting within a page shows its own from the next page on.
+std::pair<int, int> PageRenderer::sectionOf(int page) const
+{
+    if (!m_sectionPages) {
+        m_sectionPages.emplace();
+        for (const SectionBegin& begin : m_doc.sectionStarts()) {
+            int first = pageOfBodyPosition(begin.position);
+            if (begin.position > 0 && pageOfBodyPosition(begin.position - 1) == first)
+                ++first;
+            m_sectionPages->emplace_back(begin.section, first);
+        }
+    }
+    std::pair<int, int> shown(0, 1);
+    for (const auto& [section, first] : *m_sectionPages)
+        if (first <= page)
+            shown = {section, first};
+    return shown;
+}
+
 void PageRenderer::drawPageText(QPainter* painter, int page, bool header)
 {
-    const PageText which = m_doc.pageTextOn(page, header);
-    if (m_doc.pageText(which)->isEmpty())
+    const auto [section, firstPage] = sectionOf(page);
+    const QTextDocument* shown = m_doc.pageTextOn(section, firstPage, page, header);
+    if (shown->isEmpty())
         return;
     const PageSetup& ps = m_doc.page;
-    std::unique_ptr<QTextDocument>& copy = m_pageTexts[size_t(which)];
+    std::unique_ptr<QTextDocument>& copy = m_pageTexts[shown];
     if (!copy) {
-        copy.reset(m_doc.pageText(which)->clone());
+        copy.reset(shown->clone());
         copy->setUndoRedoEnabled(false);
     }
     QTextDocument* text = copy.get();
     substitutePageFields(text, page, [this] { return pageCount(); });
-    PageLayout::applyUnpaged(text, ps);
-    const double height = text->documentLayout()->documentSize().height();
-    const double y = header ? std::max(0.0, (ps.marginTop - height) / 2)
-                            : ps.paperHeight - ps.marginBottom + std::max(0.0, (ps.marginBottom - height) / 2);
+    const double height = PageLayout::pageTextHeight(text, ps);
     painter->save();
-    painter->translate(ps.marginLeft, y);
+    painter->translate(ps.marginLeft, PageLayout::pageTextTop(ps, height, header));
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     text->documentLayout()->draw(painter, ctx);

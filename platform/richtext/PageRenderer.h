@@ -9,7 +9,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -31,7 +35,7 @@ public:
 
 private:
     void drawBody(QPainter* painter, int page) const;
-    // The page's header (at the middle of the top margin) or footer (of the bottom one).
+    // The page's header or footer (see PageLayout::pageTextTop).
     void drawPageText(QPainter* painter, int page, bool header);
 
     struct FixedPicture {
@@ -39,6 +43,9 @@ private:
         QRectF rect; // twips, in the coordinates of the laid-out text
     };
     void decideLayout() const;
+    int pageOfBodyPosition(int pos) const;
+    // The section a page (from 1) shows the page texts of, and its first page.
+    std::pair<int, int> sectionOf(int page) const;
 
     // Pages whose bottom lies above this many twips are drawn right by the
     // document's own layout even when it is too long for it (Qt's layout
@@ -51,7 +58,9 @@ private:
     mutable bool m_decided = false;
     QList<FixedPicture> m_fixed;
     // Copies of the page texts whose page numbers are rewritten for each page.
-    std::unique_ptr<QTextDocument> m_pageTexts[kPageTexts];
+    std::map<const QTextDocument*, std::unique_ptr<QTextDocument>> m_pageTexts;
+    // The later sections' numbers and first pages, in the order of the body.
+    mutable std::optional<std::vector<std::pair<int, int>>> m_sectionPages;
 };
 
 } // namespace richtext

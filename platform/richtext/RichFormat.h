@@ -104,6 +104,9 @@ enum RichProperty {
     KeepTogether,
     // bool, character format: the characters stand for the document's page count.
     PageCountField,
+    // int, block format: the paragraph starts this section of the document
+    // (from 1; see RichDocument).
+    SectionStart,
 };
 
 // Hidden text (RTF \v) is one object character (U+FFFC) of this object type

@@ -12,6 +12,7 @@
 #include <QTextFormat>
 
 #include <memory>
+#include <vector>
 
 namespace richtext::rtf {
 
@@ -68,9 +69,19 @@ struct Table {
     bool pageBreakBefore = false; // the table starts a page
 };
 
+// A section after the first: its own page texts and whether its first page
+// has its own.
+struct Section {
+    QList<Item> pageTexts[kPageTexts]; // by PageText
+    bool titlePage = false;
+};
+
 struct Model {
     QList<Item> body;
-    QList<Item> pageTexts[kPageTexts]; // by PageText
+    QList<Item> pageTexts[kPageTexts]; // by PageText, of the first section
+    // The later sections, numbered from 1: section n starts at the body's
+    // paragraph whose SectionStart property is n.
+    std::vector<Section> sections;
     PageSetup page;
     // Picture resources named by the image formats of the runs.
     QMap<QString, QByteArray> pictures;

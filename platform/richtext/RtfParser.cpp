@@ -139,6 +139,7 @@ void Parser::groupClose()
             flushNotes(flowOf(PageText(i)));
             m_sink.finish(flowOf(PageText(i)), 0, QTextBlockFormat(), QTextCharFormat());
         }
+        m_sink.dropUnstartedSection();
     }
     const GroupState closed = std::move(m_stack.back());
     m_stack.pop_back();
@@ -493,7 +494,7 @@ void Parser::destination(const ControlWord& word)
     case Kw::FooterLeft:
     case Kw::HeaderFirst:
     case Kw::FooterFirst: {
-        // One text of each kind: a later section's, or one inside a page text, is read over.
+        // One text of each kind in a section; one inside a page text is read over.
         const int bit = 1 << (int(word.kw) - int(Kw::Header));
         if ((m_pageTextsSeen & bit) || state.flow != Flow::Body) {
             state.dest = Dest::Skip;

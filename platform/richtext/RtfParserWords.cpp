@@ -269,8 +269,13 @@ void Parser::pageWord(Kw kw, int param)
     case Kw::MargR: page.marginRight = v; break;
     case Kw::MargT: page.marginTop = v; break;
     case Kw::MargB: page.marginBottom = v; break;
-    // The first section's page is the one the document starts with.
-    case Kw::TitlePg: page.titlePage = page.titlePage || m_firstSection; break;
+    // The first section's title page is the document's; a later one's its own.
+    case Kw::TitlePg:
+        if (m_firstSection)
+            page.titlePage = true;
+        else if (rtf::Section* section = m_sink.currentSection())
+            section->titlePage = true;
+        break;
     case Kw::FacingP: page.facingPages = true; break;
     case Kw::DefTab: if (v > 0) page.defaultTab = v; break;
     default: break;
@@ -308,7 +313,10 @@ void Parser::breakWord(Kw kw)
         if (m_sink.paragraphHasContent(flow))
             m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());
         m_sink.sectionEnd(flow);
-        m_firstSection = m_firstSection && flow != Flow::Body;
+        if (flow == Flow::Body) {
+            m_firstSection = false;
+            m_pageTextsSeen = 0;
+        }
         break;
     case Kw::Cell:
     case Kw::NestCell:

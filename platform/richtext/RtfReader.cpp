@@ -4,6 +4,7 @@
 #include "RtfBuilder.h"
 #include "PageLayout.h"
 #include "RtfParser.h"
+#include "RichFormat.h"
 #include "TableFit.h"
 #include "TableSpacing.h"
 
@@ -72,9 +73,16 @@ bool readRtf(const QByteArray& rtf, RichDocument& doc, RtfError* error)
     if (!parse(rtf, sink, error))
         return false;
     const rtf::Model& model = sink.model();
+    doc.clear();
     fill(doc.body(), model, model.body);
     for (int i = 0; i < kPageTexts; ++i)
         fill(doc.pageText(PageText(i)), model, model.pageTexts[i]);
+    for (const rtf::Section& read : model.sections) {
+        const int section = doc.addSection();
+        doc.setSectionTitlePage(section, read.titlePage);
+        for (int i = 0; i < kPageTexts; ++i)
+            fill(doc.pageText(section, PageText(i)), model, read.pageTexts[i]);
+    }
     doc.page = model.page;
     return true;
 }
@@ -84,7 +92,10 @@ bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error, cons
     rtf::Sink sink;
     if (!parse(rtf, sink, error))
         return false;
-    const rtf::Model& model = sink.model();
+    rtf::Model& model = sink.model();
+    // The text goes into a section of the document: its own sections end here.
+    for (rtf::Item& item : model.body)
+        item.paragraph.format.clearProperty(SectionStart);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     rtf::addPictures(cursor.document(), model);

@@ -101,6 +101,10 @@ void Sink::addParagraph(Builder& b, int level, const QTextBlockFormat& format, c
             outer.table->pageBreakBefore = true;
     }
     b.breakPending = false;
+    if (m_sectionWaiting && level == 0 && &b == &builder(Flow::Body)) {
+        item.paragraph.format.setProperty(SectionStart, int(m_model.sections.size()));
+        m_sectionWaiting = false;
+    }
     item.paragraph.markFormat = mark;
     item.paragraph.terminated = terminated;
     itemsAt(b).append(std::move(item));
@@ -123,6 +127,27 @@ void Sink::pageBreak(Flow flow, int level, const QTextBlockFormat& format, const
 void Sink::sectionEnd(Flow flow)
 {
     builder(flow).sectionPending = true;
+    if (flow != Flow::Body)
+        return;
+    // A section holding nothing gives way to the next.
+    if (m_sectionWaiting)
+        m_model.sections.back() = Section();
+    else
+        m_model.sections.emplace_back();
+    m_sectionWaiting = true;
+    for (int i = 0; i < kPageTexts; ++i)
+        builder(flowOf(PageText(i))).items = &m_model.sections.back().pageTexts[i];
+}
+
+void Sink::dropUnstartedSection()
+{
+    if (!m_sectionWaiting)
+        return;
+    m_model.sections.pop_back();
+    m_sectionWaiting = false;
+    for (int i = 0; i < kPageTexts; ++i)
+        builder(flowOf(PageText(i))).items
+            = m_model.sections.empty() ? &m_model.pageTexts[i] : &m_model.sections.back().pageTexts[i];
 }
 
 void Sink::cellEnd(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark)

@@ -34,8 +34,15 @@ public:
     // \page: the next paragraph starts a page.
     void pageBreak(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
     // \sect: the paragraph that follows starts the next section, on a page
-    // of its own when the section's words ask for one.
+    // of its own when the section's words ask for one. In the body the next
+    // section gets page texts of its own: those read from now on; its first
+    // paragraph outside tables is marked as its start.
     void sectionEnd(Flow flow);
+    // The last section of the model, whose page texts are being read; the
+    // first section's are the model's own.
+    Section* currentSection() { return m_model.sections.empty() ? nullptr : &m_model.sections.back(); }
+    // Drops the last section when no paragraph of the body started it.
+    void dropUnstartedSection();
     // What the current section's words say (\sectd, \sbkpage, \sbknone).
     void setSectionStartsPage(bool newPage) { m_sectionStartsPage = newPage; }
     void cellEnd(Flow flow, int level, const QTextBlockFormat& format, const QTextCharFormat& mark);
@@ -69,6 +76,8 @@ private:
     Model m_model;
     Builder m_builders[kFlows];
     bool m_sectionStartsPage = true;
+    // The last section waits for its first paragraph.
+    bool m_sectionWaiting = false;
 };
 
 } // namespace richtext::rtf

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
@@ -24,18 +25,44 @@ QByteArray Writer::body(const QTextDocument* doc)
     return std::exchange(m_out, QByteArray());
 }
 
-QByteArray Writer::pageTexts(const RichDocument& doc)
+QByteArray Writer::pageTexts(const RichDocument& doc, int section)
 {
     static const char* const kWords[kPageTexts] = {"\\header", "\\footer", "\\headerl", "\\footerl", "\\headerf",
                                                    "\\footerf"};
     QByteArray out;
     for (int i = 0; i < kPageTexts; ++i) {
-        const QTextDocument* text = doc.pageText(PageText(i));
+        const QTextDocument* text = doc.pageText(section, PageText(i));
         if (text->isEmpty())
             continue;
         out += '{' + QByteArray(kWords[i]) + body(text) + "}\n";
     }
     return out;
+}
+
+// A section starts on a new page unless its first paragraph starts none
+// (the paragraph's own page break is the section's, and is not written).
+void Writer::startSections(const RichDocument& doc)
+{
+    m_sectionsOf = doc.body();
+    m_sectionStarts.clear();
+    for (const SectionBegin& begin : doc.sectionStarts()) {
+        const QTextBlock block = doc.body()->findBlock(begin.position);
+        QByteArray start = "\\sect\\sectd";
+        if (!(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            start += "\\sbknone";
+        if (doc.sectionTitlePage(begin.section))
+            start += "\\titlepg";
+        start += '\n' + pageTexts(doc, begin.section);
+        m_sectionStarts[begin.position] = start;
+    }
+}
+
+const QByteArray* Writer::sectionStartAt(const QTextBlock& block) const
+{
+    if (m_doc != m_sectionsOf)
+        return nullptr;
+    const auto it = m_sectionStarts.find(block.position());
+    return it == m_sectionStarts.end() ? nullptr : &it->second;
 }
 
 QByteArray Writer::document(const QByteArray& pageTexts, const QByteArray& body, bool withPage) const
@@ -59,8 +86,11 @@ void Writer::frame(const QTextFrame* f, int depth)
             table(t, depth + 1, PageLayout::contentWidth(m_page));
         else if (it.currentFrame())
             frame(it.currentFrame(), depth);
-        else
+        else {
+            if (const QByteArray* start = sectionStartAt(it.currentBlock()))
+                m_out += *start;
             block(it.currentBlock(), depth, "\\par");
+        }
     }
 }
 
@@ -96,6 +126,7 @@ QByteArray writeRtf(const RichDocument& doc)
 {
     rtf::Writer writer(doc.page);
     const QByteArray pageTexts = writer.pageTexts(doc);
+    writer.startSections(doc);
     const QByteArray body = writer.body(doc.body());
     return writer.document(pageTexts, body, !(doc.page == PageSetup()));
 }

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <map>
+
 class QTextBlock;
 class QTextCharFormat;
 class QTextImageFormat;
@@ -25,8 +27,11 @@ public:
 
     // The body of a document, one line per paragraph, table row or cell.
     QByteArray body(const QTextDocument* doc);
-    // The groups of the page texts that are not empty, a line each.
-    QByteArray pageTexts(const RichDocument& doc);
+    // The groups of a section's page texts that are not empty, a line each.
+    QByteArray pageTexts(const RichDocument& doc, int section = 0);
+    // Has the body of doc written next start its later sections: \sect and
+    // the section's words and page texts before each one's first paragraph.
+    void startSections(const RichDocument& doc);
     // Header + page texts + body, ending with " }".
     QByteArray document(const QByteArray& pageTexts, const QByteArray& body, bool withPage) const;
 
@@ -61,8 +66,13 @@ private:
 
     void line() { m_out += '\n'; }
 
+    // What starts a section before the paragraph at a position of this body.
+    const QByteArray* sectionStartAt(const QTextBlock& block) const;
+
     const PageSetup m_page;
     const QTextDocument* m_doc = nullptr;
+    const QTextDocument* m_sectionsOf = nullptr;
+    std::map<int, QByteArray> m_sectionStarts;
     QByteArray m_out;
     QStringList m_fonts;
     QList<QColor> m_colors;

@@ -61,7 +61,7 @@ void Writer::paragraphProperties(const QTextBlock& b, int depth)
         m_out += "\\intbl";
     if (depth >= 2)
         number(m_out, "\\itap", depth);
-    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+    if ((f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && !(depth == 0 && sectionStartAt(b)))
         m_out += "\\pagebb";
     if (f.boolProperty(KeepTogether))
         m_out += "\\keep";

@@ -196,7 +196,7 @@ double TTXTextControl::scale() const { return m_model.zoomFactor / 100.0 * logic
 
 double TTXTextControl::pageStride() const
 {
-    const PageSetup& ps = m_model.document().page;
+    const PageSetup ps = PageLayout::bodyPage(m_model.document());
     return pageView() ? ps.paperHeight * scale() + kGap : PageLayout::contentHeight(ps) * scale();
 }
 
@@ -226,7 +226,7 @@ QSizeF TTXTextControl::canvasSize() const
 
 QPointF TTXTextControl::bodyToView(const QPointF& twips) const
 {
-    const PageSetup& ps = m_model.document().page;
+    const PageSetup ps = PageLayout::bodyPage(m_model.document());
     const int height = PageLayout::contentHeight(ps);
     const int page = std::max(1, int(std::floor(twips.y() / height)) + 1);
     const double s = scale();
@@ -239,14 +239,13 @@ QPointF TTXTextControl::footerOrigin(int page) const
     const PageSetup& ps = m_model.document().page;
     QTextDocument* footer = m_model.document().footer();
     PageLayout::applyUnpaged(footer, ps);
-    const double height = footer->documentLayout()->documentSize().height();
-    const double y = ps.paperHeight - ps.marginBottom + std::max(0.0, (ps.marginBottom - height) / 2);
+    const double y = PageLayout::pageTextTop(ps, footer->documentLayout()->documentSize().height(), false);
     return QPointF(pageLeft() + ps.marginLeft * scale(), pageTop(page) + y * scale());
 }
 
 TTXTextControl::Hit TTXTextControl::hitAt(const QPointF& pos) const
 {
-    const PageSetup& ps = m_model.document().page;
+    const PageSetup ps = PageLayout::bodyPage(m_model.document());
     const double s = scale();
     const int pages = viewPages();
     const int page = std::clamp(int(std::floor((pos.y() - pageTop(1)) / pageStride())) + 1, 1, pages);
@@ -283,7 +282,7 @@ int TTXTextControl::positionAt(const Hit& hit) const
 // pieces until its next count: the caret follows them from the first edit on.
 const ChunkedLayout* TTXTextControl::bodyPieces(double y) const
 {
-    const double counted = m_viewPages * double(PageLayout::contentHeight(m_model.document().page));
+    const double counted = m_viewPages * double(PageLayout::contentHeight(PageLayout::bodyPage(m_model.document())));
     return renderer().piecesFor(y < 0 ? y : std::max(y, counted));
 }
 
@@ -399,7 +398,7 @@ void TTXTextControl::paintEvent(QPaintEvent* event)
 
 void TTXTextControl::drawPage(QPainter& p, int page, PageRenderer& renderer) const
 {
-    const PageSetup& ps = m_model.document().page;
+    const PageSetup ps = PageLayout::bodyPage(m_model.document());
     const double s = scale();
     const QPointF corner(pageLeft(), pageTop(page));
     p.save();
@@ -457,7 +456,7 @@ void TTXTextControl::drawCellOutlines(QPainter& p, int firstPage, int lastPage) 
 {
     if (bodyPieces(0))
         return; // a body drawn from pieces has no single layout to measure
-    const PageSetup& ps = m_model.document().page;
+    const PageSetup ps = PageLayout::bodyPage(m_model.document());
     const int height = PageLayout::contentHeight(ps);
     const double s = scale();
     const QPointF text = pageView() ? QPointF(ps.marginLeft, ps.marginTop) * s : QPointF();

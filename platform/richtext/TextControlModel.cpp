@@ -40,7 +40,7 @@ TextControlModel::TextControlModel()
     for (int i = 0; i < kPageTexts; ++i)
         m_doc.pageText(PageText(i))->setDefaultFont(font);
     m_imageFilters = QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif *.tif *.tiff);;Tutti i file (*)");
-    PageLayout::apply(m_doc.body(), m_doc.page);
+    PageLayout::apply(m_doc.body(), PageLayout::bodyPage(m_doc));
     resetCursors();
 }
 
@@ -170,7 +170,7 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
             current()->setDocumentLayout(nullptr);
         ok = insertRtfKeepingPageBreak(rtf, &e);
         if (rtf.size() > kLongText && !m_editingFooter)
-            PageLayout::apply(m_doc.body(), m_doc.page);
+            PageLayout::apply(m_doc.body(), PageLayout::bodyPage(m_doc));
         // Nothing inserted: the input format chosen at the caret still holds.
         if (!selected && m_cur->position() == before && !m_cur->hasSelection()) {
             if (!ok && error)
@@ -191,7 +191,7 @@ bool TextControlModel::loadRtf(const QByteArray& rtf, bool atSelection, QString*
         m_footerCursor = QTextCursor();
         ok = readRtf(rtf, m_doc, &e);
         if (ok)
-            PageLayout::apply(m_doc.body(), m_doc.page);
+            PageLayout::apply(m_doc.body(), PageLayout::bodyPage(m_doc));
         resetCursors();
         if (!ok) {
             m_bodyCursor.setPosition(anchor);

@@ -191,3 +191,29 @@ TEST(RtfLibreOffice, AcceptedChangesAndPageCountInOurRtfAndDoc)
         EXPECT_TRUE(second.contains(QStringLiteral("Pagina 2 di 3"))) << second.toStdString();
     }
 }
+
+// Two sections with headers of their own: the office suite shows each on its
+// own pages in our RTF and in the DOC made of it.
+TEST(RtfLibreOffice, SectionHeadersInOurRtfAndDoc)
+{
+    if (richtext::officeProgram().isEmpty() || !richtexttest::havePoppler())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    const QList<richtexttest::OfficeView> views = richtexttest::officeViews(richtexttest::kSectionHeadersRtf, dir, &error);
+    ASSERT_EQ(views.size(), 2) << error.toStdString();
+    const QStringList headers = {QStringLiteral("Intestazione della parte prima"),
+                                 QStringLiteral("Intestazione della parte prima"),
+                                 QStringLiteral("Intestazione della parte seconda")};
+    for (const richtexttest::OfficeView& view : views) {
+        SCOPED_TRACE(view.name.toStdString());
+        ASSERT_EQ(richtexttest::pdfPages(view.pdf), 3);
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = richtexttest::pdfText(view.pdf, page, page).simplified();
+            EXPECT_TRUE(text.contains(headers[page - 1])) << page << ": " << text.toStdString();
+            EXPECT_EQ(text.count(QStringLiteral("Intestazione")), 1) << page << ": " << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Piede comune"))) << page << ": " << text.toStdString();
+        }
+    }
+}

@@ -46,6 +46,26 @@ inline QByteArray embeddedObjectsRtf()
           " senza risultato.\\par}";
 }
 
+// A letterhead of a picture and six lines under a top margin of half an
+// inch, a footer of four lines under a bottom margin as small, and a body of
+// lines so large that it runs over two pages.
+inline QByteArray tallLetterheadRtf()
+{
+    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\margt720\\margb720{\\header \\pard\\f0 "
+                      "{\\pict\\pngblip\\picw4\\pich2\\picwgoal1000\\pichgoal500 ")
+        + kRedPngHex
+        + "}\\par Studio Tecnico Rossi\\par Via Roma 1\\par 00100 Roma\\par Tel. 06 123456\\par Fax 06 654321\\par "
+          "studio@esempio.it\\par}{\\footer \\pard\\f0\\fs20 Piede uno\\par Piede due\\par Piede tre\\par Piede quattro"
+          "\\par}\\pard\\f0\\fs360 Uno\\par Due\\par Tre\\par Sei\\par Otto\\par}";
+}
+
+// Two sections with headers of their own: the first runs over two pages, the
+// second has no footer of its own and shows the first one's.
+inline constexpr char kSectionHeadersRtf[] =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\sectd{\\header \\pard\\f0 Intestazione della parte prima\\par}"
+    "{\\footer \\pard\\f0 Piede comune\\par}\\pard\\f0 Parte prima, pagina uno.\\page Parte prima, pagina due.\\par"
+    "\\sect\\sectd{\\header \\pard\\f0 Intestazione della parte seconda\\par}\\pard\\f0 Parte seconda.\\par}";
+
 // The inputs kept in tests/fuzz/rtf/regressions.txt: one a line, with \xHH,
 // \\, \n and \r escapes; blank lines and # comments left out.
 inline QList<QByteArray> fuzzSeeds()

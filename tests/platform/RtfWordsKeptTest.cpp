@@ -164,6 +164,14 @@ std::vector<Fixture> fixtures()
          "Prima voce\\par Seconda voce\\par}",
          {QStringLiteral("Superficie 30 m2, tolleranza ±2 mm"), QStringLiteral("1. Prima voce"),
           QStringLiteral("2. Seconda voce")}},
+        {"header and footer taller than their margins", richtexttest::tallLetterheadRtf(),
+         {QStringLiteral("Studio Tecnico Rossi"), QStringLiteral("studio@esempio.it"), QStringLiteral("Piede quattro"),
+          QStringLiteral("Uno"), QStringLiteral("Otto")},
+         2},
+        {"headers of two sections", richtexttest::kSectionHeadersRtf,
+         {QStringLiteral("Intestazione della parte prima"), QStringLiteral("Intestazione della parte seconda"),
+          QStringLiteral("Piede comune"), QStringLiteral("Parte seconda.")},
+         3},
     };
 }
 
@@ -176,12 +184,14 @@ int pictureCount(const QTextDocument* doc)
     return count;
 }
 
-// What a reader sees of the document: the text of the body and of every page text.
+// What a reader sees of the document: the text of the body and of every
+// page text of every section.
 QString shownText(const RichDocument& doc)
 {
     QString text = visiblePlainText(doc.body());
-    for (int i = 0; i < kPageTexts; ++i)
-        text += QLatin1Char('\n') + visiblePlainText(doc.pageText(PageText(i)));
+    for (int section = 0; section < doc.sectionCount(); ++section)
+        for (int i = 0; i < kPageTexts; ++i)
+            text += QLatin1Char('\n') + visiblePlainText(doc.pageText(section, PageText(i)));
     return text;
 }
 
