@@ -45,6 +45,20 @@ public:
     TCloudItems* ChildrenOf(TCloudItem* folder);
 
 protected:
+    // The id of a folder item of the service's item class, to list it
+    // ("root" without a folder); false, with "Missing Folder ID", for an
+    // item that names none.
+    template <class TItem>
+    bool FolderIdOf(TCloudItem* folder, QString* id)
+    {
+        if (!folder) {
+            *id = QStringLiteral("root");
+            return true;
+        }
+        const auto* own = dynamic_cast<const TItem*>(folder);
+        *id = own ? own->ID : QString();
+        return !id->isEmpty() || fail(QStringLiteral("Missing Folder ID"));
+    }
     // Services whose drive is of their own collection class replace it here.
     void SetDrive(std::unique_ptr<TCloudItems> drive) { m_drive = std::move(drive); }
     // The drive and every folder's children become collections of that class.

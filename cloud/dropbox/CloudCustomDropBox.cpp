@@ -251,13 +251,15 @@ bool TAdvCustomDropBox::fetchFolder(const QString& folderPath, TCloudItems* item
 
 TCloudItems* TAdvCustomDropBox::GetFolderList(TCloudItem* folder)
 {
-    m_folder->Clear();
+    // The folder may be an item of the list about to be emptied: its path is read first.
     auto* dbFolder = dynamic_cast<TDropBoxItem*>(folder);
-    if (folder && (!dbFolder || dbFolder->Path.isEmpty())) {
+    const QString path = dbFolder ? dbFolder->Path : QString();
+    m_folder->Clear();
+    if (folder && path.isEmpty()) {
         fail(QStringLiteral("Missing Folder Path"));
         return nullptr;
     }
-    return fetchFolder(dbFolder ? dbFolder->Path : QString(), m_folder.get()) ? m_folder.get() : nullptr;
+    return fetchFolder(path, m_folder.get()) ? m_folder.get() : nullptr;
 }
 
 TCloudItems* TAdvCustomDropBox::GetFolderListHierarchical(TCloudItem* folder, bool root)
@@ -349,17 +351,18 @@ TCloudItem* TAdvCustomDropBox::CreateFolder(TCloudItem* parent, const QString& f
     auto* dbParent = dynamic_cast<TDropBoxItem*>(parent);
     const QString path = DropBoxServicePath(dbParent ? dbParent->ServicePath() : QString(), folderName);
     QJsonObject answer;
-    if (!rpc(QStringLiteral("files/create_folder"),
+    if (!rpc(QStringLiteral("files/create_folder_v2"),
              jsonBody({{QStringLiteral("path"), path}, {QStringLiteral("autorename"), false}}), &answer))
         return nullptr;
-    if (GetJSONProp(answer, QStringLiteral("path_display")) != path) {
-        fail(QStringLiteral("The folder was made as %1").arg(GetJSONProp(answer, QStringLiteral("path_display"))));
+    const QJsonObject made = answer.value(QStringLiteral("metadata")).toObject();
+    if (GetJSONProp(made, QStringLiteral("path_display")) != path) {
+        fail(QStringLiteral("The folder was made as %1").arg(GetJSONProp(made, QStringLiteral("path_display"))));
         return nullptr;
     }
     auto* item = static_cast<TDropBoxItem*>(ChildrenOf(parent)->Add());
     item->Path = path;
-    item->ID = GetJSONProp(answer, QStringLiteral("id"));
-    item->FileName = GetJSONProp(answer, QStringLiteral("name"));
+    item->ID = GetJSONProp(made, QStringLiteral("id"));
+    item->FileName = GetJSONProp(made, QStringLiteral("name"));
     item->ItemType = TCloudItemType::ciFolder;
     item->Size = 0;
     item->SetFolder(MakeFolderItems(item));
@@ -377,8 +380,8 @@ bool TAdvCustomDropBox::Delete(const QString& fileName)
 {
     const QString path = fileName.startsWith(u'/') ? fileName : u'/' + fileName;
     QJsonObject answer;
-    return rpc(QStringLiteral("files/delete"), jsonBody({{QStringLiteral("path"), path}}), &answer)
-        && GetJSONProp(answer, QStringLiteral("path_display")).contains(path);
+    return rpc(QStringLiteral("files/delete_v2"), jsonBody({{QStringLiteral("path"), path}}), &answer)
+        && GetJSONProp(answer.value(QStringLiteral("metadata")).toObject(), QStringLiteral("path_display")).contains(path);
 }
 
 bool TAdvCustomDropBox::Download(TCloudItem* item, const QString& targetFile)
@@ -489,14 +492,14 @@ TDropBoxItem* TAdvCustomDropBox::GetFolderInfo(const QString& folderName)
 bool TAdvCustomDropBox::move(const QString& from, const QString& to)
 {
     QJsonObject answer;
-    return rpc(QStringLiteral("files/move"),
+    return rpc(QStringLiteral("files/move_v2"),
                jsonBody({{QStringLiteral("from_path"), from},
                          {QStringLiteral("to_path"), to},
                          {QStringLiteral("allow_shared_folder"), false},
                          {QStringLiteral("autorename"), false},
                          {QStringLiteral("allow_ownership_transfer"), false}}),
                &answer)
-        && GetJSONProp(answer, QStringLiteral("name")) == lastSegment(to);
+        && GetJSONProp(answer.value(QStringLiteral("metadata")).toObject(), QStringLiteral("name")) == lastSegment(to);
 }
 
 bool TAdvCustomDropBox::RenameFile(const QString& oldFileName, const QString& newFileName)

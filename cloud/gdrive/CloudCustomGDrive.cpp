@@ -3,6 +3,7 @@
 #include "CloudJson.h"
 #include "CloudSettings.h"
 #include "CloudText.h"
+#include "FormBody.h"
 #include "Impostazioni.h"
 #include "RoutineLibreria.h"
 #include "ServerName.h"
@@ -168,9 +169,22 @@ bool TAdvCustomGDrive::RevokeTokens()
 
 int TAdvCustomGDrive::AccessTokenLifeTime()
 {
-    QJsonObject answer;
-    if (!GetObject(ApiHost() + QStringLiteral("/oauth2/v1/tokeninfo"), &answer))
+    if (FToken_Access.isEmpty()) {
+        failNoToken(QStringLiteral("access"));
         return 0;
+    }
+    // The token-info call reads the token it describes from its parameters,
+    // not from a header: it goes in the form body, never in the address.
+    QByteArray response;
+    const int status = PostForm(ApiHost() + QStringLiteral("/oauth2/v1/tokeninfo"),
+                                EncodedForm({{"access_token", FToken_Access}}), response);
+    if (status == 0)
+        return 0; // no answer: the transfer's failure stands
+    QJsonObject answer;
+    if (!IsHttpSuccess(status))
+        fail(QStringLiteral("HTTP status %1").arg(status));
+    else if (!ParseJSONObject(response, &answer))
+        fail(QStringLiteral("The answer is not a JSON object"));
     return GetJSONInt(answer, QStringLiteral("expires_in"));
 }
 
@@ -235,18 +249,10 @@ bool TAdvCustomGDrive::listFolder(const QString& folderId, TCloudItems* items, Q
     return read && whole;
 }
 
-TCloudItems* TAdvCustomGDrive::FetchFolder(TCloudItem* folder, TCloudItems* target)
+TCloudItems* TAdvCustomGDrive::FetchFolder(const QString& folderId, TCloudItems* target)
 {
-    QString id = QStringLiteral("root");
-    if (folder) {
-        id = static_cast<TGDriveItem*>(folder)->ID;
-        if (id.isEmpty()) {
-            fail(QStringLiteral("Missing Folder ID"));
-            return nullptr;
-        }
-    }
     const int before = target->Count();
-    FetchPages(listingUrl(FilesBase(), 1000, QStringLiteral("q=") + URLEncode(u'\'' + GDriveQueryLiteral(id)
+    FetchPages(listingUrl(FilesBase(), 1000, QStringLiteral("q=") + URLEncode(u'\'' + GDriveQueryLiteral(folderId)
                                                                              + QStringLiteral("' in parents"))),
                [&](const QJsonObject& entry) {
                    if (trashed(entry) || parentIdOf(entry).isEmpty())
@@ -258,13 +264,17 @@ TCloudItems* TAdvCustomGDrive::FetchFolder(TCloudItem* folder, TCloudItems* targ
 
 TCloudItems* TAdvCustomGDrive::GetFolderList(TCloudItem* folder)
 {
+    // The folder may be an item of the list about to be emptied: its id is read first.
+    QString id;
+    const bool known = FolderIdOf<TGDriveItem>(folder, &id);
     m_folder->Clear();
-    return FetchFolder(folder, m_folder.get());
+    return known ? FetchFolder(id, m_folder.get()) : nullptr;
 }
 
 TCloudItems* TAdvCustomGDrive::GetFolderListHierarchical(TCloudItem* folder, bool)
 {
-    return FetchFolder(folder, ChildrenOf(folder));
+    QString id;
+    return FolderIdOf<TGDriveItem>(folder, &id) ? FetchFolder(id, ChildrenOf(folder)) : nullptr;
 }
 
 bool TAdvCustomGDrive::SearchFile(const QString& fileName, bool exactMatch)
@@ -287,17 +297,16 @@ bool TAdvCustomGDrive::SearchFile(const QString& fileName, bool exactMatch)
 
 TCloudItems* TAdvCustomGDrive::SearchList(const QString& query, bool exact, TCloudItem* folder)
 {
+    // The folder may be an item of the lists about to be emptied: its id is read first.
+    QString id;
+    const bool known = FolderIdOf<TGDriveItem>(folder, &id);
     Drive()->Clear();
     m_searchResults->Clear();
+    if (!known)
+        return m_searchResults.get();
     QString q = titleQuery(query, exact);
-    if (folder) {
-        const QString id = static_cast<TGDriveItem*>(folder)->ID;
-        if (id.isEmpty()) {
-            fail(QStringLiteral("Missing Folder ID"));
-            return m_searchResults.get();
-        }
+    if (folder)
         q = inFolderQuery(id, q);
-    }
     FetchPages(listingUrl(FilesBase(), 1000, q), [&](const QJsonObject& entry) {
         if (!trashed(entry) && !parentIdOf(entry).isEmpty())
             ReadItemJSON(entry, m_searchResults->Add());

@@ -88,7 +88,7 @@ protected:
     // document deleted again) when the content did not arrive.
     TGDriveItem* uploadWith(TCloudItem* folder, const QString& fileName, const QJsonObject& metadata,
                             const QString& query);
-    TCloudItems* FetchFolder(TCloudItem* folder, TCloudItems* target);
+    TCloudItems* FetchFolder(const QString& folderId, TCloudItems* target);
     void BuildSearchTree(const TGDriveItems& results, bool allAtTop);
 
 private:

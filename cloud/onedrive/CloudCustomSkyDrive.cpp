@@ -79,12 +79,22 @@ bool TAdvCustomSkyDrive::RefreshAccess()
     if (FToken_Refresh.isEmpty())
         return failNoToken(QStringLiteral("refresh"));
     QJsonObject answer;
-    return postForm(EncodedForm({{"client_id", App().Key()},
-                                 {"redirect_uri", CallBack()},
-                                 {"grant_type", QStringLiteral("refresh_token")},
-                                 {"refresh_token", FToken_Refresh}}),
-                    &answer)
-        && TakeAccessToken(answer);
+    if (!postForm(EncodedForm({{"client_id", App().Key()},
+                               {"redirect_uri", CallBack()},
+                               {"grant_type", QStringLiteral("refresh_token")},
+                               {"refresh_token", FToken_Refresh}}),
+                  &answer)
+        || !TakeAccessToken(answer))
+        return false;
+    // Each refresh hands out a new refresh token that replaces the old one:
+    // it is kept at once, sealed in the token file with the others, so the
+    // next run refreshes with it and not with one that lapses.
+    const QString rotated = GetJSONProp(answer, QStringLiteral("refresh_token"));
+    if (!rotated.isEmpty() && rotated != FToken_Refresh) {
+        FToken_Refresh = rotated;
+        SaveTokens();
+    }
+    return true;
 }
 
 void TAdvCustomSkyDrive::Logout()
@@ -144,48 +154,47 @@ bool TAdvCustomSkyDrive::listFolder(const QString& folderId, TCloudItems* items,
     });
 }
 
-TCloudItems* TAdvCustomSkyDrive::fetchFolder(TCloudItem* folder, TCloudItems* into)
+TCloudItems* TAdvCustomSkyDrive::fetchFolder(const QString& folderId, TCloudItems* into)
 {
-    const auto* skyFolder = dynamic_cast<const TSkyDriveItem*>(folder);
-    if (folder && (!skyFolder || skyFolder->ID.isEmpty())) {
-        fail(QStringLiteral("Missing Folder ID"));
-        return nullptr;
-    }
     const int before = into->Count();
-    const bool read = readPages(itemsBase() + (skyFolder ? skyFolder->ID : QStringLiteral("root")) + QStringLiteral("/children"),
-                                [into](const QJsonObject& o) {
-                                    ReadSkyDriveItem(o, static_cast<TSkyDriveItem*>(into->Add()));
-                                    return true;
-                                });
+    const bool read = readPages(itemsBase() + folderId + QStringLiteral("/children"), [into](const QJsonObject& o) {
+        ReadSkyDriveItem(o, static_cast<TSkyDriveItem*>(into->Add()));
+        return true;
+    });
     return read && into->Count() > before ? into : nullptr;
 }
 
 TCloudItems* TAdvCustomSkyDrive::GetFolderList(TCloudItem* folder)
 {
+    // The folder may be an item of the list about to be emptied: its id is read first.
+    QString id;
+    const bool known = FolderIdOf<TSkyDriveItem>(folder, &id);
     m_folder->Clear();
-    return fetchFolder(folder, m_folder.get());
+    return known ? fetchFolder(id, m_folder.get()) : nullptr;
 }
 
 TCloudItems* TAdvCustomSkyDrive::GetFolderListHierarchical(TCloudItem* folder, bool root)
 {
+    QString id;
+    if (!FolderIdOf<TSkyDriveItem>(folder, &id))
+        return nullptr;
     if (!folder)
         SkyDrive()->Clear();
-    return fetchFolder(folder, folder && !root ? ChildrenOf(folder) : SkyDrive());
+    return fetchFolder(id, folder && !root ? ChildrenOf(folder) : SkyDrive());
 }
 
 TCloudItems* TAdvCustomSkyDrive::SearchList(const QString& query, bool, TCloudItem* folder)
 {
+    // The folder may be an item of the results about to be emptied: its id is read first.
+    QString id;
+    const bool known = FolderIdOf<TSkyDriveItem>(folder, &id);
     m_searchResults->Clear();
-    const auto* skyFolder = dynamic_cast<const TSkyDriveItem*>(folder);
-    if (folder && (!skyFolder || skyFolder->ID.isEmpty())) {
-        fail(QStringLiteral("Missing Folder ID"));
+    if (!known)
         return nullptr;
-    }
     // The query is a literal of the address: its quotes doubled, then encoded.
     QString literal = query;
     literal.replace(u'\'', QStringLiteral("''"));
-    const QString url = itemsBase() + (skyFolder ? skyFolder->ID : QStringLiteral("root")) + QStringLiteral("/search(q='")
-        + URLEncode(literal) + QStringLiteral("')");
+    const QString url = itemsBase() + id + QStringLiteral("/search(q='") + URLEncode(literal) + QStringLiteral("')");
     TSkyDriveItems* results = m_searchResults.get();
     const bool read = readPages(url, [results](const QJsonObject& o) {
         ReadSkyDriveItem(o, results->Add());

@@ -77,7 +77,7 @@ private:
     // Reads the pages of a listing from `url`, handing each file or folder
     // element over; false when a page did not come or the handler stopped.
     bool readPages(QString url, const std::function<bool(const QJsonObject&)>& element);
-    TCloudItems* fetchFolder(TCloudItem* folder, TCloudItems* into);
+    TCloudItems* fetchFolder(const QString& folderId, TCloudItems* into);
     // The answer of the upload that stored the whole file; false when it failed.
     bool uploadSimple(const QString& folderId, const QString& name, const QString& fileName, QJsonObject* answer);
     bool uploadInSession(const QString& folderId, const QString& name, const QString& fileName, QJsonObject* answer);

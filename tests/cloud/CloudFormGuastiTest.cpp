@@ -272,7 +272,7 @@ TEST_F(CloudFormGuastiTest, ADocumentSetAsideThatCannotBePutBackIsNamedAndListed
     giaCollegato(3);
     dropbox.addFile(lavori() + QStringLiteral("/Perizia.QK5"), "vecchio");
     dropbox.failCall(QStringLiteral("files/upload"), 500);
-    dropbox.failCall(QStringLiteral("files/move"), 500, 1);
+    dropbox.failCall(QStringLiteral("files/move_v2"), 500, 1);
     EXPECT_FALSE(salvaInLavori(QStringLiteral("Perizia.QK5"), "nuovo"));
     const QStringList rimasti = nomiDropbox(lavori());
     ASSERT_EQ(rimasti.size(), 1);

@@ -1,6 +1,6 @@
 // The Dropbox client against the imitation of the v2 API: the filtered
 // listing over pages, folders, uploads that never replace, file information,
-// renames, deletions, downloads that only a whole answer makes, the header
+// renames and deletions on the current routes, downloads that only a whole answer makes, the header
 // argument of awkward names and the token exchange.
 
 #include "CloudCustomDropBox.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -114,6 +115,8 @@ TEST_F(DropBoxTest, FoldersFilesAndRenames)
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(fake.exists(QStringLiteral("/Nuova")));
     EXPECT_EQ(made->ItemType, TCloudItemType::ciFolder);
+    EXPECT_EQ(made->FileName, QStringLiteral("Nuova"));
+    EXPECT_FALSE(static_cast<TDropBoxItem*>(made)->ID.isEmpty());
 
     // An upload over a name is stored by the service under a numbered name:
     // not the file asked for, so a failure, and the numbered copy goes again.
@@ -138,6 +141,15 @@ TEST_F(DropBoxTest, FoldersFilesAndRenames)
     EXPECT_TRUE(client->Delete(QStringLiteral("/Tavrin/Vecchio.qk5")));
     EXPECT_FALSE(fake.exists(QStringLiteral("/Tavrin/Vecchio.qk5")));
     EXPECT_FALSE(client->Delete(QStringLiteral("/Tavrin/Vecchio.qk5")));
+
+    // Only the current routes: the imitation, as the service, no longer serves the retired ones.
+    std::set<std::string> routes;
+    for (const auto& r : fake.server.journal())
+        routes.insert(r.path);
+    for (const char* route : {"/2/files/create_folder_v2", "/2/files/move_v2", "/2/files/delete_v2"})
+        EXPECT_EQ(routes.count(route), 1u) << route;
+    for (const char* retired : {"/2/files/create_folder", "/2/files/move", "/2/files/delete"})
+        EXPECT_EQ(routes.count(retired), 0u) << retired;
 }
 
 TEST_F(DropBoxTest, DownloadWritesOnlyAWholeAnswer)

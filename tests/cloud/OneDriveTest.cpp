@@ -1,13 +1,15 @@
 // The OneDrive client against the imitation of the v1.0 API: the login in the
 // real authorization window ended by its navigation (consent, denial, a forged
 // state, a look-alike callback, a window closed by the user), the filtered
-// listing over pages, deletions, uploads and their refusals.
+// listing over pages, deletions, uploads and their refusals, the refresh
+// that hands out a new refresh token.
 
 #include "CloudCustomSkyDrive.h"
 #include "OneDriveFake.h"
 #include "ServiceFixture.h"
 #include "WindowLogin.h"
 
+#include <QFile>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -216,6 +218,38 @@ TEST_F(OneDriveTest, RefreshWithoutARefreshTokenSendsNothingAndVersionReads1413)
     EXPECT_TRUE(client->RefreshAccess());
     EXPECT_EQ(client->FToken_Access, fake.accessToken);
     EXPECT_EQ(client->Version(), QStringLiteral("1.4.1.3"));
+}
+
+// Each refresh hands out a new refresh token that replaces the old one: it
+// reaches the token file at once, sealed, so a later run refreshes with it
+// even once the first has lapsed.
+TEST_F(OneDriveTest, RefreshKeepsTheRotatedRefreshTokenSealedInTheTokenFile)
+{
+    const QString file = home.filePath(QStringLiteral("ODTOKENS.INI"));
+    client->PersistTokens().Key = file;
+    client->PersistTokens().Section = QStringLiteral("TOKENS");
+    client->FToken_Refresh = fake.refreshToken;
+    ASSERT_TRUE(client->RefreshAccess());
+    ASSERT_EQ(fake.rotatedRefreshTokens().size(), 1);
+    const QString rotated = fake.rotatedRefreshTokens().first();
+    EXPECT_EQ(client->FToken_Refresh, rotated);
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray text = raw.readAll();
+    EXPECT_FALSE(text.contains(rotated.toUtf8()));
+    EXPECT_FALSE(text.contains(fake.refreshToken.toUtf8()));
+    EXPECT_FALSE(text.contains(fake.accessToken.toUtf8()));
+
+    fake.lapse(fake.refreshToken);
+    TAdvOneDrive later;
+    later.DoProcessMessages = false;
+    later.App().SetKey(QStringLiteral("chiave-od"));
+    later.SetPersistTokens(client->PersistTokens());
+    later.LoadTokens();
+    EXPECT_EQ(later.FToken_Refresh, rotated);
+    EXPECT_EQ(later.FToken_Access, fake.accessToken);
+    EXPECT_TRUE(later.RefreshAccess());
+    EXPECT_EQ(later.FToken_Refresh, fake.rotatedRefreshTokens().last());
 }
 
 } // namespace

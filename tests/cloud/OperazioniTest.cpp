@@ -1,9 +1,11 @@
 // The clients' operations that the dialog does not use, each called once
 // against its service's imitation: Google Drive's simple upload, token life,
-// public share, walk and login languages; Dropbox's unfiltered listings,
-// folder lookup, search, links and dates; OneDrive's account, unfiltered
-// listings, search and view links. Whatever the operation, the access token
-// travels in the Authorization header only.
+// public share, search below a folder, walk and login languages; Dropbox's
+// unfiltered listings, folder lookup, search, links and dates; OneDrive's
+// account, unfiltered listings, search and view links; each client's
+// unfiltered listing walked down folder by folder. Whatever the operation,
+// the access token travels in the Authorization header only (the token-info
+// call, which describes a token, has it in its form body).
 
 #include "CloudCustomDropBox.h"
 #include "CloudCustomSkyDrive.h"
@@ -75,7 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(file.content, "testo");
                        EXPECT_EQ(file.parents, std::vector<std::string>{prodotto->ID.toStdString()});
                    }},
-        Operazione{"GoogleAccessTokenLifeTime", [](Operazioni& t) { EXPECT_EQ(t.gd->AccessTokenLifeTime(), 3599); }},
+        Operazione{"GoogleAccessTokenLifeTime",
+                   [](Operazioni& t) {
+                       EXPECT_EQ(t.gd->AccessTokenLifeTime(), 3599);
+                       const auto journal = t.google.server().journal();
+                       ASSERT_EQ(journal.size(), 1u);
+                       EXPECT_EQ(journal[0].method, "POST");
+                       EXPECT_EQ(journal[0].body, "access_token=" + t.gd->FToken_Access.toStdString());
+                       t.gd->FToken_Access = QStringLiteral("sconosciuto");
+                       EXPECT_EQ(t.gd->AccessTokenLifeTime(), 0);
+                   }},
         Operazione{"GooglePublicShare",
                    [](Operazioni& t) {
                        const std::string id = t.google.addFile("Perizia.QK5", t.google.findId(Operazioni::kProdotto), "p");
@@ -108,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(b->GetPrev(), nullptr);
                        EXPECT_EQ(radice->GetNext(), a);
                    }},
+        Operazione{"GoogleSearchListBelowAFolderOfItsOwnAnswer",
+                   [](Operazioni& t) {
+                       const std::string prodotto = t.google.findId(Operazioni::kProdotto);
+                       t.google.addFile("Perizia.QK5", prodotto, "p");
+                       t.google.addFile("Perizia.QK5", t.google.addFolder("Altrove"), "a");
+                       TCloudItems* cartelle = t.gd->SearchList(QString::fromLatin1(Operazioni::kProdotto), true, nullptr);
+                       ASSERT_NE(cartelle, nullptr);
+                       ASSERT_EQ(cartelle->Count(), 1);
+                       TCloudItems* dentro = t.gd->SearchList(QStringLiteral("Perizia.QK5"), true, cartelle->Items(0));
+                       ASSERT_NE(dentro, nullptr);
+                       ASSERT_EQ(dentro->Count(), 1);
+                       EXPECT_EQ(static_cast<TGDriveItem*>(dentro->Items(0))->ParentID.toStdString(), prodotto);
+                   }},
         Operazione{"GoogleLocaleParam",
                    [](Operazioni&) {
                        EXPECT_EQ(TAdvGDrive::LocaleParam(TCloudLocale::lcGreek), QStringLiteral("&hl=el"));
@@ -127,6 +151,41 @@ INSTANTIATE_TEST_SUITE_P(
                        TCloudItems* radice = t.gd->GetFolderList(nullptr);
                        ASSERT_NE(radice, nullptr);
                        EXPECT_EQ(radice->Items(0)->FileName, QString::fromLatin1(Operazioni::kProdotto));
+                   }},
+        Operazione{"FolderListWalksTwoLevelsDownOnEveryService",
+                   [](Operazioni& t) {
+                       // Each listing is asked for with a folder of the one before it.
+                       const std::string prodotto = t.google.findId(Operazioni::kProdotto);
+                       t.google.addFile("Fondo.QK5", t.google.addFolder("Livello 2", t.google.addFolder("Livello 1", prodotto)), "f");
+                       const QString livello1 = t.cartellaDropbox(QStringLiteral("Livello 1"));
+                       t.dropbox.addFolder(livello1 + QStringLiteral("/Livello 2"));
+                       t.dropbox.addFile(livello1 + QStringLiteral("/Livello 2/Fondo.QK5"), "f");
+                       const QString cima = t.onedrive.addFolder(QStringLiteral("root"), QString::fromLatin1(Operazioni::kProdotto));
+                       t.onedrive.addFile(t.onedrive.addFolder(t.onedrive.addFolder(cima, QStringLiteral("Livello 1")),
+                                                               QStringLiteral("Livello 2")),
+                                          QStringLiteral("Fondo.QK5"), "f");
+                       const struct {
+                           const char* servizio;
+                           TCloudStorage* client;
+                       } casi[] = {{"Google Drive", t.gd.get()}, {"Dropbox", t.db.get()}, {"OneDrive", t.od.get()}};
+                       const auto trova = [](const TCloudItems* elenco, const QString& nome) -> TCloudItem* {
+                           for (int i = 0; elenco && i < elenco->Count(); ++i)
+                               if (elenco->Items(i)->FileName == nome)
+                                   return elenco->Items(i);
+                           return nullptr;
+                       };
+                       for (const auto& c : casi) {
+                           TCloudItems* elenco = c.client->GetFolderList(nullptr);
+                           for (const QString& nome : {QString::fromLatin1(Operazioni::kProdotto), QStringLiteral("Livello 1"),
+                                                       QStringLiteral("Livello 2")}) {
+                               TCloudItem* cartella = trova(elenco, nome);
+                               ASSERT_NE(cartella, nullptr) << c.servizio << " " << nome.toStdString();
+                               elenco = c.client->GetFolderList(cartella);
+                           }
+                           ASSERT_NE(elenco, nullptr) << c.servizio;
+                           ASSERT_EQ(elenco->Count(), 1) << c.servizio;
+                           EXPECT_EQ(elenco->Items(0)->FileName, QStringLiteral("Fondo.QK5")) << c.servizio;
+                       }
                    }},
         Operazione{"DropboxFolderLists",
                    [](Operazioni& t) {
@@ -231,6 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NE(trovati, nullptr);
                        ASSERT_EQ(trovati->Count(), 1);
                        EXPECT_EQ(trovati->Items(0)->FileName, QStringLiteral("Perizia dell'ing.QK5"));
+                       // Below a folder of its own last answer.
+                       TCloudItems* cartelle = t.od->SearchList(QStringLiteral("Orvilo"), false, nullptr);
+                       ASSERT_NE(cartelle, nullptr);
+                       ASSERT_EQ(cartelle->Count(), 1);
+                       TCloudItems* dentro = t.od->SearchList(QStringLiteral("perizia"), false, cartelle->Items(0));
+                       ASSERT_NE(dentro, nullptr);
+                       ASSERT_EQ(dentro->Count(), 1);
+                       EXPECT_EQ(dentro->Items(0)->FileName, QStringLiteral("Perizia dell'ing.QK5"));
                        TSkyDriveItems altrove(t.od.get(), nullptr);
                        EXPECT_EQ(t.od->SearchList(QStringLiteral("x"), false, altrove.Add()), nullptr);
                        EXPECT_EQ(t.od->LastErrorText(), QStringLiteral("Missing Folder ID"));

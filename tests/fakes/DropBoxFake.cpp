@@ -265,23 +265,28 @@ ScriptedAnswer DropBoxFake::rpc(const QString& call, const RecordedRequest& requ
             return error409(QStringLiteral("path/not_found"));
         return ScriptedAnswer::text(200, metadata(m_entries[key]).toStdString());
     }
-    if (call == QStringLiteral("files/create_folder")) {
+    // The retired forms (files/create_folder, files/delete, files/move) are
+    // not served: the v2 routes take the same arguments and answer with the
+    // entry under "metadata" (a folder's own, without its ".tag", for create_folder_v2).
+    if (call == QStringLiteral("files/create_folder_v2")) {
         if (m_entries.contains(key))
             return error409(QStringLiteral("path/conflict/folder"));
         if (!parentOf(key).isEmpty() && !m_entries.contains(parentOf(key)))
             m_entries[parentOf(key)] = Entry{parentOf(path), true, {}, 1};
         m_entries[key] = Entry{path, true, {}, 1};
-        return ScriptedAnswer::text(200, metadata(m_entries[key]).toStdString());
+        QJsonObject folder = QJsonDocument::fromJson(metadata(m_entries[key])).object();
+        folder.remove(".tag");
+        return ScriptedAnswer::text(200, CompactJson({{"metadata", folder}}));
     }
-    if (call == QStringLiteral("files/delete")) {
+    if (call == QStringLiteral("files/delete_v2")) {
         if (!m_entries.contains(key))
             return error409(QStringLiteral("path_lookup/not_found"));
         const QByteArray meta = metadata(m_entries[key]);
         for (auto it = m_entries.begin(); it != m_entries.end();)
             it = (it.key() == key || it.key().startsWith(key + u'/')) ? m_entries.erase(it) : std::next(it);
-        return ScriptedAnswer::text(200, meta.toStdString());
+        return ScriptedAnswer::text(200, CompactJson({{"metadata", QJsonDocument::fromJson(meta).object()}}));
     }
-    if (call == QStringLiteral("files/move")) {
+    if (call == QStringLiteral("files/move_v2")) {
         const QString from = body.value("from_path").toString().toLower();
         const QString to = body.value("to_path").toString();
         if (!m_entries.contains(from))
@@ -291,7 +296,7 @@ ScriptedAnswer DropBoxFake::rpc(const QString& call, const RecordedRequest& requ
         Entry moved = m_entries.take(from);
         moved.display = to;
         m_entries[to.toLower()] = moved;
-        return ScriptedAnswer::text(200, metadata(moved).toStdString());
+        return ScriptedAnswer::text(200, CompactJson({{"metadata", QJsonDocument::fromJson(metadata(moved)).object()}}));
     }
     if (call == QStringLiteral("files/search_v2"))
         return search(body);

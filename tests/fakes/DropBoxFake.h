@@ -6,7 +6,7 @@
 // endpoint (form body: codes, and refresh tokens for offline access), short
 // lived access tokens answered 401 "expired_access_token" once expired,
 // token revocation, filename search, temporary and shared links, and small
-// listing pages with "cursor" and "has_more".
+// listing pages with "cursor" and "has_more". Retired routes are not served.
 // Paths are matched ignoring case and shown as they were made. The web
 // host's authorize page is served over plain http on 127.0.0.1 for the real
 // browser (which does not know the test CA); it ends by redirecting to the
@@ -46,7 +46,7 @@ public:
     int pageSize = 2;
     // Answers the next upload with this status and an error body (0: none).
     int failNextUpload = 0;
-    // Answers a later request of a call ("files/move", "files/upload", ...)
+    // Answers a later request of a call ("files/move_v2", "files/upload", ...)
     // with this status and an "internal_error" body: the one after `skip` others.
     void failCall(const QString& call, int status, int skip = 0);
     // How the authorize page answers: consent, denial ("error" with the

@@ -290,6 +290,8 @@ ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
         return revoke(ParseUrlParameters(request.body + (question == std::string::npos ? "" : "&" + request.target.substr(question + 1))));
     if (path == "/logout")
         return ScriptedAnswer::text(200, "<html></html>", "text/html");
+    if ((request.method == "GET" || request.method == "POST") && path == "/oauth2/v1/tokeninfo")
+        return tokenInfo(request, query);
 
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string auth = request.header("Authorization");
@@ -308,10 +310,6 @@ ScriptedAnswer GoogleDriveFake::respond(const RecordedRequest& request)
                                                           {"user", QJsonObject{{"displayName", "Utente Prova"}}},
                                                           {"quotaBytesTotal", "16106127360"},
                                                           {"quotaBytesUsed", "1024"}}));
-    if (request.method == "GET" && path == "/oauth2/v1/tokeninfo")
-        return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"issued_to", "id-programma"}, {"audience", "id-programma"},
-                                                          {"scope", "https://www.googleapis.com/auth/drive"},
-                                                          {"expires_in", 3599}, {"access_type", "offline"}}));
     if (request.method == "GET" && path == "/oauth2/v1/userinfo")
         return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"id", "1001"}, {"email", "utente.prova@example.com"},
                                                           {"verified_email", true}, {"name", "Utente Prova"},
@@ -436,6 +434,23 @@ ScriptedAnswer GoogleDriveFake::list(const std::map<std::string, std::string>& q
             + next + "\"";
     }
     return ScriptedAnswer::text(200, answer + "}");
+}
+
+ScriptedAnswer GoogleDriveFake::tokenInfo(const RecordedRequest& request, const std::map<std::string, std::string>& query)
+{
+    // The token described is a parameter, in the query or in a form body;
+    // an Authorization header is not read.
+    std::map<std::string, std::string> parameters = query;
+    if (request.method == "POST" && request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+        for (const auto& [name, value] : ParseUrlParameters(request.body))
+            parameters.emplace(name, value);
+    const auto token = parameters.find("access_token");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (token == parameters.end() || !m_accessTokens.count(token->second))
+        return ScriptedAnswer::text(400, CompactJson(QJsonObject{{"error", "invalid_token"}, {"error_description", "Invalid Value"}}));
+    return ScriptedAnswer::text(200, CompactJson(QJsonObject{{"issued_to", "id-programma"}, {"audience", "id-programma"},
+                                                      {"scope", "https://www.googleapis.com/auth/drive"},
+                                                      {"expires_in", 3599}, {"access_type", "offline"}}));
 }
 
 ScriptedAnswer GoogleDriveFake::revoke(const std::map<std::string, std::string>& form)

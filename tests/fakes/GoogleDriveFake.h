@@ -5,8 +5,10 @@
 // and pages with "nextLink", files.get/insert (with "convert")/trash, the
 // "anyone" permission, media uploads, downloads through "downloadUrl",
 // about, userinfo, tokeninfo, authorize (with state and PKCE S256), token
-// and revoke. Every request but those of the login pages needs "Authorization:
-// Bearer" with a token the fake issued; a token in the query does not count.
+// and revoke. Every request but those of the login pages and tokeninfo needs
+// "Authorization: Bearer" with a token the fake issued; a token in the query
+// does not count. Tokeninfo, as the service's, reads the token it describes
+// from the query or a form body and never from a header.
 
 #include "RecordingHttpsServer.h"
 
@@ -68,6 +70,7 @@ private:
     ScriptedAnswer authorize(const std::map<std::string, std::string>& query);
     ScriptedAnswer token(const std::map<std::string, std::string>& form);
     ScriptedAnswer revoke(const std::map<std::string, std::string>& form);
+    ScriptedAnswer tokenInfo(const RecordedRequest& request, const std::map<std::string, std::string>& query);
     ScriptedAnswer list(const std::map<std::string, std::string>& query);
     std::string resource(const File& f) const;
     std::string newId();

@@ -168,6 +168,18 @@ ScriptedAnswer OneDriveFake::search(const QString& folder, const QString& call)
     return ScriptedAnswer::text(200, CompactJson({{"value", values}}));
 }
 
+QStringList OneDriveFake::rotatedRefreshTokens() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_rotated;
+}
+
+void OneDriveFake::lapse(const QString& refresh)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_lapsed.append(refresh);
+}
+
 QString OneDriveFake::loginBase() const
 {
     return QString::fromStdString(m_login->base());
@@ -240,8 +252,19 @@ ScriptedAnswer OneDriveFake::token(const RecordedRequest& request)
 {
     const auto value = [&request](const char* name) { return FormField(request.body, name); };
     const QString grant = value("grant_type");
-    if (grant == QStringLiteral("refresh_token") && value("refresh_token") == refreshToken)
-        return ScriptedAnswer::text(200, CompactJson({{"access_token", accessToken}, {"token_type", "bearer"}}));
+    if (grant == QStringLiteral("refresh_token")) {
+        // Every refresh hands out a new refresh token; the one used is not
+        // revoked, it only lapses at the end of its life.
+        const QString used = value("refresh_token");
+        if ((used != refreshToken && !m_rotated.contains(used)) || m_lapsed.contains(used))
+            return ScriptedAnswer::text(400, CompactJson({{"error", "invalid_grant"},
+                                                   {"error_description", "The refresh token has expired or is invalid"}}));
+        m_rotated.append(QStringLiteral("%1-r%2").arg(refreshToken).arg(m_rotated.size() + 1));
+        return ScriptedAnswer::text(200, CompactJson({{"access_token", accessToken},
+                                               {"refresh_token", m_rotated.last()},
+                                               {"token_type", "bearer"},
+                                               {"expires_in", 3600}}));
+    }
     const QString verifier = value("code_verifier");
     const QString challenge = QString::fromLatin1(PkceS256(verifier.toLatin1()));
     if (grant != QStringLiteral("authorization_code") || value("code") != validCode || challenge != m_challenge)

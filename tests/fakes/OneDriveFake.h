@@ -7,7 +7,8 @@
 // multiples of 320 KiB PUT with "Content-Range" to an upload address on a
 // host of its own, which takes no Authorization header), the drive with its
 // owner and quota, search, view links, and the token endpoint (form body,
-// PKCE checked). Its login pages (authorize and the desktop redirect page)
+// PKCE checked; each refresh hands out a new refresh token, the old one
+// staying valid until it lapses). Its login pages (authorize and the desktop redirect page)
 // are served over plain http on 127.0.0.1 for the real browser, which does
 // not know the test CA.
 
@@ -52,6 +53,11 @@ public:
     QString validCode = QStringLiteral("M.codice-od");
     QString accessToken = QStringLiteral("tok-od-77aa1");
     QString refreshToken = QStringLiteral("ref-od-19bc2");
+    // The refresh tokens handed out by refreshes, oldest first: each refresh
+    // gives a new one, and the one used stays valid until it lapses.
+    QStringList rotatedRefreshTokens() const;
+    // A refresh token at the end of its life: refused from now on.
+    void lapse(const QString& refresh);
     QString loginBase() const; // "http://127.0.0.1:<port>"
     std::vector<std::string> loginPaths() const;
 
@@ -89,6 +95,8 @@ private:
     int m_fragments = 0;
     int m_cancelled = 0;
     QString m_challenge; // of the last authorize request
+    QStringList m_rotated;
+    QStringList m_lapsed;
 };
 
 } // namespace fakes
