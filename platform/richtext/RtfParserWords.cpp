@@ -312,11 +312,9 @@ void Parser::breakWord(Kw kw)
         // unless its own words (\sbknone) say otherwise.
         if (m_sink.paragraphHasContent(flow))
             m_sink.paragraphEnd(flow, level(), blockFormat(), charFormat());
-        m_sink.sectionEnd(flow);
-        if (flow == Flow::Body) {
-            m_firstSection = false;
+        if (m_sink.sectionEnd(flow))
             m_pageTextsSeen = 0;
-        }
+        m_firstSection = m_firstSection && flow != Flow::Body;
         break;
     case Kw::Cell:
     case Kw::NestCell:

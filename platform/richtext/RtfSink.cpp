@@ -124,19 +124,22 @@ void Sink::pageBreak(Flow flow, int level, const QTextBlockFormat& format, const
     b.breakPending = true;
 }
 
-void Sink::sectionEnd(Flow flow)
+bool Sink::sectionEnd(Flow flow)
 {
     builder(flow).sectionPending = true;
     if (flow != Flow::Body)
-        return;
+        return false;
     // A section holding nothing gives way to the next.
     if (m_sectionWaiting)
         m_model.sections.back() = Section();
-    else
+    else if (m_model.sections.size() < size_t(kMaxSections))
         m_model.sections.emplace_back();
+    else
+        return false;
     m_sectionWaiting = true;
     for (int i = 0; i < kPageTexts; ++i)
         builder(flowOf(PageText(i))).items = &m_model.sections.back().pageTexts[i];
+    return true;
 }
 
 void Sink::dropUnstartedSection()

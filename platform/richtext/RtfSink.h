@@ -16,6 +16,10 @@ constexpr int kMaxCells = 63;
 constexpr int kMaxTableNesting = 32;
 // Word's largest page, indent and cell: 22 inches.
 constexpr int kMaxTwips = 31680;
+// Sections with page texts of their own, far more than any document has: each
+// holds six texts. Later section breaks still break the page, and their page
+// texts are read over.
+constexpr int kMaxSections = 1000;
 
 class Sink {
 public:
@@ -37,7 +41,8 @@ public:
     // of its own when the section's words ask for one. In the body the next
     // section gets page texts of its own: those read from now on; its first
     // paragraph outside tables is marked as its start.
-    void sectionEnd(Flow flow);
+    // True when a section with page texts of its own started.
+    bool sectionEnd(Flow flow);
     // The last section of the model, whose page texts are being read; the
     // first section's are the model's own.
     Section* currentSection() { return m_model.sections.empty() ? nullptr : &m_model.sections.back(); }

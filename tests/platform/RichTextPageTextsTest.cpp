@@ -134,3 +134,22 @@ TEST(RichTextPageTexts, SectionWithinAPageTakesOverFromTheNextPage)
     for (int page = 1; page <= 3; ++page)
         EXPECT_EQ(pdfText(pdf, page, page).simplified().toStdString(), expected[page - 1].toStdString()) << page;
 }
+
+// Sections with page texts of their own are bounded: past the bound a section
+// break still breaks, and its page texts are read over.
+TEST(RichTextPageTexts, SectionsWithPageTextsOfTheirOwnAreBounded)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 1500; ++i)
+        rtf += "\\sect\\sectd\\sbknone{\\header H" + QByteArray::number(i) + "\\par}P" + QByteArray::number(i) + "\\par ";
+    rtf += '}';
+    RichDocument doc;
+    ASSERT_TRUE(readRtf(rtf, doc));
+    ASSERT_EQ(doc.sectionCount(), 1001);
+    EXPECT_EQ(visiblePlainText(doc.pageText(1000, PageText::Header)), QStringLiteral("H1000"));
+    EXPECT_TRUE(visiblePlainText(doc.body()).endsWith(QStringLiteral("P1499\nP1500")));
+    RichDocument again;
+    ASSERT_TRUE(readRtf(writeRtf(doc), again));
+    EXPECT_EQ(again.sectionCount(), 1001);
+    EXPECT_EQ(visiblePlainText(again.body()), visiblePlainText(doc.body()));
+}
