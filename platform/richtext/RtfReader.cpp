@@ -5,6 +5,7 @@
 #include "PageLayout.h"
 #include "RtfParser.h"
 #include "RichFormat.h"
+#include "RtfTableDepth.h"
 #include "TableFit.h"
 #include "TableSpacing.h"
 
@@ -40,8 +41,9 @@ bool parse(const QByteArray& rtf, rtf::Sink& sink, RtfError* error)
     return e == RtfError::Ok;
 }
 
-void fill(QTextDocument* doc, const rtf::Model& model, const QList<rtf::Item>& items)
+void fill(QTextDocument* doc, const rtf::Model& model, QList<rtf::Item> items)
 {
+    rtf::boundTableNesting(items, kMaxLayoutNesting);
     const PageSetup& page = model.page;
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -96,6 +98,7 @@ bool insertRtf(const QByteArray& rtf, QTextCursor& cursor, RtfError* error, cons
     // The text goes into a section of the document: its own sections end here.
     for (rtf::Item& item : model.body)
         item.paragraph.format.clearProperty(SectionStart);
+    rtf::boundTableNesting(model.body, kMaxLayoutNesting - tableDepthAt(cursor));
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     rtf::addPictures(cursor.document(), model);

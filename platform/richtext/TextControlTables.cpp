@@ -3,6 +3,7 @@
 
 #include "ControlFormat.h"
 #include "PageLayout.h"
+#include "RtfTableDepth.h"
 #include "TableFit.h"
 
 #include <QBuffer>
@@ -124,6 +125,12 @@ int TextControlModel::freeTableId() const
 int TextControlModel::insertTable(int rows, int columns, int pos, int id)
 {
     if (rows < 1 || columns < 1 || id < 0)
+        return 0;
+    // No table deeper than the layout nests them.
+    QTextCursor at = *m_cur;
+    if (pos >= 0)
+        at.setPosition(std::min(pos, textLength()));
+    if (tableDepthAt(at) >= kMaxLayoutNesting)
         return 0;
     // An id given again names the new table from now on.
     m_givenIds.remove(id);

@@ -1,3 +1,4 @@
+#include "richtext/RtfTableDepth.h"
 #include "richtext/TextControlModel.h"
 
 #include <QTextBlock>
@@ -53,6 +54,20 @@ TEST_F(TableFixture, TableInsertedInACellTakesTheCellsWidth)
     // The cell's width less its text distance on both sides.
     EXPECT_LE(nested, outer - 2 * m.cellAttribute(7, 1, 2, CellTextDistance));
     EXPECT_GT(nested, outer / 2);
+}
+
+TEST_F(TableFixture, NoTableIsInsertedDeeperThanTheLayoutNests)
+{
+    int id = 7;
+    for (int depth = 1; depth < kMaxLayoutNesting; ++depth) {
+        m.setSelStart(m.cellStart(id, 1, 1) - 1);
+        id = m.insertTable(1, 1);
+        ASSERT_GT(id, 0) << depth;
+    }
+    m.setSelStart(m.cellStart(id, 1, 1) - 1);
+    EXPECT_EQ(m.insertTable(1, 1), 0);
+    EXPECT_EQ(m.insertTable(1, 1, m.cellStart(id, 1, 1) - 1), 0);
+    EXPECT_GT(m.insertTable(1, 1, 0), 0);
 }
 
 TEST_F(TableFixture, CellTextStartAndLength)

@@ -2,6 +2,9 @@
 // footer and page, and how it copes with what real texts contain.
 #include "richtext/RichFormat.h"
 #include "richtext/Rtf.h"
+#include "richtext/RtfTableDepth.h"
+
+#include "RtfTestText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -160,6 +163,55 @@ TEST(RtfReader, NestedTableInWordForm)
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("dentro"));
     EXPECT_FALSE(text(doc).contains(QStringLiteral("\n\n\n")));
+}
+
+namespace {
+
+// How deep the tables of the frame nest.
+int nestingOf(QTextFrame* frame)
+{
+    int deepest = 0;
+    for (QTextFrame* child : frame->childFrames())
+        deepest = std::max(deepest, nestingOf(child));
+    return deepest + (qobject_cast<QTextTable*>(frame) ? 1 : 0);
+}
+
+QString innermostCellText(QTextDocument* doc)
+{
+    QTextFrame* frame = doc->rootFrame();
+    while (!frame->childFrames().isEmpty())
+        frame = frame->childFrames().first();
+    QTextCursor c(doc);
+    c.setPosition(frame->firstPosition());
+    c.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char(' ')).simplified();
+}
+
+} // namespace
+
+TEST(RtfReader, TablesNestDeeperThanTheLayoutNestsOnlyAsTheirCellsParagraphs)
+{
+    RichDocument doc;
+    ASSERT_TRUE(readRtf(richtexttest::nestedTablesRtf(kMaxLayoutNesting + 2), doc));
+    EXPECT_EQ(nestingOf(doc.body()->rootFrame()), kMaxLayoutNesting);
+    // The innermost table's cell holds the deeper cells' words in their order.
+    const int n = kMaxLayoutNesting;
+    EXPECT_EQ(innermostCellText(doc.body()), QStringLiteral("Livello %1. Livello %2. Livello %3. Fine %3. Fine %2. Fine %1.")
+                                                 .arg(n)
+                                                 .arg(n + 1)
+                                                 .arg(n + 2));
+    // A table as deep as the layout nests stays a table.
+    RichDocument kept;
+    ASSERT_TRUE(readRtf(richtexttest::nestedTablesRtf(kMaxLayoutNesting), kept));
+    EXPECT_EQ(nestingOf(kept.body()->rootFrame()), kMaxLayoutNesting);
+    EXPECT_EQ(writeRtf(kept).count("\\nestrow"), kMaxLayoutNesting - 1);
+
+    // Pasted into a cell, tables nest no deeper counting the tables around it.
+    QTextCursor inner(kept.body());
+    inner.setPosition(kept.body()->find(QStringLiteral("Livello 2.")).position());
+    ASSERT_TRUE(insertRtf(richtexttest::nestedTablesRtf(3), inner));
+    EXPECT_EQ(nestingOf(kept.body()->rootFrame()), kMaxLayoutNesting);
+    EXPECT_TRUE(kept.body()->toPlainText().contains(QStringLiteral("Fine 3.")));
 }
 
 TEST(RtfReader, PictureKeepsItsBytesAndScaledSize)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace richtexttest {
 
@@ -65,6 +66,28 @@ inline constexpr char kSectionHeadersRtf[] =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\sectd{\\header \\pard\\f0 Intestazione della parte prima\\par}"
     "{\\footer \\pard\\f0 Piede comune\\par}\\pard\\f0 Parte prima, pagina uno.\\page Parte prima, pagina due.\\par"
     "\\sect\\sectd{\\header \\pard\\f0 Intestazione della parte seconda\\par}\\pard\\f0 Parte seconda.\\par}";
+
+// Tables nested `depth` deep, a cell in each with a word before and after
+// the table inside it, as Word writes them.
+inline QByteArray nestedTablesRtf(int depth)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    for (int d = 1; d <= depth; ++d)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(d) + " Livello " + QByteArray::number(d) + ".\\par ";
+    for (int d = depth; d >= 2; --d)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(d) + " Fine " + QByteArray::number(d)
+               + ".\\nestcell{\\*\\nesttableprops\\trowd\\cellx" + QByteArray::number(9000 - 100 * d)
+               + "\\nestrow}{\\nonesttables\\par}";
+    return rtf + "\\pard\\intbl\\itap1 Fine 1.\\cell\\trowd\\cellx9000\\row\\pard Dopo.\\par}";
+}
+
+inline QStringList nestedTablesWords(int depth)
+{
+    QStringList words{QStringLiteral("Dopo.")};
+    for (int d = 1; d <= depth; ++d)
+        words << QStringLiteral("Livello %1.").arg(d) << QStringLiteral("Fine %1.").arg(d);
+    return words;
+}
 
 // The inputs kept in tests/fuzz/rtf/regressions.txt: one a line, with \xHH,
 // \\, \n and \r escapes; blank lines and # comments left out.

@@ -1,7 +1,9 @@
 // Small texts in the shapes other programs write, each of which once lost or
-// hid words here. Every one is read, drawn to PDF by our page renderer and
-// written back; its words must be there each time. Each fixture also seeds
+// hid words here (or took minutes to lay out). Every one is read, laid out,
+// drawn to PDF by our page renderer and written back; its words must be
+// there each time. Each fixture also seeds
 // the RTF reader's fuzzer (tests/fuzz/rtf/regressions.txt).
+#include "richtext/PageLayout.h"
 #include "richtext/RichFormat.h"
 #include "richtext/RichSave.h"
 #include "richtext/Rtf.h"
@@ -172,6 +174,13 @@ std::vector<Fixture> fixtures()
          {QStringLiteral("Intestazione della parte prima"), QStringLiteral("Intestazione della parte seconda"),
           QStringLiteral("Piede comune"), QStringLiteral("Parte seconda.")},
          3},
+        // Each level of nesting once doubled the time of the layout.
+        {"tables nested 8 deep", richtexttest::nestedTablesRtf(8), richtexttest::nestedTablesWords(8)},
+        {"tables nested 16 deep", richtexttest::nestedTablesRtf(16), richtexttest::nestedTablesWords(16)},
+        {"tables nested 24 deep", richtexttest::nestedTablesRtf(24), richtexttest::nestedTablesWords(24)},
+        {"a lone cell nested 300 deep",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\pard\\intbl\\itap300 Cella sola\\cell\\row\\pard Dopo\\par}",
+         {QStringLiteral("Cella sola"), QStringLiteral("Dopo")}},
     };
 }
 
@@ -218,6 +227,8 @@ TEST(RtfWordsKept, ReadDrawnAndWrittenBack)
         RtfError error = RtfError::Ok;
         ASSERT_TRUE(readRtf(f.rtf, doc, &error)) << rtfErrorText(error).toStdString();
         expectWords(f, shownText(doc), "read");
+        // Laid out in pages, as the window shows it, with or without a PDF.
+        EXPECT_GE(PageLayout::pageCount(doc), 1);
         if (f.pictures >= 0) {
             EXPECT_EQ(pictureCount(doc.body()), f.pictures);
         }

@@ -1,5 +1,7 @@
 // libFuzzer target for the RTF reader: any bytes must give true or false,
-// never a crash or a hang; what was read must write and read back the same.
+// never a crash or a hang; what was read is laid out in pages (the run's
+// -timeout bounds it) and must write and read back the same.
+#include "richtext/PageLayout.h"
 #include "richtext/Rtf.h"
 
 #include <QGuiApplication>
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         input.prepend("{\\rtf1 ");
     RichDocument doc;
     if (readRtf(input, doc)) {
+        PageLayout::pageCount(doc);
         const QByteArray once = writeRtf(doc);
         RichDocument again;
         if (!readRtf(once, again) || writeRtf(again) != once)
@@ -38,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextCursor cursor(host.body());
     cursor.setPosition(1);
     insertRtf(input, cursor);
+    PageLayout::pageCount(host);
     writeRtf(host);
     return 0;
 }
