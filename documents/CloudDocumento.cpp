@@ -112,7 +112,9 @@ bool ActionAPRICLOUDExecute(FinestraDocumenti& principale, int servizio)
     const QString percorso =
         ApriDaCloud(kProdotto, servizio, Settaggi::SystemPath, Settaggi::TempPath, principale.CartellaCloudAperta());
     principale.ServizioCloudAperto() = QString::number(servizio);
-    if (percorso.isEmpty() || !QFileInfo(percorso).isFile())
+    // The copy is opened, then deleted: only a file of the temporary folder itself.
+    if (percorso.isEmpty() || !QFileInfo(percorso).isFile()
+        || QFileInfo(percorso).absolutePath() != QDir(Settaggi::TempPath).absolutePath())
         return false;
     principale.FileDialogoApertura = percorso;
     return ApriDocumento(principale, Mittente::ApriCloud);

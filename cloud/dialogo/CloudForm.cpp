@@ -6,6 +6,7 @@
 #include "CloudGDrive.h"
 #include "CloudSettings.h"
 #include "Impostazioni.h"
+#include "LetturaPercorso.h"
 #include "LogicaCloud.h"
 #include "MessaggiLibreria.h"
 #include "ProgressBarForm.h"
@@ -445,7 +446,8 @@ void TCloudForm::cxGridSTRUTTURATableView1CellDblClick(int row)
         Clessidra clessidra;
         cxProgressBar1->show();
         lDownloadInCorso = true;
-        const QString target = QDir(cTempPath).filePath(item->FileName);
+        // The service's name is data: the copy lands in the folder under a bare name.
+        const QString target = QDir(cTempPath).filePath(NomeFileLocale(item->FileName));
         // The download's own outcome decides, never a same-named file left in the folder.
         if (Storage->Download(item, target)) {
             cParentFolderPath = PercorsoCartella(item);
@@ -455,10 +457,12 @@ void TCloudForm::cxGridSTRUTTURATableView1CellDblClick(int row)
         }
         lDownloadInCorso = false;
     }
-    if (cResult.isEmpty())
+    if (cResult.isEmpty()) {
+        azzeraProgresso();
         MessaggioInformazione(ConMotivo(QStringLiteral("Riscontrato un errore durante lo scaricamento di \"") + item->FileName
                                             + QStringLiteral("\" da ") + cTipoCloud,
                                         MotivoGuasto(Storage->LastFailure())));
+    }
     accept();
 }
 
@@ -517,11 +521,13 @@ void TCloudForm::cxButtonSALVAClick()
             cMotivo = QStringLiteral("Non è stato possibile preparare la copia locale del documento.");
         }
     }
-    if (caricato)
+    if (caricato) {
         cResult = QDir(cTempPath).filePath(nome);
-    else
+    } else {
+        azzeraProgresso();
         MessaggioInformazione(
             ConMotivo(QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + cTipoCloud, cMotivo));
+    }
     accept();
 }
 
@@ -626,6 +632,13 @@ bool TCloudForm::mostraProgresso(bool upload, qint64 position, qint64 total)
     return true;
 }
 
+void TCloudForm::azzeraProgresso()
+{
+    cxProgressBar1->hide();
+    cxProgressBar1->reset();
+    m_ultimaPercentuale = -1;
+}
+
 void TCloudForm::AdvDropBox1UploadProgress(TCloudBase*, const QString&, qint64 position, qint64 total)
 {
     if (lUploadInCorso)
@@ -661,9 +674,22 @@ bool TCloudForm::SalvaDiretto(bool lCreaCartelle)
     const QStringList nomi = NomiPercorso(cParentFolderPath);
     TCloudItem* cartella = nullptr;
     if (!nomi.isEmpty()) {
-        QTreeWidgetItem* node = TreeViewSTRUTTURA->topLevelItem(0);
-        for (qsizetype i = 1; node && i < nomi.size(); ++i)
-            node = TrovaCreaCartella(node, nomi.at(i), lCreaCartelle);
+        const LetturaPercorso lettura = LeggiPercorso(TreeViewSTRUTTURA->topLevelItem(0), cParentFolderPath);
+        if (lettura.cartelle > 1) {
+            // Another document may sit in the other folder: none is replaced by a guess.
+            cMotivo = QStringLiteral("Il percorso \"") + cParentFolderPath + QStringLiteral("\" indica più di una cartella su ")
+                + cTipoCloud
+                + QStringLiteral(" (cartelle con lo stesso nome, o il cui nome contiene \"\\\"): il documento non è stato "
+                                 "salvato. Salvarlo scegliendo la cartella.");
+            return false;
+        }
+        QTreeWidgetItem* node = lettura.nodo;
+        if (lettura.cartelle == 0 && lCreaCartelle) {
+            // A path that names no folder is made, one folder per name.
+            node = TreeViewSTRUTTURA->topLevelItem(0);
+            for (qsizetype i = 1; node && i < nomi.size(); ++i)
+                node = TrovaCreaCartella(node, nomi.at(i), true);
+        }
         if (!node) {
             cMotivo = QStringLiteral("La cartella \"") + cParentFolderPath + QStringLiteral("\" non è presente su ")
                 + cTipoCloud + u'.';

@@ -123,6 +123,8 @@ private:
     TCloudItem* itemDelNodo(const QTreeWidgetItem* node) const;
     QList<struct RigaGriglia> righeGriglia() const;
     bool mostraProgresso(bool upload, qint64 position, qint64 total);
+    // A failed transfer shows no progress under its message: the bar goes.
+    void azzeraProgresso();
     // Says that the connection failed, with the client's reason; false.
     bool connessioneFallita(const QString& testo);
     bool m_shown = false;

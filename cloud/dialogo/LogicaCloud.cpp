@@ -94,6 +94,17 @@ bool FileNellaCartella(const QString& file, const QString& cartella)
     return QFileInfo(file).absoluteDir().absolutePath() == QDir(cartella).absolutePath();
 }
 
+QString NomeFileLocale(const QString& nomeServizio)
+{
+    QString nome = nomeServizio;
+    for (QChar& c : nome)
+        if (c == u'/' || c.category() == QChar::Other_Control)
+            c = u'_';
+    if (nome.count(u'.') == nome.size())
+        nome.prepend(u'_');
+    return nome;
+}
+
 namespace {
 
 QString traParentesi(const QString& dettaglio)

@@ -27,6 +27,12 @@ QString EstensioniProdotto(int nCallingSoftware);
 QString NomeServizio(int nCloudService);
 // Whether the file lies directly in the folder (compared as folders, not as text).
 bool FileNellaCartella(const QString& file, const QString& cartella);
+// The name a file listed by a service takes in the local folder: a bare file
+// name, whatever the service allows in names. "/" and control characters
+// become "_", and a name of dots only (or none) gets a "_" in front, so that
+// it never names the folder itself or its parent. Any other name, "\" in it
+// included, stays as it is, so that a direct save sends it back under itself.
+QString NomeFileLocale(const QString& nomeServizio);
 
 // What went wrong, in a sentence for the user; empty when nothing did.
 QString MotivoGuasto(const TCloudFailure& guasto);

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -331,6 +333,171 @@ TEST_F(CloudProgramma, ADropboxNameHoldingABackslashIsSavedBackUnderItself)
     EXPECT_EQ(drive.nomi(cartella), QStringList{documento});
     EXPECT_EQ(drive.contenuto(cartella, documento), testsupport::readAll(pratica->FileDocumento()));
 }
+
+// Every file below the folder, with its bytes, but those below `esclusa`.
+QMap<QString, QByteArray> contenutiFuori(const QString& radice, const QString& esclusa)
+{
+    QMap<QString, QByteArray> contenuti;
+    const QString dentro = QDir(esclusa).absolutePath() + u'/';
+    QDirIterator it(radice, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        if ((info.absoluteFilePath() + u'/').startsWith(dentro))
+            continue;
+        contenuti.insert(info.absoluteFilePath(), info.isFile() ? testsupport::readAll(info.absoluteFilePath()) : "<dir>");
+    }
+    return contenuti;
+}
+
+// A name on the drive is data, never a path. Whatever a service allows in a
+// name, its document is downloaded into the temporary folder under a bare
+// name and deleted there once opened: the user's document beside that folder
+// and everything else outside it stay as they were.
+class CloudProgrammaNomi : public CloudProgrammaServizio {};
+
+TEST_P(CloudProgrammaNomi, ADownloadLandsInTheTemporaryFolderWhateverItsName)
+{
+    const Servizio servizio = GetParam();
+    // Dropbox names hold no "/", but may hold "\".
+    const QStringList nomi = servizio == Dropbox
+        ? QStringList{QStringLiteral("..\\x.qk5"), QStringLiteral("a\\..\\..\\x.qk5"), QStringLiteral("\\abs.qk5")}
+        : QStringList{QStringLiteral("../x.qk5"), QStringLiteral("a/../../x.qk5"), QStringLiteral("/abs.qk5"),
+                      QStringLiteral("sub/x.qk5"), QStringLiteral(".."), QStringLiteral("..\\x.qk5")};
+    const QString cartella = proprio(QStringLiteral("Titoli"));
+    const QByteArray documento = documentoLocale(proprio(QStringLiteral("Sorgente")) + QStringLiteral(".qk5"));
+    ASSERT_FALSE(documento.isEmpty());
+    for (const QString& nome : nomi)
+        drive.aggiungi(cartella, nome, documento);
+
+    const QString temp = QDir(Settaggi::TempPath).absolutePath();
+    const QString radice = QFileInfo(temp).absolutePath();
+    // The user's document beside the temporary folder, and the folders that
+    // would let "a/.." and "sub/" be followed.
+    ASSERT_TRUE(testsupport::writeAll(radice + QStringLiteral("/x.qk5"), "documento dell'utente"));
+    ASSERT_TRUE(QDir(temp).mkpath(QStringLiteral("a")) && QDir(temp).mkpath(QStringLiteral("sub")));
+    const bool assolutoPresente = QFileInfo::exists(QStringLiteral("/abs.qk5"));
+
+    for (const QString& nome : nomi) {
+        SCOPED_TRACE(nome.toStdString());
+        const QMap<QString, QByteArray> prima = contenutiFuori(radice, temp);
+        bool elencato = false;
+        risposte.messaggi.clear();
+        risposte.dialogo = [&elencato, cartella, nome](QDialog& d) {
+            scegliCartella(d, cartella);
+            auto* griglia = d.findChild<QTableWidget*>(QStringLiteral("cxGridSTRUTTURA"));
+            for (int r = 0; r < griglia->rowCount(); ++r)
+                if (griglia->item(r, 1)->text() == nome) {
+                    elencato = true;
+                    griglia->setCurrentCell(r, 1);
+                    d.findChild<QPushButton*>(QStringLiteral("cxButtonAPRI"))->click();
+                }
+        };
+        apriDalBackstage(servizio);
+
+        // A name without the documents' extension is not listed at all.
+        EXPECT_EQ(elencato, nome != QStringLiteral(".."));
+        if (elencato) {
+            TPraticaForm* pratica = praticaAperta();
+            ASSERT_TRUE(pratica) << risposte.messaggi.join(u'|').toStdString();
+            EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(u'|').toStdString();
+            const QFileInfo copia(pratica->FileDocumento());
+            EXPECT_EQ(copia.absolutePath(), temp);
+            EXPECT_FALSE(copia.fileName().contains(u'/'));
+            EXPECT_FALSE(copia.exists());
+            form->azione(QStringLiteral("ActionChiudi"))->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(form->finestreDocumento().isEmpty());
+        form->backstage()->closeView();
+        EXPECT_EQ(testsupport::readAll(radice + QStringLiteral("/x.qk5")), "documento dell'utente");
+        const QMap<QString, QByteArray> dopo = contenutiFuori(radice, temp);
+        EXPECT_EQ(dopo.keys(), prima.keys());
+        EXPECT_TRUE(dopo == prima);
+        EXPECT_EQ(QFileInfo::exists(QStringLiteral("/abs.qk5")), assolutoPresente);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servizi, CloudProgrammaNomi, ::testing::Values(GoogleDrive, OneDrive, Dropbox),
+                         [](const ::testing::TestParamInfo<Servizio>& p) {
+                             return NomeServizio(p.param).remove(u' ').toStdString();
+                         });
+
+// A folder path "\...\Lotto 7\Fase 2" reads both as the folder "Lotto 7\Fase 2"
+// and as "Fase 2" inside "Lotto 7", which Google Drive and Dropbox both allow.
+// The direct save of a document opened from the first one fails with the
+// reason while both exist, and leaves both documents as they were; the next
+// "Salva" lets the user choose the folder, and only its document changes.
+class CloudProgrammaCartellaAmbigua : public CloudProgrammaServizio {};
+
+TEST_P(CloudProgrammaCartellaAmbigua, ADirectSaveNeverGuessesTheFolder)
+{
+    const Servizio servizio = GetParam();
+    const QString cartella = QStringLiteral("Lotto 7\\Fase 2");
+    const QString nome = QStringLiteral("Perizia lotto.qk5");
+    const QByteArray originale = documentoLocale(proprio(QStringLiteral("Perizia lotto")) + QStringLiteral(".qk5"));
+    drive.aggiungi(cartella, nome, originale);
+    // The sibling "Lotto 7" holding "Fase 2" with a document of the same name.
+    const QString prodotto = QStringLiteral("Documenti Orvilo Tarvesi");
+    std::function<QByteArray()> altro;
+    if (servizio == GoogleDrive) {
+        fakes::GoogleDriveFake& gd = nuvola->google;
+        const std::string lotto = gd.addFolder("Lotto 7", gd.findId(prodotto.toStdString()));
+        const std::string id = gd.addFile(nome.toStdString(), gd.addFolder("Fase 2", lotto), "l'altro documento");
+        altro = [&gd, id] { return QByteArray::fromStdString(gd.file(id).content); };
+    } else {
+        fakes::DropBoxFake& db = nuvola->dropbox;
+        const QString fase = u'/' + prodotto + QStringLiteral("/Lotto 7/Fase 2");
+        db.addFolder(u'/' + prodotto + QStringLiteral("/Lotto 7"));
+        db.addFolder(fase);
+        db.addFile(fase + u'/' + nome, "l'altro documento");
+        altro = [&db, fase, nome] { return db.content(fase + u'/' + nome); };
+    }
+
+    risposte.dialogo = scegli(cartella, nome);
+    apriDalBackstage(servizio);
+    TPraticaForm* pratica = praticaAperta();
+    ASSERT_TRUE(pratica) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_EQ(pratica->CartellaCloud, u'\\' + prodotto + u'\\' + cartella);
+
+    modifica(*pratica, QStringLiteral("MAI INDOVINATO"));
+    risposte.messaggi.clear();
+    QAction* salva = form->azione(QStringLiteral("ActionSalva"));
+    salva->trigger();
+    EXPECT_EQ(risposte.messaggi,
+              QStringList{QStringLiteral("Riscontrato un errore errore durante il salvataggio su ") + NomeServizio(servizio)
+                          + QStringLiteral(".\nIl percorso \"\\Documenti Orvilo Tarvesi\\Lotto 7\\Fase 2\" indica più di "
+                                           "una cartella su ")
+                          + NomeServizio(servizio)
+                          + QStringLiteral(" (cartelle con lo stesso nome, o il cui nome contiene \"\\\"): il documento non "
+                                           "è stato salvato. Salvarlo scegliendo la cartella.")});
+    EXPECT_FALSE(form->SalvataggioRiuscito);
+    EXPECT_TRUE(pratica->Modificato());
+    EXPECT_EQ(drive.contenuto(cartella, nome), originale);
+    EXPECT_EQ(altro(), "l'altro documento");
+    EXPECT_EQ(drive.nomi(cartella), QStringList{nome});
+
+    // The next "Salva" shows the save dialog: the folder chosen there is the one saved into.
+    const QString rivista = QStringLiteral("Perizia lotto rivista.qk5");
+    risposte.messaggi.clear();
+    risposte.dialogo = [cartella, rivista](QDialog& d) {
+        scegliCartella(d, cartella);
+        d.findChild<QLineEdit*>(QStringLiteral("cxTextEditFILE"))->setText(rivista);
+        d.findChild<QPushButton*>(QStringLiteral("cxButtonSALVA"))->click();
+    };
+    salva->trigger();
+    EXPECT_TRUE(form->SalvataggioRiuscito) << risposte.messaggi.join(u'|').toStdString();
+    EXPECT_FALSE(pratica->Modificato());
+    EXPECT_EQ(drive.nomi(cartella), (QStringList{rivista, nome})); // sorted
+    EXPECT_EQ(drive.contenuto(cartella, rivista), testsupport::readAll(pratica->FileDocumento()));
+    EXPECT_EQ(drive.contenuto(cartella, nome), originale);
+    EXPECT_EQ(altro(), "l'altro documento");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servizi, CloudProgrammaCartellaAmbigua, ::testing::Values(GoogleDrive, Dropbox),
+                         [](const ::testing::TestParamInfo<Servizio>& p) {
+                             return NomeServizio(p.param).remove(u' ').toStdString();
+                         });
 
 TEST_F(CloudProgramma, WithoutTheLibraryEveryCloudCommandSaysSo)
 {

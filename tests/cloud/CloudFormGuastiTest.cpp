@@ -3,12 +3,15 @@
 // of reach keeps the stored tokens and says so; an expired Dropbox token is
 // refreshed without a login; listings and downloads that do not come whole
 // are said, never shown as complete; a Dropbox name holding "\" is never
-// split, whatever the call.
+// split, whatever the call; a direct save never chooses between two folders
+// that its path names; a listed name is reduced to a bare local file name; a
+// failed save leaves no progress on show.
 
 #include "CloudDropBox.h"
 #include "DialogoFixture.h"
 #include "FreePort.h"
 #include "LogicaCloud.h"
+#include "MessaggiLibreria.h"
 #include "TestCertificateAuthority.h"
 
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -507,6 +511,126 @@ TEST_F(CloudFormGuastiTest, ListingsAndDownloadsThatDoNotComeWholeAreSaid)
     EXPECT_EQ(messaggi[0], QStringLiteral("Riscontrato un errore durante lo scaricamento di \"Perizia.QK5\" da Dropbox.\n"
                                           "Il servizio non ha risposto correttamente."));
     EXPECT_FALSE(QFile::exists(QDir(form->cTempPath).filePath(QStringLiteral("Perizia.QK5"))));
+}
+
+// A direct save reads its folder path in the tree, where "\...\A\B" names the
+// folder "A\B" as well as "B" inside "A", and Google Drive allows two sibling
+// folders of one name. The one folder named is saved into; between two, none
+// is chosen and the drive stays as it was.
+struct CartelleDelPercorso {
+    const char* nome;
+    int servizio;
+    QStringList cartelle; // each made anew below the product folder, "/" between levels
+    int salvataIn;        // the index of the folder saved into; -1: none
+};
+
+class PercorsoSalvataggioTest : public CloudFormGuastiTest, public ::testing::WithParamInterface<CartelleDelPercorso> {};
+
+TEST_P(PercorsoSalvataggioTest, SavesIntoTheOnlyFolderNamedAndNeverChoosesBetweenTwo)
+{
+    const CartelleDelPercorso& caso = GetParam();
+    giaCollegato(caso.servizio);
+    const QString prodotto = QString::fromLatin1(kProdotto);
+    // The content of the document "Perizia.QK5" of each folder.
+    QList<std::function<QByteArray()>> documenti;
+    const std::string idProdotto = caso.servizio == 1 ? google.addFolder(kProdotto) : std::string();
+    for (const QString& cartella : caso.cartelle) {
+        if (caso.servizio == 1) {
+            std::string id = idProdotto;
+            for (const QString& nome : cartella.split(u'/'))
+                id = google.addFolder(nome.toStdString(), id);
+            const std::string file = google.addFile("Perizia.QK5", id, "vecchio");
+            documenti << [this, file] { return QByteArray::fromStdString(google.file(file).content); };
+        } else {
+            QString percorso = u'/' + prodotto;
+            dropbox.addFolder(percorso);
+            for (const QString& nome : cartella.split(u'/')) {
+                percorso += u'/' + nome;
+                dropbox.addFolder(percorso);
+            }
+            dropbox.addFile(percorso + QStringLiteral("/Perizia.QK5"), "vecchio");
+            documenti << [this, percorso] { return dropbox.content(percorso + QStringLiteral("/Perizia.QK5")); };
+        }
+    }
+    nuovoDialogo(caso.servizio);
+    ASSERT_TRUE(form->ConnettiCloud()) << messaggi.join(u'|').toStdString();
+    form->cParentFolderPath = u'\\' + prodotto + QStringLiteral("\\A\\B");
+    form->cFileName = local(QStringLiteral("Perizia.QK5"), "nuovo");
+
+    EXPECT_EQ(form->SalvaDiretto(false), caso.salvataIn >= 0) << form->cMotivo.toStdString();
+    for (int i = 0; i < documenti.size(); ++i)
+        EXPECT_EQ(documenti[i](), i == caso.salvataIn ? "nuovo" : "vecchio") << caso.cartelle[i].toStdString();
+    if (caso.salvataIn < 0) {
+        EXPECT_TRUE(form->cResult.isEmpty());
+        EXPECT_EQ(form->cMotivo, QStringLiteral("Il percorso \"\\Documenti Orvilo Tarvesi\\A\\B\" indica più di una "
+                                                "cartella su ")
+                                     + NomeServizio(caso.servizio)
+                                     + QStringLiteral(" (cartelle con lo stesso nome, o il cui nome contiene \"\\\"): il "
+                                                      "documento non è stato salvato. Salvarlo scegliendo la cartella."));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, PercorsoSalvataggioTest,
+    ::testing::Values(CartelleDelPercorso{"DropboxBothReadings", 3, {QStringLiteral("A\\B"), QStringLiteral("A/B")}, -1},
+                      CartelleDelPercorso{"DropboxNameWithABackslash", 3, {QStringLiteral("A\\B")}, 0},
+                      CartelleDelPercorso{"DropboxNestedFolders", 3, {QStringLiteral("A/B")}, 0},
+                      CartelleDelPercorso{"GoogleBothReadings", 1, {QStringLiteral("A/B"), QStringLiteral("A\\B")}, -1},
+                      CartelleDelPercorso{"GoogleNameWithABackslash", 1, {QStringLiteral("A\\B")}, 0},
+                      CartelleDelPercorso{"GoogleTwinFolders", 1, {QStringLiteral("A/B"), QStringLiteral("A/B")}, -1},
+                      CartelleDelPercorso{"GoogleOneOfTwinsHoldsB", 1, {QStringLiteral("A"), QStringLiteral("A/B")}, 1}),
+    [](const ::testing::TestParamInfo<CartelleDelPercorso>& info) { return std::string(info.param.nome); });
+
+// The local name of a listed file is a bare name of the temporary folder,
+// whatever the service allows in names; an ordinary name, "\" included, is kept.
+TEST(NomeFileLocaleTest, ReducesAServiceNameToABareFileName)
+{
+    const struct {
+        QString servizio;
+        QString locale;
+    } casi[] = {
+        {QStringLiteral("Perizia.QK5"), QStringLiteral("Perizia.QK5")},
+        {QStringLiteral("Prezzi A\\B.qk5"), QStringLiteral("Prezzi A\\B.qk5")},
+        {QStringLiteral("../x.qk5"), QStringLiteral(".._x.qk5")},
+        {QStringLiteral("a/../../x.qk5"), QStringLiteral("a_.._.._x.qk5")},
+        {QStringLiteral("/abs.qk5"), QStringLiteral("_abs.qk5")},
+        {QStringLiteral(".."), QStringLiteral("_..")},
+        {QStringLiteral("."), QStringLiteral("_.")},
+        {QString(), QStringLiteral("_")},
+        {QStringLiteral("a\nb\x01.qk5"), QStringLiteral("a_b_.qk5")},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("/b.qk5"), QStringLiteral("a__b.qk5")},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(NomeFileLocale(caso.servizio), caso.locale) << caso.servizio.toStdString();
+}
+
+// A save whose upload failed leaves no progress on the dialog's bar under
+// its message: the bar is gone by then.
+TEST_F(CloudFormGuastiTest, AFailedSaveShowsNoProgressUnderItsMessage)
+{
+    giaCollegato(3);
+    lavori();
+    ASSERT_TRUE(dialogoPerSalvare(3));
+    dropbox.failNextUpload = 500;
+    bool barraNascosta = false;
+    int valore = 0;
+    ImpostaRispostaMessaggi([this, &barraNascosta, &valore](const MessaggioLibreria& m) {
+        messaggi.append(m.testo);
+        barraNascosta = form->cxProgressBar1->isHidden();
+        valore = form->cxProgressBar1->value();
+        return true;
+    });
+    QTreeWidgetItem* cartella = form->TreeViewSTRUTTURA->topLevelItem(0)->child(0);
+    ASSERT_NE(cartella, nullptr);
+    form->TreeViewSTRUTTURA->setCurrentItem(cartella);
+    form->cxTextEditFILE->setText(QStringLiteral("Perizia"));
+    form->cxButtonSALVAClick();
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("Riscontrato un errore errore durante il salvataggio su Dropbox")))
+        << messaggi[0].toStdString();
+    EXPECT_TRUE(barraNascosta);
+    EXPECT_NE(valore, form->cxProgressBar1->maximum());
+    EXPECT_TRUE(form->cResult.isEmpty());
 }
 
 } // namespace
