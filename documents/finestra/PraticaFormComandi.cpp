@@ -24,13 +24,21 @@
 namespace {
 
 // The composed document, in the word processor or the associated application.
+// A word processor that does not start is told, with the file that stays saved.
 void ApriComposto(const QString& uscita, bool conWordProcessor)
 {
-    if (conWordProcessor)
-        AvviaQuillet(Settaggi::QuilletBinPath, QStringLiteral("\"") + uscita + QStringLiteral("\""), QStringLiteral(" "),
-                     QString());
-    else
+    if (!conWordProcessor) {
         ApriFileAssociato(uscita);
+        return;
+    }
+    const int esito = AvviaQuillet(Settaggi::QuilletBinPath, QStringLiteral("\"") + uscita + QStringLiteral("\""),
+                                   QStringLiteral(" "), QString());
+    if (esito > 32)
+        return;
+    MessaggioInformazione(QStringLiteral("Il documento è stato salvato nel file \"%1\", ma non può essere aperto qui: %2.")
+                              .arg(QDir::toNativeSeparators(uscita),
+                                   esito == 2 ? QStringLiteral("il programma Quillet non è installato")
+                                              : QStringLiteral("il programma Quillet non si è avviato")));
 }
 
 } // namespace

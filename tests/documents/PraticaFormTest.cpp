@@ -448,6 +448,35 @@ TEST_F(Pratica, LaCompostaPassaPerIControlli)
     InterfacceDocumento::EseguiComponiDocumento = nullptr;
 }
 
+TEST_F(Pratica, UnCompostoPerQuilletCheNonSiApreDiceDoveResta)
+{
+    TPraticaForm* p = nuovo();
+    ASSERT_TRUE(p);
+    const int tipo = Settaggi::TipoWP;
+    const QString cartellaQuillet = Settaggi::QuilletBinPath;
+    Settaggi::TipoWP = 0;
+    Settaggi::QuilletBinPath = dir.filePath(QStringLiteral("senza-quillet"));
+    const QString composto = dir.filePath(QStringLiteral("Capitolato.VRAMT"));
+    QFile file(composto);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    InterfacceDocumento::EseguiComponiDocumento = [&](const QString&, const QString&, QString& uscita, bool, bool) {
+        uscita = composto;
+    };
+    dialoghi->clear();
+    dialoghi->setNextAnswer(ui::Button::Yes);
+    p->EseguiComando(16);
+    InterfacceDocumento::EseguiComponiDocumento = nullptr;
+    Settaggi::TipoWP = tipo;
+    Settaggi::QuilletBinPath = cartellaQuillet;
+    ASSERT_EQ(dialoghi->messages().size(), 2);
+    EXPECT_TRUE(dialoghi->texts().first().endsWith(QStringLiteral("Si desidera aprirlo con l'applicazione associata?")));
+    EXPECT_EQ(dialoghi->lastText(), QStringLiteral("Il documento è stato salvato nel file \"%1\", ma non può essere "
+                                                   "aperto qui: il programma Quillet non è installato.")
+                                        .arg(QDir::toNativeSeparators(composto)));
+    EXPECT_TRUE(QFileInfo::exists(composto));
+}
+
 TEST_F(Pratica, IDocumentiSuperbonusMostranoLeLoroCategorie)
 {
     TPraticaForm* p = nuovo();
