@@ -102,10 +102,19 @@ bool Table::post(QString* error)
     bool moved = false;
     QString why;
 
+    // Outside a transaction of the caller's the savepoint is the transaction:
+    // releasing it commits.
+    const bool ownTransaction = !store.inTransaction();
     if (!store.execCached(QStringLiteral("SAVEPOINT post_row"), &why))
         return fail(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why), error);
     auto rollback = [&](const QString& text) {
-        store.exec(QStringLiteral("ROLLBACK TO post_row; RELEASE post_row"), nullptr);
+        // A commit refused while another connection reads the file leaves the
+        // transaction open and its lock held: it is rolled back whole, so the
+        // file is free again and a later post commits.
+        if (ownTransaction)
+            store.exec(QStringLiteral("ROLLBACK"), nullptr);
+        else
+            store.exec(QStringLiteral("ROLLBACK TO post_row; RELEASE post_row"), nullptr);
         return fail(text, error);
     };
 

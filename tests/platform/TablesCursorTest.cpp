@@ -1,8 +1,10 @@
 #include "TablesTestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace tables;
 using namespace tablestest;
@@ -403,4 +405,58 @@ TEST(TablesIndexes, DescendingAndCaseInsensitiveOrders)
     t.fieldByName(QStringLiteral("NOME")).setString(QStringLiteral("ALFA"));
     EXPECT_FALSE(t.post());
     t.cancel();
+}
+
+// A post refused because another connection holds the file (a writer, or a
+// reader whose transaction keeps the commit from finishing) fails, leaves no
+// transaction open behind it, and a later post commits for everybody.
+TEST_F(TablesCursor, APostTheFileRefusesLeavesNoTransactionOpen)
+{
+    addRow(t, -1, 1, QStringLiteral("RADICE"));
+    const QString file = dir.filePath(QStringLiteral("ELENCO.DAT"));
+    sqlite3* altro = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &altro), SQLITE_OK);
+    const auto esegui = [altro](const char* sql) { return sqlite3_exec(altro, sql, nullptr, nullptr, nullptr); };
+    const auto titoloPerAltri = [altro] {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(altro, "SELECT \"TITOLO\" FROM records", -1, &q, nullptr);
+        QString titolo;
+        if (sqlite3_step(q) == SQLITE_ROW)
+            titolo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        sqlite3_finalize(q);
+        return titolo;
+    };
+    for (const char* altroTiene : {"scrive", "legge"}) {
+        SCOPED_TRACE(altroTiene);
+        sqlite3_stmt* lettura = nullptr;
+        if (QByteArray(altroTiene) == "scrive") {
+            ASSERT_EQ(esegui("BEGIN IMMEDIATE"), SQLITE_OK);
+        } else {
+            ASSERT_EQ(esegui("BEGIN"), SQLITE_OK);
+            ASSERT_EQ(sqlite3_prepare_v2(altro, "SELECT * FROM records", -1, &lettura, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(lettura), SQLITE_ROW);
+        }
+        t.first();
+        ASSERT_TRUE(t.edit());
+        t.fieldByName(QStringLiteral("TITOLO")).setString(QStringLiteral("RIFIUTATO"));
+        QString errore;
+        EXPECT_FALSE(t.post(&errore));
+        EXPECT_TRUE(errore.contains(QStringLiteral("in uso"))) << errore.toStdString();
+        t.cancel();
+        sqlite3_finalize(lettura);
+        ASSERT_EQ(esegui("ROLLBACK"), SQLITE_OK);
+        // Nothing of ours holds the file.
+        ASSERT_EQ(esegui("BEGIN IMMEDIATE"), SQLITE_OK);
+        ASSERT_EQ(esegui("ROLLBACK"), SQLITE_OK);
+        ASSERT_TRUE(t.startTransaction());
+        ASSERT_TRUE(t.rollback());
+
+        const QString titolo = QStringLiteral("SCRITTO ") + QString::fromLatin1(altroTiene).toUpper();
+        t.first();
+        ASSERT_TRUE(t.edit());
+        t.fieldByName(QStringLiteral("TITOLO")).setString(titolo);
+        ASSERT_TRUE(t.post(&errore)) << errore.toStdString();
+        EXPECT_EQ(titoloPerAltri(), titolo);
+    }
+    sqlite3_close(altro);
 }
