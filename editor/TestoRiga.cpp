@@ -1,11 +1,17 @@
 #include "TestoRiga.h"
 
+#include "Messaggi.h"
 #include "RoutineTesto.h"
 #include "tables/Table.h"
 
 namespace {
 
 const QString kIDUNICO = QStringLiteral("IDUNICO");
+
+QString NonSalvato(const QString& titolo, const QString& errore)
+{
+    return QStringLiteral("Impossibile salvare il testo di \"%1\":\r\n%2").arg(titolo, errore);
+}
 
 } // namespace
 
@@ -28,33 +34,65 @@ void TestoRiga::Dimentica()
     m_rtf.clear();
 }
 
-bool TestoRiga::Scrivi(tables::Table& tabella)
+TestoRiga::Esito TestoRiga::Imposta(tables::Table& tabella, QString* errore)
 {
+    // A row that is gone (deleted meanwhile) has no text to take.
     if (m_id <= 0 || !tabella.isOpen())
-        return false;
+        return Esito::Niente;
     if (tabella.fieldByName(kIDUNICO).asInteger() != m_id && !tabella.locate({kIDUNICO}, {m_id}))
-        return false;
+        return Esito::Niente;
     const QByteArray memorizzato = tabella.fieldByName(m_campo).asBytes();
     if (memorizzato.isEmpty() && m_tx.text().isEmpty())
-        return false;
+        return Esito::Niente;
     QByteArray rtf;
     if (!LeggiRTF(m_tx, rtf) || rtf == m_rtf || rtf == memorizzato)
-        return false;
-    if (!tabella.edit() || !tabella.fieldByName(m_campo).setBytes(rtf))
-        return false;
+        return Esito::Niente;
+    if (!tabella.edit() || !tabella.fieldByName(m_campo).setBytes(rtf)) {
+        if (errore)
+            *errore = tabella.lastError();
+        return Esito::Fallito;
+    }
     m_rtf = rtf;
-    return true;
+    return Esito::Impostato;
 }
 
-bool TestoRiga::Registra(tables::Table& tabella)
+bool TestoRiga::Scrivi(tables::Table& tabella) { return Imposta(tabella, nullptr) == Esito::Impostato; }
+
+bool TestoRiga::Registra(tables::Table& tabella, QString* errore)
 {
     const QByteArray prima = m_rtf;
-    if (!Scrivi(tabella))
-        return false;
-    if (tabella.post())
+    switch (Imposta(tabella, errore)) {
+    case Esito::Niente: return true;
+    case Esito::Fallito: tabella.cancel(); return false;
+    case Esito::Impostato: break;
+    }
+    QString motivo;
+    if (tabella.post(&motivo))
         return true;
     // Not stored: it is still a change, to be written at the next try.
     tabella.cancel();
     m_rtf = prima;
+    if (errore)
+        *errore = motivo.isEmpty() ? tabella.lastError() : motivo;
     return false;
+}
+
+bool TestoRiga::RegistraOSegnala(tables::Table& tabella, const QString& campoTitolo, bool chiusura)
+{
+    QString errore;
+    if (Registra(tabella, &errore))
+        return true;
+    // The table stays on the text's row.
+    const QString titolo = tabella.fieldByName(campoTitolo).asString();
+    if (!chiusura) {
+        MessaggioErrore(NonSalvato(titolo, errore)
+                        + QStringLiteral("\r\n\r\nIl testo resta nella finestra e sarà salvato al prossimo tentativo."));
+        return false;
+    }
+    if (!ConfermaSiNo(NonSalvato(titolo, errore)
+                          + QStringLiteral("\r\n\r\nChiudere ugualmente perdendo le modifiche al testo?"),
+                      QStringLiteral("NO")))
+        return false;
+    Dimentica();
+    return true;
 }

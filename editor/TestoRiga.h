@@ -9,7 +9,8 @@
 //   ... load the current row's text into the control ...
 //   testo.Caricato(tabella);
 //   ... before the current row changes, whatever moves it ...
-//   testo.Registra(tabella);
+//   if (!testo.Registra(tabella, &errore))
+//       ... the text is still only in the control: keep it there, say so ...
 
 #include <QByteArray>
 #include <QString>
@@ -27,8 +28,8 @@ public:
 
     // The control now shows the text of the table's current row.
     void Caricato(tables::Table& tabella);
-    // The control shows no row's text (none, or one it could not read):
-    // nothing is written back.
+    // The control shows no row's text (none, one it could not read, or one
+    // the user chose to give up): nothing is written back.
     void Dimentica();
     // The key of the row the text belongs to; 0 when none.
     int Id() const { return m_id; }
@@ -37,11 +38,21 @@ public:
     // changed the text, sets it into the row, leaving it in edit state.
     // True when the text was set.
     bool Scrivi(tables::Table& tabella);
-    // Scrivi and post (the edit is cancelled when the post fails). True when
-    // the changed text was stored.
-    bool Registra(tables::Table& tabella);
+    // Scrivi and post. False when a changed text could not be stored: the
+    // edit is cancelled, the table stays on the text's row, the text is
+    // still a change to write at the next try, and errore says why. True
+    // when it was stored or there was nothing to store.
+    bool Registra(tables::Table& tabella, QString* errore = nullptr);
+    // Registra, and a text that could not be stored is told under the title
+    // of its row (field campoTitolo) and stays shown: false. At closing the
+    // user is asked whether to close all the same, losing the text (No, the
+    // default, keeps the window open): true when the user gives it up.
+    bool RegistraOSegnala(tables::Table& tabella, const QString& campoTitolo, bool chiusura = false);
 
 private:
+    enum class Esito { Niente, Impostato, Fallito };
+    Esito Imposta(tables::Table& tabella, QString* errore);
+
     const richtext::TextControlModel& m_tx;
     QString m_campo;
     int m_id = 0;

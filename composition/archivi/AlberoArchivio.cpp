@@ -61,8 +61,10 @@ void AlberoArchivio::AggiornaTesto()
 void AlberoArchivio::Seleziona(int id)
 {
     if (m_tabella.fieldByName(kIDUNICO).asInteger() != id) {
-        if (primaDelCambio)
-            primaDelCambio();
+        if (primaDelCambio && !primaDelCambio()) {
+            Segui();
+            return;
+        }
         if (m_tabella.locate({kIDUNICO}, {id}) && spostata)
             spostata();
     }

@@ -39,7 +39,8 @@ public:
 
     // Run before a click, a key or the wheel makes another row current: the
     // dialog writes what was typed into the row that is current until then.
-    std::function<void()> primaDelCambio;
+    // False keeps that row current.
+    std::function<bool()> primaDelCambio;
     // Run after a click made another row current.
     std::function<void()> spostata;
 

@@ -57,18 +57,20 @@ void TArchivioForm::MostraAlbero(QTreeWidget* albero, tables::Table& tabella, co
     Albero = new AlberoArchivio(albero, tabella, campoTesto);
     Albero->ImpostaIcona(icona);
     Albero->Riempi();
-    Albero->primaDelCambio = [this] { RegistraModifiche(); };
+    Albero->primaDelCambio = [this] { return RegistraModifiche(); };
     if (Ricerca) {
         Ricerca->setTabella(&tabella);
-        Ricerca->primaDelCambio = [this] { RegistraModifiche(); };
+        Ricerca->primaDelCambio = [this] { return RegistraModifiche(); };
         Ricerca->spostata = [this] { Albero->Segui(); };
     }
 }
 
-void TArchivioForm::RegistraModifiche()
+bool TArchivioForm::RegistraModifiche()
 {
+    // A field whose value the table refuses says so itself and goes back to the stored value.
     if (m_pronto)
         ui::commitPendingEdit(this);
+    return true;
 }
 
 void TArchivioForm::CampiSecondoRiga()

@@ -38,8 +38,9 @@ public:
     // before the tree, a key, the wheel, the search or a command makes
     // another row current, and at closing. Here the data-aware field being
     // typed in (the others wrote theirs when they lost the focus); a dialog
-    // adds what it shows besides.
-    virtual void RegistraModifiche();
+    // adds what it shows besides. False when something typed could not be
+    // stored and stays on screen (the dialog said so): the row stays current.
+    virtual bool RegistraModifiche();
 
 protected:
     TArchivioForm(const QString& nome, const QString& titolo, QWidget* parent);

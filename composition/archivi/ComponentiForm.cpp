@@ -151,14 +151,28 @@ TComponentiForm::~TComponentiForm()
     DBISAMTableCOMPONENTI.afterScroll = nullptr;
     DBISAMTableCOMPONENTI.afterPost = nullptr;
     // Closing while the title or the text still has the focus keeps its change.
-    RegistraModifiche();
+    TArchivioForm::RegistraModifiche();
+    TXTextControlCOMPONENTIExit();
     PostaTabelle({&DBISAMTableCOMPONENTI}, true);
 }
 
-void TComponentiForm::RegistraModifiche()
+bool TComponentiForm::RegistraModifiche()
 {
     TArchivioForm::RegistraModifiche();
-    TXTextControlCOMPONENTIExit();
+    return TestoRegistrato();
+}
+
+bool TComponentiForm::TestoRegistrato(bool chiusura)
+{
+    return m_testo->RegistraOSegnala(DBISAMTableCOMPONENTI, kTITOLO, chiusura);
+}
+
+void TComponentiForm::done(int risultato)
+{
+    TArchivioForm::RegistraModifiche();
+    if (m_pronto && !TestoRegistrato(true))
+        return;
+    TArchivioForm::done(risultato);
 }
 
 void TComponentiForm::CreaMenuAlbero()
@@ -256,12 +270,15 @@ void TComponentiForm::DBISAMTableCOMPONENTIAfterScroll()
 
 void TComponentiForm::TXTextControlCOMPONENTIExit()
 {
+    // A text that cannot be stored now stays in the control: it is told
+    // when another item or closing would take it away.
     m_testo->Registra(DBISAMTableCOMPONENTI);
 }
 
 void TComponentiForm::Operazione(const std::function<void()>& passo)
 {
-    RegistraModifiche();
+    if (!RegistraModifiche())
+        return;
     DBISAMTableCOMPONENTI.afterScroll = nullptr;
     cxDBTreeListCOMPONENTI->setUpdatesEnabled(false);
     passo();
@@ -334,7 +351,7 @@ void TComponentiForm::VisualizzaEditor1Click()
     if (risultato != NonSalvare)
         ScriviRTF(tx, risultato, false);
     TXTextControlCOMPONENTI->refresh();
-    TXTextControlCOMPONENTIExit();
+    TestoRegistrato();
 }
 
 void EseguiComponenti(const QString& tabella, const QString& caption)

@@ -47,8 +47,12 @@ public:
     void MenuItemSPOSTASUClick(bool su);
     void DBISAMTableCOMPONENTIAfterScroll(); // loads the current item's text
     void TXTextControlCOMPONENTIExit();      // writes a changed text back into its item
-    // The title being typed and the changed text, into the item they belong to.
-    void RegistraModifiche() override;
+    // The title being typed and the changed text, into the item they belong
+    // to; a text that cannot be stored is told and stays shown (false).
+    bool RegistraModifiche() override;
+    // Closing stores what was typed; a text that cannot be stored keeps the
+    // dialog open unless the user gives it up.
+    void done(int risultato) override;
     void VisualizzaEditor1Click();           // "Editor Esteso"
     void Grassetto1Click(int comando);       // 0 bold, 1 italic, 2 underline, 10-13 alignments
     void InserisciVariabile(const QString& chiave);
@@ -58,6 +62,9 @@ private:
     void CreaMenuTesto();
     // Around each item operation: no after-scroll meanwhile, then the tree and the text again.
     void Operazione(const std::function<void()>& passo);
+    // Stores a changed text; false (told) when it cannot, or at closing when
+    // the user keeps the dialog open rather than lose it.
+    bool TestoRegistrato(bool chiusura = false);
 
     bool m_manutenzione = false;
     std::unique_ptr<TestoRiga> m_testo; // the item whose text the control shows

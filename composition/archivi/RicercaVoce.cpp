@@ -57,8 +57,8 @@ void TRicercaVoce::PropertiesChange()
 {
     if (!m_tabella || !m_tabella->isOpen())
         return;
-    if (primaDelCambio)
-        primaDelCambio();
+    if (primaDelCambio && !primaDelCambio())
+        return;
     if (primaDellaRicerca)
         primaDellaRicerca();
     const QString testo = Testo->text();
@@ -76,8 +76,8 @@ void TRicercaVoce::PropertiesButtonClick()
 {
     if (!m_tabella || !m_tabella->isOpen())
         return;
-    if (primaDelCambio)
-        primaDelCambio();
+    if (primaDelCambio && !primaDelCambio())
+        return;
     const QString testo = Testo->text();
     if (testo.isEmpty())
         m_tabella->first();

@@ -31,8 +31,9 @@ public:
     // The searched table; may change while the widget lives.
     void setTabella(tables::Table* tabella) { m_tabella = tabella; }
     // Run before every search, typed or by the button (which takes no
-    // focus): the dialog writes what was typed into the current row.
-    std::function<void()> primaDelCambio;
+    // focus): the dialog writes what was typed into the current row. False
+    // keeps that row current: no search is made.
+    std::function<bool()> primaDelCambio;
     // Run around a search started by typing (the archive editor detaches its
     // after-scroll handler meanwhile and loads the item's text once after).
     std::function<void()> primaDellaRicerca;

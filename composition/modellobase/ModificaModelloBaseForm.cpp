@@ -111,6 +111,7 @@ bool TModificaModelloBaseForm::FormShow()
         MessaggioErrore(errore);
         return false;
     }
+    cxDBTreeListINDICE->ImpostaLunghezzaTitolo(TableINDICE.fieldByName(kTITOLO).size());
     RiempiAlbero(-1);
     return true;
 }
@@ -179,7 +180,10 @@ bool TModificaModelloBaseForm::RigaCorrente()
 {
     if (!TableINDICE.isOpen())
         return false;
-    TXTextControl1Exit();
+    // A title being typed is the focused row's before any command.
+    cxDBTreeListINDICE->ConfermaModifica();
+    if (!TestoRegistrato())
+        return false;
     Posta();
     const int id = IdCorrente();
     return id > 0 && TableINDICE.locate({kIDUNICO}, {id});
@@ -187,8 +191,14 @@ bool TModificaModelloBaseForm::RigaCorrente()
 
 void TModificaModelloBaseForm::cxDBTreeListINDICEFocusedNodeChanged()
 {
-    // The text shown belongs to the row focused before.
-    TXTextControl1Exit();
+    // The text shown belongs to the row focused before; one that could not
+    // be stored keeps that row focused.
+    if (!TestoRegistrato()) {
+        m_riempiendo = true;
+        VaiNodo(m_testo->Id());
+        m_riempiendo = false;
+        return;
+    }
     m_testo->Dimentica();
     TXTextControl1->setEditMode(0);
     const int id = IdCorrente();
@@ -222,7 +232,14 @@ void TModificaModelloBaseForm::cxDBTreeListINDICEFocusedNodeChanged()
 
 void TModificaModelloBaseForm::TXTextControl1Exit()
 {
+    // A text that cannot be stored now stays in the control: it is told
+    // when another row or closing would take it away.
     m_testo->Registra(TableINDICE);
+}
+
+bool TModificaModelloBaseForm::TestoRegistrato(bool chiusura)
+{
+    return m_testo->RegistraOSegnala(TableINDICE, kTITOLO, chiusura);
 }
 
 void TModificaModelloBaseForm::TitoloModificato(QTreeWidgetItem* nodo, int colonna)
@@ -231,16 +248,33 @@ void TModificaModelloBaseForm::TitoloModificato(QTreeWidgetItem* nodo, int colon
     if (m_riempiendo || colonna != 0 || id <= 0 || !TableINDICE.isOpen())
         return;
     // Icon changes come here too: only a new title is written.
-    if (!TableINDICE.locate({kIDUNICO}, {id}) || TableINDICE.fieldByName(kTITOLO).asString() == nodo->text(0))
+    if (!TableINDICE.locate({kIDUNICO}, {id}))
         return;
-    TableINDICE.edit();
-    TableINDICE.fieldByName(kTITOLO).setString(nodo->text(0));
-    if (!TableINDICE.post()) {
+    const QString memorizzato = TableINDICE.fieldByName(kTITOLO).asString();
+    const QString titolo = nodo->text(0);
+    if (memorizzato == titolo)
+        return;
+    const auto ripristina = [this, nodo, &memorizzato] {
+        const QSignalBlocker blocco(cxDBTreeListINDICE);
+        nodo->setText(0, memorizzato);
+    };
+    // An emptied title is not a title: the row keeps the one it had.
+    if (titolo.trimmed().isEmpty()) {
+        ripristina();
+        return;
+    }
+    QString errore;
+    if (!TableINDICE.edit() || !TableINDICE.fieldByName(kTITOLO).setString(titolo)
+        || !TableINDICE.post(&errore)) {
+        if (errore.isEmpty())
+            errore = TableINDICE.lastError();
         TableINDICE.cancel();
+        ripristina();
+        MessaggioErrore(QStringLiteral("Impossibile salvare il titolo \"%1\":\r\n%2").arg(titolo, errore));
         return;
     }
     if (id == IdCorrente())
-        TitoloBarra->setText(ModelloBase::TitoloBarra(nodo->text(0)));
+        TitoloBarra->setText(ModelloBase::TitoloBarra(titolo));
 }
 
 void TModificaModelloBaseForm::MenuItemEDITORClick()
@@ -253,14 +287,16 @@ void TModificaModelloBaseForm::MenuItemEDITORClick()
     if (risultato != NonSalvare)
         ScriviRTF(*m_tx, risultato, false);
     TXTextControl1->refresh();
-    TXTextControl1Exit();
+    TestoRegistrato();
 }
 
 void TModificaModelloBaseForm::done(int risultato)
 {
-    // A title still being edited and the text shown are kept.
+    // A title still being edited and the text shown are kept; a text that
+    // cannot be stored keeps the window open unless the user gives it up.
     cxDBTreeListINDICE->ConfermaModifica();
-    TXTextControl1Exit();
+    if (!TestoRegistrato(true))
+        return;
     Posta();
     TableINDICE.close();
     QDialog::done(risultato);

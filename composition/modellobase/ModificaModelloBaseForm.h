@@ -86,6 +86,9 @@ private:
     void AggiornaImmagine(QTreeWidgetItem* nodo);
     void TitoloModificato(QTreeWidgetItem* nodo, int colonna);
     bool RigaCorrente(); // posts, writes the text back, puts the table on the focused row
+    // Stores a changed text; when it cannot, says so and gives false (at
+    // closing it asks whether to close all the same: true when the user does).
+    bool TestoRegistrato(bool chiusura = false);
     void Posta();
 
     QString m_tabella;

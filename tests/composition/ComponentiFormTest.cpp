@@ -14,6 +14,7 @@
 #include "archivi/TabellaDomandeForm.h"
 #include "richtext/TextControl.h"
 #include "ui/DbEdit.h"
+#include "TableLock.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -231,6 +232,42 @@ TEST_F(Componenti, ClosingKeepsATextStillBeingEdited)
     tables::Table t;
     apri(t, kNORME);
     EXPECT_TRUE(t.fieldByName(QStringLiteral("DESCRIZIONE")).asBytes().contains("$OGGETTO$ Testo 2"));
+}
+
+TEST_F(Componenti, ATextTheArchiveRefusesIsToldAndSurvivesClosing)
+{
+    crea(kNORME, 2);
+    TComponentiForm f(kNORME, QStringLiteral("Norme"), true);
+    f.show();
+    testsupport::AltroScrittore altro(QDir(cartella()).filePath(kNORME + QStringLiteral(".DAT")));
+    ASSERT_TRUE(altro.Attivo());
+    f.TXTextControlCOMPONENTI->model().setSelStart(0);
+    f.InserisciVariabile(QStringLiteral("$COMUNE$ "));
+
+    // Another item would take the text away: said, and the item stays.
+    f.Albero->Seleziona(3);
+    ASSERT_EQ(dialoghi.messages().size(), 1);
+    EXPECT_TRUE(dialoghi.lastText().startsWith(QStringLiteral("Impossibile salvare il testo di \"NORM 2\":")))
+        << dialoghi.lastText().toStdString();
+    EXPECT_EQ(IdCorrente(f.DBISAMTableCOMPONENTI), 2);
+    EXPECT_EQ(f.cxDBTreeListCOMPONENTI->currentItem()->text(0), QStringLiteral("NORM 2"));
+    EXPECT_EQ(f.TXTextControlCOMPONENTI->model().text(), QStringLiteral("$COMUNE$ Testo 2"));
+
+    // Closing asks; the default keeps the dialog open with the text.
+    dialoghi.clear();
+    f.reject();
+    ASSERT_EQ(dialoghi.messages().size(), 1);
+    EXPECT_TRUE(dialoghi.lastText().endsWith(QStringLiteral("Chiudere ugualmente perdendo le modifiche al testo?")));
+    EXPECT_TRUE(f.isVisible());
+
+    altro.Rilascia();
+    dialoghi.clear();
+    f.reject();
+    EXPECT_TRUE(dialoghi.messages().isEmpty());
+    EXPECT_FALSE(f.isVisible());
+    tables::Table t;
+    apri(t, kNORME);
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("DESCRIZIONE")).asBytes().contains("$COMUNE$ Testo 2"));
 }
 
 } // namespace

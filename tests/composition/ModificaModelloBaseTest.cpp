@@ -13,10 +13,14 @@
 #include "ThreeBtnDlg.h"
 #include "richtext/TextControl.h"
 #include "tables/Table.h"
+#include "TableLock.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -96,6 +100,13 @@ protected:
     {
         tables::Table t;
         return ModelloBase::ApriModello(t, nome, 0, nullptr) ? t.recordCount() : -1;
+    }
+
+    // Opens the in-place editor of the focused node's title.
+    static QLineEdit* apriTitolo(AlberoModello* albero)
+    {
+        albero->editItem(albero->currentItem(), 0);
+        return qobject_cast<QLineEdit*>(albero->indexWidget(albero->currentIndex()));
     }
 
     // Answers the three-button prompt with the title and the button.
@@ -332,6 +343,100 @@ TEST_F(ModificaModelloBase, ClosingPostsATitleStillBeingEdited)
     editor->setText(QStringLiteral("Titolo nuovo"));
     form->cxButtonCHIUDIClick();
     EXPECT_EQ(riga(kMISURA, 3).titolo, QStringLiteral("Titolo nuovo"));
+}
+
+TEST_F(ModificaModelloBase, CommandKeysInTheOpenTitleEditorRunTheCommandNeverEditTheTitle)
+{
+    auto form = apri(kMISURA);
+    ASSERT_TRUE(form && form->VaiNodo(4)); // C3
+    form->show();
+    AlberoModello* albero = form->cxDBTreeListINDICE;
+    // Shift+Ins with nothing, then with a text, on the clipboard: "Inserisci", never a paste.
+    for (const QString& appunti : {QString(), QStringLiteral("incollato")}) {
+        SCOPED_TRACE(appunti.toStdString());
+        QApplication::clipboard()->setText(appunti);
+        ASSERT_TRUE(form->VaiNodo(4));
+        QLineEdit* editor = apriTitolo(albero);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(riga(kMISURA, 4).titolo, QStringLiteral("C3"));
+    }
+    EXPECT_EQ(struttura(kMISURA).toStdString(),
+              "CAPITOLATO[C1[Calcestruzzi[Getti],Acciaio],C2,Nuovo titolo,Nuovo titolo,C3,C4,C5]");
+    // A title typed before the key is the row's: stored, then the command runs.
+    ASSERT_TRUE(form->VaiNodo(5)); // C4
+    QLineEdit* editor = apriTitolo(albero);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("C4 rivisto"));
+    QTest::keyClick(editor, Qt::Key_PageUp, Qt::ControlModifier); // "Sposta su"
+    EXPECT_EQ(riga(kMISURA, 5).titolo, QStringLiteral("C4 rivisto"));
+    EXPECT_EQ(struttura(kMISURA).toStdString(),
+              "CAPITOLATO[C1[Calcestruzzi[Getti],Acciaio],C2,Nuovo titolo,Nuovo titolo,C4 rivisto,C3,C5]");
+}
+
+TEST_F(ModificaModelloBase, AnEmptiedTitleKeepsTheOldOneAndTitlesStopAtTheFieldWidth)
+{
+    auto form = apri(kMISURA);
+    ASSERT_TRUE(form && form->VaiNodo(4));
+    form->show();
+    AlberoModello* albero = form->cxDBTreeListINDICE;
+    QLineEdit* editor = apriTitolo(albero);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("   "));
+    ASSERT_TRUE(form->VaiNodo(5)); // moving away hands the title over
+    EXPECT_EQ(riga(kMISURA, 4).titolo, QStringLiteral("C3"));
+    ASSERT_TRUE(form->VaiNodo(4));
+    EXPECT_EQ(albero->currentItem()->text(0), QStringLiteral("C3"));
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+
+    editor = apriTitolo(albero);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 200);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString(200, QLatin1Char('a')) + QStringLiteral("bcd"));
+    EXPECT_EQ(editor->text(), QString(200, QLatin1Char('a')));
+    albero->ConfermaModifica();
+    EXPECT_EQ(riga(kMISURA, 4).titolo, QString(200, QLatin1Char('a')));
+}
+
+TEST_F(ModificaModelloBase, ATextTheTableRefusesIsToldAndKeptUntilItIsStored)
+{
+    auto form = apri(kMISURA);
+    ASSERT_TRUE(form && form->VaiNodo(7));
+    form->show();
+    const QByteArray prima = riga(kMISURA, 7).testo;
+    testsupport::AltroScrittore altro(QDir(cartellaModelli()).filePath(kMISURA + QStringLiteral(".DAT")));
+    ASSERT_TRUE(altro.Attivo());
+    form->TXTextControl1->model().setSelStart(0);
+    form->TXTextControl1->model().setSelText(QStringLiteral("Aggiunta. "));
+    form->TXTextControl1Exit(); // leaving the text: kept in the control for the next try
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+
+    // Another row would take the text away: said, and the row stays.
+    form->VaiNodo(8);
+    ASSERT_EQ(dialoghi->messages().size(), 1);
+    EXPECT_TRUE(dialoghi->lastText().startsWith(QStringLiteral("Impossibile salvare il testo di \"Calcestruzzi\":")))
+        << dialoghi->lastText().toStdString();
+    EXPECT_EQ(form->IdCorrente(), 7);
+    EXPECT_TRUE(form->TXTextControl1->model().text().startsWith(QStringLiteral("Aggiunta. Getti")));
+
+    // Closing asks; the default keeps the window open with the text.
+    dialoghi->clear();
+    form->cxButtonCHIUDIClick();
+    ASSERT_EQ(dialoghi->messages().size(), 1);
+    EXPECT_TRUE(dialoghi->lastText().endsWith(QStringLiteral("Chiudere ugualmente perdendo le modifiche al testo?")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->TXTextControl1->model().text().startsWith(QStringLiteral("Aggiunta. Getti")));
+    EXPECT_EQ(riga(kMISURA, 7).testo, prima);
+
+    // Once the other writer lets go, closing stores it: no write was left pending.
+    altro.Rilascia();
+    dialoghi->clear();
+    form->cxButtonCHIUDIClick();
+    EXPECT_TRUE(dialoghi->messages().isEmpty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(altro.PuoScrivere());
+    EXPECT_TRUE(riga(kMISURA, 7).testo.contains("Aggiunta. Getti"));
 }
 
 TEST_F(ModificaModelloBase, TextGoesBackOnlyWhenItChanged)
