@@ -26,22 +26,13 @@ bool NomeTabella(const QString& file, QString& nome)
     return info.fileName() == nome.toUpper() + QStringLiteral(".DAT") && info.suffix() == QStringLiteral("DAT");
 }
 
-// Repairs the table and logs how it went; false when it could not be
-// repaired. A table whose own definitions cannot be read has its rows copied
-// with the layout the program gives that table, when it has one.
-bool Ripara(const QString& cartella, const QString& nome, const QString& prefisso, QStringList& log)
+// Logs what a repair kept and lost: a success only when every row the
+// table listed is still there.
+void RegistraEsito(const tables::RepairReport& esito, const QString& prefisso, QStringList& log)
 {
-    tables::TableDef programma;
-    const bool conProgramma = DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &programma);
-    tables::RepairReport esito;
-    if (!tables::repairTable(cartella, nome, nullptr, &esito, conProgramma ? &programma : nullptr)) {
-        log << prefisso + QStringLiteral("Riparazione dati fallita");
-        return false;
-    }
     log << prefisso + QStringLiteral("Riparazione dati in corso ...");
     if (esito.fallbackDefinition)
         log << prefisso + QStringLiteral("Definizioni della tabella illeggibili: ricostruite da quelle del programma");
-    // Success only when every row the table listed is still there.
     if (esito.complete()) {
         log << prefisso + QStringLiteral("Riparazione dati effettuata con successo");
     } else {
@@ -56,6 +47,25 @@ bool Ripara(const QString& cartella, const QString& nome, const QString& prefiss
                      .arg(esito.lost());
     if (!esito.complete())
         log << prefisso + QStringLiteral("Il documento com'era resta nella prima copia di sicurezza");
+}
+
+// Repairs the table and logs how it went; false when it could not be
+// repaired. A table of the program whose own definitions cannot be read has
+// its rows copied with the layout the program gives it; one that cannot be
+// repaired that way (the file cannot be opened as a table) is rebuilt with
+// that layout and the rows that can still be read.
+bool Ripara(const QString& cartella, const QString& nome, const QString& prefisso, QStringList& log)
+{
+    tables::TableDef programma;
+    const bool conProgramma = DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &programma);
+    tables::RepairReport esito;
+    const bool riparata = tables::isTableFile(cartella, nome)
+                          && tables::repairTable(cartella, nome, nullptr, &esito, conProgramma ? &programma : nullptr);
+    if (!riparata && !(conProgramma && tables::rebuildTable(cartella, nome, programma, &esito))) {
+        log << prefisso + QStringLiteral("Riparazione dati fallita");
+        return false;
+    }
+    RegistraEsito(esito, prefisso, log);
     return true;
 }
 
@@ -107,10 +117,12 @@ void TCompattaDocumentoForm::CompattaCartella(const QString& cartella)
             continue;
         }
         // Definitions that cannot be read may only want their index rebuilt:
-        // a file is taken for a foreign one only when it holds no definitions at all.
+        // a file is taken for a foreign one only when it holds no definitions
+        // at all and is not one of the program's tables.
         tables::TableDef def;
         const bool leggibile = tables::readTableDef(cartella, nome, &def);
-        if (!leggibile && !tables::isTableFile(cartella, nome)) {
+        if (!leggibile && !tables::isTableFile(cartella, nome)
+            && !DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &def)) {
             MemoLOG << impossibile;
             continue;
         }

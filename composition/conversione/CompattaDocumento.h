@@ -18,8 +18,10 @@ public:
     // Verifies, repairs when needed and compacts each "*.DAT" directly in
     // the folder, logging each step between the start and end lines. A
     // repair logs how many rows the table listed, kept and lost, and is
-    // called a success only when none was lost. A file that is not one of
-    // the engine's tables is logged and left as it is.
+    // called a success only when none was lost. A table of the program that
+    // cannot be opened at all is rebuilt with the program's layout and the
+    // rows that can still be read; any other file that is not one of the
+    // engine's tables is logged and left as it is.
     void CompattaCartella(const QString& cartella);
 };
 

@@ -126,20 +126,24 @@ bool TabelleIntegre(const QString& cartella, QString* motivo)
 {
     for (const QString& file : QDir(cartella).entryList({QStringLiteral("*.DAT")}, QDir::Files, QDir::Name)) {
         const QString nome = QFileInfo(file).completeBaseName();
-        // A file that is not one of our tables is left to the opening of the
+        if (file != nome.toUpper() + QStringLiteral(".DAT"))
+            continue;
+        // The compaction rebuilds a table of the program from the layout the
+        // program gives it, even when its file cannot be opened at all. A
+        // file that is not one of our tables is left to the opening of the
         // table, which names what is wrong when the document needs it.
-        if (file != nome.toUpper() + QStringLiteral(".DAT") || !tables::isTableFile(cartella, nome))
-            continue;
-        if (tables::verifyTable(cartella, nome))
-            continue;
-        // The compaction rebuilds definitions that cannot be read only from
-        // the layout the program gives the table.
         tables::TableDef def;
-        if (!tables::readTableDef(cartella, nome, &def)
-            && !DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &def))
+        if (!tables::isTableFile(cartella, nome)) {
+            if (!DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &def))
+                continue;
+        } else if (tables::verifyTable(cartella, nome)) {
+            continue;
+        } else if (!tables::readTableDef(cartella, nome, &def)
+                   && !DefinizioneTabellaDocumento(nome, Settaggi::SystemPath, &def)) {
             return Fallito(motivo, QStringLiteral("La tabella %1 del documento è danneggiata e la sua struttura non "
                                                   "è più leggibile: il programma non può ripararla.")
                                        .arg(file));
+        }
         return Fallito(motivo, QStringLiteral("La tabella %1 del documento è danneggiata. Usare \"Compatta documento\" per "
                                               "verificarla e ripararla: il documento com'era resterà nella prima copia "
                                               "di sicurezza.")

@@ -20,9 +20,12 @@ void SegnalaAperturaFallita(const QString& fileDocumento, const QString& motivo)
 
 // False, with the reason, when a table file of the working folder is damaged
 // inside: every row written into it could overwrite others, so the document
-// is not opened until "Compatta documento" has repaired it. A table whose
-// definitions cannot be read and that the program gives no layout for cannot
-// be repaired, and the reason says so.
+// is not opened until "Compatta documento" has repaired it. The same for a
+// table of the program that cannot be opened at all (first page lost, file
+// cut short): the compaction rebuilds it. A table whose definitions cannot
+// be read and that the program gives no layout for cannot be repaired, and
+// the reason says so; any other file that is not a table is left to the
+// opening of the table.
 bool TabelleIntegre(const QString& cartella, QString* motivo = nullptr);
 
 // ApriDocumentoZip for a document the user chose, its tables checked with

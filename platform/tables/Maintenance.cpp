@@ -339,6 +339,28 @@ bool repairTable(const QString& database, const QString& name, QString* error, R
     return true;
 }
 
+bool rebuildTable(const QString& database, const QString& name, const TableDef& def, RepairReport* report,
+                  QString* error)
+{
+    const auto failed = [&](const QString& why) {
+        return fail(error, QStringLiteral("Impossibile ricostruire la tabella %1: %2").arg(name, why));
+    };
+    QString why;
+    if (isMemoryDatabase(database) || !validName(name) || !tableExists(database, name))
+        return failed(QStringLiteral("la tabella non esiste"));
+    if (isTableOpen(database, name))
+        return failed(QStringLiteral("la tabella è in uso"));
+    if (!def.validate(&why))
+        return failed(why);
+    RepairReport found;
+    if (!rebuildTableFile(tableFilePath(database, name), def, &found, &why) || !verifyTable(database, name, &why))
+        return failed(why);
+    found.fallbackDefinition = true;
+    if (report)
+        *report = found;
+    return true;
+}
+
 bool isTableFile(const QString& database, const QString& name)
 {
     if (isMemoryDatabase(database))

@@ -46,6 +46,14 @@ struct RepairReport {
 // Without a fallback the repair fails then.
 bool repairTable(const QString& database, const QString& name, QString* error = nullptr,
                  RepairReport* report = nullptr, const TableDef* fallback = nullptr);
+// For a file that the engine may not read as a table at all (its first page
+// lost, cut short): a new file with the definitions def and the rows that
+// can still be read from the old one, none when it cannot be opened, takes
+// its place. *report counts them, says that part of the file could not be
+// read when so, and that def was used (fallbackDefinition). Refused while
+// the table is open; on failure the file stays as it was.
+bool rebuildTable(const QString& database, const QString& name, const TableDef& def, RepairReport* report = nullptr,
+                  QString* error = nullptr);
 // The file is one of the engine's tables (it holds the catalogue of the
 // definitions), whether or not they can be read.
 bool isTableFile(const QString& database, const QString& name);

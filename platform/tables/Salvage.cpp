@@ -20,6 +20,9 @@ namespace tables {
 namespace {
 
 const QString kMain = QStringLiteral("main");
+// The keys looked up one by one past a page that cannot be read go no
+// further than this, whatever a damaged counter says.
+constexpr qint64 kMaxProbedKey = 1'000'000;
 
 // A value the engine could have written into the field: a damaged cell read
 // as a row gives numbers in texts, texts in numbers or a missing key.
@@ -64,12 +67,10 @@ std::unordered_set<qint64> listedRows(sqlite3* old, const TableDef& def, bool* w
 // writing of the new one.
 class RowCopy {
 public:
-    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined, const QSet<QString>& present,
-            const std::unordered_set<qint64>* listed)
+    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined, const QSet<QString>& present)
         : m_db(db)
         , m_def(def)
         , m_undefined(int(undefined.size()))
-        , m_listed(listed)
     {
         // A field the old rows table lacks is read as NULL: quoted, its name
         // would be read by the engine as a text, the same in every row.
@@ -151,8 +152,8 @@ private:
     bool copyRow(sqlite3_stmt* read)
     {
         const qint64 rowid = sqlite3_column_int64(read, 0);
-        if (m_copied.count(rowid) || (m_listed && !m_listed->count(rowid)))
-            return true; // read twice, or not a row of the table
+        if (m_copied.count(rowid))
+            return true; // read twice
         m_read.insert(rowid);
         sqlite3_stmt* insert = m_insert->get();
         sqlite3_reset(insert);
@@ -183,7 +184,6 @@ private:
     sqlite3* m_db;
     const TableDef& m_def;
     int m_undefined; // columns past the fields, copied as they are
-    const std::unordered_set<qint64>* m_listed;
     std::unique_ptr<Statement> m_scan;
     std::unique_ptr<Statement> m_seek;
     std::unique_ptr<Statement> m_insert;
@@ -215,7 +215,7 @@ bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList&
     const std::unordered_set<qint64> listed = listedRows(old, def, &wholeIndex);
     bool wholeTree = false;
     const qint64 reachable = reachableRows(old, &wholeTree);
-    RowCopy copy(old, db, def, undefined, present, wholeIndex ? &listed : nullptr);
+    RowCopy copy(old, db, def, undefined, present);
     *error = copy.prepareError();
     if (!error->isEmpty())
         return false;
@@ -232,10 +232,23 @@ bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList&
         skipped = true;
         position += read + 1;
     }
+    // Past a page that cannot be read, a scan reaches no further row: each
+    // key up to the largest the table knows of is looked up on its own, so
+    // that every row a seek can still read is kept.
     std::vector<qint64> missing;
     for (qint64 rowid : listed)
         if (!copy.copied().count(rowid))
             missing.push_back(rowid);
+    if (skipped) {
+        qint64 top = readInfo(old, kMain, kRowsTable, kInfoAutoInc) - 1;
+        for (qint64 rowid : listed)
+            top = std::max(top, rowid);
+        for (qint64 rowid : copy.read())
+            top = std::max(top, rowid);
+        for (qint64 rowid = 1; rowid <= std::min(top, kMaxProbedKey); ++rowid)
+            if (!copy.copied().count(rowid) && !listed.count(rowid))
+                missing.push_back(rowid);
+    }
     std::sort(missing.begin(), missing.end());
     for (qint64 rowid : missing) {
         if (!copy.copyByKey(rowid)) {
@@ -290,7 +303,12 @@ void undefinedColumns(const QList<DeclaredColumn>& columns, const TableDef& def,
 
 } // namespace
 
-bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* report, QString* error)
+namespace {
+
+// Writes the new file beside the old one and puts it in its place. With
+// orEmpty, an old file that cannot be read as a table at all gives a table
+// without rows instead of a failure.
+bool writeSalvage(const QString& path, const TableDef& def, bool orEmpty, RepairReport* report, QString* error)
 {
     const QString temp = path + QStringLiteral(".repair");
     QFile::remove(temp);
@@ -298,17 +316,28 @@ bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* re
     RepairReport found;
     sqlite3* old = nullptr;
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                              nullptr)
-              == SQLITE_OK;
-    if (!ok)
+    bool readable = sqlite3_open_v2(QFile::encodeName(path).constData(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                    nullptr)
+                    == SQLITE_OK;
+    if (!readable)
         why = engineMessage(old);
-    ok = ok
-         && sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-                == SQLITE_OK;
+    // A file shorter than its header says is read as far as it goes.
+    readable = readable && execSql(old, QStringLiteral("PRAGMA writable_schema=ON"), &why);
     QList<DeclaredColumn> columns;
-    ok = ok && declaredColumns(old, kMain, kRowsTable, &columns, &why);
+    readable = readable && declaredColumns(old, kMain, kRowsTable, &columns, &why);
+    if (readable && columns.isEmpty()) {
+        readable = false;
+        why = QStringLiteral("il file non contiene le righe della tabella");
+    }
+    if (!readable && orEmpty) {
+        columns.clear();
+        why.clear();
+        found.unreadable = true;
+    }
+    bool ok = (readable || orEmpty)
+              && sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+                     == SQLITE_OK;
     QSet<QString> present;
     for (const DeclaredColumn& c : columns)
         present.insert(c.name.toUpper());
@@ -322,7 +351,8 @@ bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* re
          && createCatalogue(db, kMain, &why) && execSql(db, createRowsSql(kMain, kRowsTable, def), &why)
          && (addColumns.isEmpty() || execSql(db, addColumns, &why))
          && writeDefinition(db, kMain, kRowsTable, def, &why) && createIndexes(db, kMain, kRowsTable, def, &why)
-         && copyRows(old, db, def, undefined, present, &found, &why) && copyInfo(old, db, def, &why)
+         && (!readable || copyRows(old, db, def, undefined, present, &found, &why))
+         && (readable ? copyInfo(old, db, def, &why) : writeInfo(db, kMain, kRowsTable, kInfoAutoInc, 1, &why))
          && execSql(db, QStringLiteral("COMMIT"), &why);
     if (!ok && why.isEmpty())
         why = engineMessage(db);
@@ -350,6 +380,18 @@ bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* re
     if (report)
         *report = found;
     return true;
+}
+
+} // namespace
+
+bool salvageTableFile(const QString& path, const TableDef& def, RepairReport* report, QString* error)
+{
+    return writeSalvage(path, def, false, report, error);
+}
+
+bool rebuildTableFile(const QString& path, const TableDef& def, RepairReport* report, QString* error)
+{
+    return writeSalvage(path, def, true, report, error);
 }
 
 } // namespace tables

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProgressBar>
 
 #include <functional>
@@ -246,9 +248,22 @@ TEST_F(ProvaCompattazione, AnnullareONonUnArchivioNonLasciaNulla)
 
 namespace {
 
-// Every row of a table file as sqlite3 reads it, in rowid order: its
-// columns that hold a value as "NAME=value", by name, whatever their order
-// in the file (a column added empty by a repair reads as before).
+// The row a "SELECT rowid, *" stands on: its rowid, then its columns that
+// hold a value as "NAME=value", by name, whatever their order in the file
+// (a column added empty by a repair reads as before).
+QString RigaLetta(sqlite3_stmt* st)
+{
+    QStringList colonne;
+    for (int i = 1; i < sqlite3_column_count(st); ++i) {
+        if (sqlite3_column_type(st, i) != SQLITE_NULL)
+            colonne << QString::fromUtf8(sqlite3_column_name(st, i)) + QLatin1Char('=')
+                           + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    }
+    colonne.sort();
+    return QString::number(sqlite3_column_int64(st, 0)) + QLatin1Char(' ') + colonne.join(QLatin1Char(' '));
+}
+
+// Every row of a table file as sqlite3 reads it, in rowid order (RigaLetta).
 QStringList RigheLette(const QString& file)
 {
     QStringList righe;
@@ -256,16 +271,8 @@ QStringList RigheLette(const QString& file)
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid, * FROM records ORDER BY rowid", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList colonne;
-        for (int i = 1; i < sqlite3_column_count(st); ++i) {
-            if (sqlite3_column_type(st, i) != SQLITE_NULL)
-                colonne << QString::fromUtf8(sqlite3_column_name(st, i)) + QLatin1Char('=')
-                               + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-        }
-        colonne.sort();
-        righe << QString::number(sqlite3_column_int64(st, 0)) + QLatin1Char(' ') + colonne.join(QLatin1Char(' '));
-    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        righe << RigaLetta(st);
     sqlite3_finalize(st);
     sqlite3_close(db);
     return righe;
@@ -378,4 +385,136 @@ TEST_F(ProvaCompattazione, UnaTabellaSconosciutaConLeDefinizioniIlleggibiliResta
               (QStringList{"Riparazione dati fallita", "Versione tabella non corretta. Compattazione impossibile."}))
         << log.righe.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(RigheLette(QDir(estrai(file)).filePath(QStringLiteral("ALTRO.DAT"))), QStringList{"1 NOME=uno"});
+}
+
+namespace {
+
+// Every row of a table file that sqlite3 reads whole when asked for it by
+// its key, 1 to `fino` (RigaLetta): rows past a page that
+// cannot be read are still found, and a file shorter than its header says
+// is read as far as it goes.
+QStringList RigheLeggibili(const QString& file, int fino)
+{
+    QStringList righe;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return righe;
+    }
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM records WHERE rowid = ?", -1, &st, nullptr);
+    for (int k = 1; st && k <= fino; ++k) {
+        sqlite3_bind_int(st, 1, k);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            righe << RigaLetta(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return righe;
+}
+
+bool Tronca(const QString& file, qint64 lunghezza)
+{
+    QFile f(file);
+    return f.resize(lunghezza);
+}
+
+} // namespace
+
+// A table file damaged as a disk or a crash would, however badly: the
+// document is refused with the way to repair it, the compaction keeps every
+// row sqlite3 can still read and counts what it could not, and the document
+// opens afterwards.
+TEST_F(ProvaCompattazione, OgniDannoSiRiparaConLeRigheLeggibiliEIlDocumentoSiApre)
+{
+    const struct {
+        const char* nome;
+        const char* tabella;
+        std::function<bool(const QString&)> guasta;
+        bool completa;
+    } casi[] = {
+        {"indice senza una riga e pagine libere sbagliate", "INDICE",
+         [](const QString& f) { return testsupport::dropFromIndexes(f, 7) && testsupport::damageFreePageCount(f, 1); },
+         true},
+        {"prima pagina azzerata", "VARIABILI",
+         [](const QString& f) {
+             QFile file(f);
+             return file.open(QIODevice::ReadWrite) && file.write(QByteArray(4096, '\0')) == 4096;
+         },
+         false},
+        {"solo l'intestazione", "QUADRO", [](const QString& f) { return Tronca(f, 100); }, false},
+        {"file troncato", "INDICE", [](const QString& f) { return Tronca(f, QFileInfo(f).size() - 2 * 4096); }, false},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.tabella);
+        const QString dat = nome + QStringLiteral(".DAT");
+        QStringList prima;
+        QStringList leggibili;
+        const QString file = creaDocumento(QStringLiteral("Danno%1").arg(++n), 120, [&](const QString& cartella) {
+            fixtures::DocumentoProva doc(cartella);
+            for (int i = 0; i < 5; ++i) {
+                doc.variabile(QStringLiteral("$VAR%1$").arg(i), QStringLiteral("Valore %1").arg(i));
+                doc.rigaQuadro(1, QString::number(i), QStringLiteral("Lavorazione %1").arg(i), 1000 + i, 50 + i);
+            }
+            const QString f = QDir(cartella).filePath(dat);
+            prima = RigheLette(f);
+            ASSERT_TRUE(c.guasta(f));
+            leggibili = RigheLeggibili(f, 1000);
+        });
+        ASSERT_FALSE(prima.isEmpty());
+
+        // Refused, naming the table and the way to repair it.
+        QString cartella;
+        ASSERT_TRUE(ApriDocumentoZip(file, false, cartella));
+        QString motivo;
+        EXPECT_FALSE(TabelleIntegre(cartella, &motivo));
+        EXPECT_TRUE(motivo.contains(QStringLiteral("La tabella %1 del documento").arg(dat))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QStringLiteral("\"Compatta documento\""))) << motivo.toStdString();
+        EliminaCartella(cartella);
+
+        const Log log = compatta(file);
+        const QStringList dopo = log.DopoLaVerifica(dat);
+        const QString testoLog = log.righe.join(QLatin1Char('\n'));
+        ASSERT_FALSE(dopo.isEmpty()) << testoLog.toStdString();
+        EXPECT_EQ(dopo.first(), QStringLiteral("Riparazione dati in corso ...")) << testoLog.toStdString();
+        EXPECT_EQ(dopo.contains(QStringLiteral("Riparazione dati effettuata con successo")), c.completa)
+            << testoLog.toStdString();
+        EXPECT_EQ(dopo.contains(QStringLiteral("Riparazione dati incompleta")), !c.completa) << testoLog.toStdString();
+        EXPECT_EQ(dopo.contains(QStringLiteral("Il documento com'era resta nella prima copia di sicurezza")),
+                  !c.completa);
+        EXPECT_FALSE(testoLog.contains(QStringLiteral("Compattazione impossibile"))) << testoLog.toStdString();
+
+        // Every row sqlite3 could read is there, and nothing else.
+        const QString estratta = estrai(file);
+        const QStringList riparate = RigheLette(QDir(estratta).filePath(dat));
+        EXPECT_EQ(riparate, leggibili);
+        for (const QString& r : riparate)
+            EXPECT_TRUE(prima.contains(r)) << r.toStdString();
+        if (c.completa)
+            EXPECT_EQ(riparate, prima);
+        // The counts are exact: what the table listed, what it holds, the difference.
+        const QString conteggi = dopo.filter(QStringLiteral("Record presenti: ")).value(0);
+        const QStringList numeri = conteggi.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts);
+        ASSERT_EQ(numeri.size(), 3) << conteggi.toStdString();
+        EXPECT_EQ(numeri[1].toInt(), riparate.size());
+        EXPECT_EQ(numeri[0].toInt() - numeri[1].toInt(), numeri[2].toInt());
+        EXPECT_LE(numeri[0].toInt(), prima.size());
+
+        // The document opens.
+        EXPECT_TRUE(TabelleIntegre(estratta, &motivo)) << motivo.toStdString();
+        dialoghi->clear();
+        QString aperta;
+        EXPECT_TRUE(ApriDocumentoScelto(file, aperta)) << dialoghi->texts().join(QLatin1Char('|')).toStdString();
+        if (!aperta.isEmpty())
+            EliminaCartella(aperta);
+        tables::Table t;
+        t.setDatabaseName(estratta);
+        t.setTableName(nome);
+        ASSERT_TRUE(t.open());
+        EXPECT_EQ(t.recordCount(), riparate.size());
+    }
 }

@@ -201,6 +201,15 @@ TEST_F(PraticaGuasta, UnaTabellaGuastaDentroNonSiApreFinoAllaRiparazione)
              return testsupport::damageCellPointer(indice, QStringLiteral("records$PRIMARY"), 1,
                                                    [](const QList<int>& p) { return p[0]; });
          }},
+        // Files the engine cannot open as a table at all.
+        {"PrimaPagina.qk5",
+         [](const QString& indice) {
+             QByteArray b = testsupport::readAll(indice);
+             b.replace(0, 4096, QByteArray(4096, '\0'));
+             return testsupport::writeAll(indice, b);
+         }},
+        {"Intestazione.qk5", [](const QString& indice) { return QFile(indice).resize(100); }},
+        {"Troncato.qk5", [](const QString& indice) { return QFile(indice).resize(QFileInfo(indice).size() / 2); }},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

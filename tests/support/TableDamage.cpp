@@ -1,6 +1,7 @@
 #include "TableDamage.h"
 
 #include <QFile>
+#include <QList>
 
 #include <sqlite3.h>
 
@@ -63,6 +64,50 @@ bool damageTreePage(const QString& path, const QString& tree)
     if (page <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek(page + size * 3 / 4))
         return false;
     return f.write(QByteArray(int(size / 4), '\x5a')) == size / 4;
+}
+
+bool dropFromIndexes(const QString& path, qint64 rowid)
+{
+    const QString copy = path + QStringLiteral(".senzariga");
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        return false;
+    QList<qint64> roots;
+    qint64 size = 0;
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(copy).constData(), &db) == SQLITE_OK;
+    const QByteArray sql = "DELETE FROM records WHERE rowid = " + QByteArray::number(rowid);
+    ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                       "WHERE type = 'index' AND tbl_name = 'records'",
+                       -1, &st, nullptr);
+    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+        roots << sqlite3_column_int64(st, 0);
+        size = sqlite3_column_int64(st, 1);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    QFile from(copy);
+    QFile to(path);
+    ok = ok && !roots.isEmpty() && from.open(QIODevice::ReadOnly) && to.open(QIODevice::ReadWrite);
+    for (qint64 root : roots) {
+        const qint64 offset = (root - 1) * size;
+        QByteArray page;
+        ok = ok && from.seek(offset) && (page = from.read(size)).size() == size && page.at(0) == 0x0a && to.seek(offset)
+             && to.write(page) == size;
+    }
+    from.close();
+    QFile::remove(copy);
+    return ok;
+}
+
+bool damageFreePageCount(const QString& path, quint32 count)
+{
+    QFile f(path);
+    const char bytes[4] = {char(count >> 24), char(count >> 16), char(count >> 8), char(count)};
+    return f.open(QIODevice::ReadWrite) && f.seek(36) && f.write(bytes, 4) == 4;
 }
 
 } // namespace testsupport

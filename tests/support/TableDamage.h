@@ -20,4 +20,12 @@ bool damageCellPointer(const QString& path, const QString& tree, int cell,
 // where its cells are.
 bool damageTreePage(const QString& path, const QString& tree);
 
+// Takes row `rowid` out of every index of the rows, leaving the row itself:
+// the index pages of a copy from which the row was deleted are written over
+// the file's. Each index must fit its first page.
+bool dropFromIndexes(const QString& path, qint64 rowid);
+
+// Writes a wrong count of free pages into the file's header.
+bool damageFreePageCount(const QString& path, quint32 count);
+
 } // namespace testsupport
