@@ -5,6 +5,7 @@
 #include "ModalitaEsecuzione.h"
 #include "RisposteModello.h"
 
+#include "DomandeOfferte.h"
 #include "Messaggi.h"
 #include "ProgressDomande.h"
 #include "RoutineTabelle.h"
@@ -147,7 +148,9 @@ bool CopiaVariabiliComputo(const StatoCostruzione& s, QString* errore)
 }
 
 // Step 9: the question markers of the texts expanded; restano tells whether
-// a marker is still there afterwards (a question left for the user).
+// a marker is still there afterwards (a question left for the user). As in
+// the document's question check, a question whose answer went into the texts
+// leaves the questions page: changing it there would change nothing.
 bool EspandiMarcatori(const StatoCostruzione& s, tables::Table& indice, tables::Table& domande, bool* restano,
                       QString* errore)
 {
@@ -157,7 +160,7 @@ bool EspandiMarcatori(const StatoCostruzione& s, tables::Table& indice, tables::
         const QByteArray testo = indice.fieldByName(QStringLiteral("TESTO")).asBytes();
         if (!testo.contains("|DOMANDA."))
             continue;
-        const QByteArray espanso = EspandiDomande(domande, testo, s.debug, false);
+        const QByteArray espanso = EspandiDomande(domande, testo, s.debug, true);
         indice.edit();
         indice.fieldByName(QStringLiteral("TESTO")).setBytes(espanso);
         if (!indice.post(errore))
@@ -237,6 +240,14 @@ bool ComponiDaModello(StatoCostruzione& s, QString* errore)
     }
     if (!indice.commit())
         return Fallito(errore, indice.lastError());
+    // Only the questions whose markers are left are offered to the user.
+    domande.startTransaction();
+    if (!NascondiDomandeSenzaMarcatori(indice, domande, errore)) {
+        domande.rollback();
+        return false;
+    }
+    if (!domande.commit())
+        return Fallito(errore, domande.lastError());
     // A marker that survived the expansion is a question the user still has
     // to answer: the document's question check must run.
     if (!restano || s.nonRisposte)

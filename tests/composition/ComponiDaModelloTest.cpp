@@ -177,6 +177,8 @@ TEST_P(TabellaRisposte, GivesTheAnswer)
         giu.insert(QString::fromLatin1(p));
     importo(QStringLiteral("IMPORTO-LORDO-LAVORI"), c.lordo);
     importo(QStringLiteral("COSTO-MANODOPERA"), c.manodopera);
+    // A question the texts use, as every question left after the pruning.
+    nodo(1, QStringLiteral("ART"), 0, fixtures::Rtf({MarcatoreDomanda(c.domanda)}));
     costruisci();
     EXPECT_EQ(risposta(c.domanda), QString::fromUtf8(c.attesa));
 }
@@ -224,6 +226,8 @@ TEST_F(ProvaCostruzione, AmountsLeftAtZeroKeepTheirMarkersAndAskForTheQuestionCh
     for (int n = 1; n <= 56; ++n)
         si(n);
     importo(QStringLiteral("IMPORTO-LORDO-LAVORI"), 0);
+    nodo(1, QStringLiteral("ART"), 0,
+         fixtures::Rtf({QStringLiteral("|DOMANDA.013| |DOMANDA.138| |DOMANDA.141| |DOMANDA.011| |DOMANDA.124|")}));
     costruisci();
     for (int n : {13, 138, 141, 11, 124})
         EXPECT_EQ(risposta(n), MarcatoreDomanda(n));
@@ -256,6 +260,54 @@ TEST_F(ProvaCostruzione, AMarkerTheWizardDoesNotAnswerAsksForTheQuestionCheck)
     nodo(1, QStringLiteral("ART"), 0, fixtures::Rtf({QStringLiteral("Vedi |DOMANDA.160|.")}));
     costruisci();
     EXPECT_TRUE(checkDomande());
+}
+
+// After the building the questions page offers only the questions whose
+// markers are left in the texts, directly or inside the answer of an offered
+// question: an answer the wizard put into the texts, and a question reached
+// only through an answer that was not chosen, are no longer offered.
+TEST_F(ProvaCostruzione, OnlyQuestionsWhoseMarkersRemainAreOffered)
+{
+    for (int n = 1; n <= 56; ++n)
+        si(n); // question 8 "SI", question 145 "SI"
+    {
+        tables::Table t;
+        t.setDatabaseName(sistema);
+        t.setTableName(QStringLiteral("DOMANDE"));
+        ASSERT_TRUE(t.open());
+        ASSERT_TRUE(t.findKey({145}));
+        t.edit();
+        t.fieldByName(QStringLiteral("TESTO2")).setString(QStringLiteral("testo NO 145 |DOMANDA.163|"));
+        ASSERT_TRUE(t.post());
+    }
+    const QStringList siNo{QStringLiteral("SI"), QStringLiteral("NO")};
+    ASSERT_TRUE(master->domanda(160, QStringLiteral("Più tardi"), QStringLiteral("|DOMANDA.160|"), siNo,
+                                {QStringLiteral("con |DOMANDA.162|"), QStringLiteral("senza")}));
+    ASSERT_TRUE(master->domanda(162, QStringLiteral("Dentro la 160"), QStringLiteral("|DOMANDA.162|"), siNo,
+                                {QStringLiteral("a 162"), QStringLiteral("b 162")}));
+    ASSERT_TRUE(master->domanda(163, QStringLiteral("Dentro il NO della 145"), QStringLiteral("|DOMANDA.163|"), siNo,
+                                {QStringLiteral("a 163"), QStringLiteral("b 163")}));
+    nodo(1, QStringLiteral("ART"), 0,
+         fixtures::Rtf({QStringLiteral("Premio: |DOMANDA.008|"), QStringLiteral("Subappalto: |DOMANDA.145|"),
+                        QStringLiteral("Anticipo: |DOMANDA.160|")}));
+    costruisci();
+    EXPECT_TRUE(checkDomande());
+
+    tables::Table t;
+    t.setDatabaseName(cartella);
+    t.setTableName(QStringLiteral("DOMANDE"));
+    ASSERT_TRUE(t.open());
+    QList<int> offerte;
+    for (t.first(); !t.eof(); t.next())
+        if (t.fieldByName(QStringLiteral("VISIBILEINPRATICA")).asBoolean())
+            offerte << t.fieldByName(QStringLiteral("IDUNICO")).asInteger();
+    EXPECT_EQ(offerte, (QList<int>{160, 162}));
+    // Applied answers stay as they are; the unreached question loses its
+    // marker, so that opening the document does not offer it again.
+    EXPECT_EQ(risposta(8), QStringLiteral("SI"));
+    EXPECT_EQ(risposta(145), QStringLiteral("SI"));
+    EXPECT_EQ(risposta(163), QString());
+    EXPECT_EQ(risposta(162), QStringLiteral("|DOMANDA.162|"));
 }
 
 TEST_F(ProvaCostruzione, AQuestionMissingFromTheQuestionnaireIsReportedAndTheRestAnswered)
