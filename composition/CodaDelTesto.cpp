@@ -1,5 +1,7 @@
 #include "CodaDelTesto.h"
 
+#include "richtext/RichFormat.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -43,4 +45,21 @@ int TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine)
     c.setBlockFormat(formato);
     c.setBlockCharFormat(carattere);
     return da;
+}
+
+void TieniVuotiConIlSeguito(QTextDocument* corpo, int da, int a)
+{
+    QList<QTextBlock> vuoti;
+    QTextBlock b = corpo->findBlock(a).previous();
+    for (; b.isValid() && b.position() >= da && Vuoto(corpo, b); b = b.previous())
+        vuoti << b;
+    if (vuoti.isEmpty() || !b.isValid() || b.position() < da
+        || !b.blockFormat().boolProperty(richtext::KeepWithNext))
+        return;
+    QTextBlockFormat tieni;
+    tieni.setProperty(richtext::KeepWithNext, true);
+    for (const QTextBlock& vuoto : vuoti) {
+        QTextCursor c(vuoto);
+        c.mergeBlockFormat(tieni);
+    }
 }

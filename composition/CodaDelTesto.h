@@ -11,3 +11,8 @@
 // a table or a page break needs it.
 // Returns where the removed text stood, -1 when nothing was removed.
 int TogliParagrafiVuotiInCoda(QTextDocument* corpo, bool fine);
+
+// The empty paragraphs from da up to the paragraph at a (where the next text
+// goes) keep with what follows when the paragraph with text before them does:
+// a heading that ends one text stays on the page of the next text.
+void TieniVuotiConIlSeguito(QTextDocument* corpo, int da, int a);

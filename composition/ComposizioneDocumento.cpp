@@ -231,6 +231,7 @@ void ComposizioneDocumento::ComponiArgomento()
         }
         if (m_posizione != inizio) {
             m_posizione = InserisciTesto(m_tx, CrLf + CrLf, m_posizione);
+            TieniVuotiConIlSeguito(m_tx.document().body(), inizio, m_posizione);
             if (m_saltoPagina) {
                 QTextCursor segno(m_tx.document().body());
                 segno.setPosition(inizio);

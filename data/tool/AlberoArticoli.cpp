@@ -165,16 +165,11 @@ bool LeggiAlbero(const QDir& base, const QString& file, QList<NodoAlbero>& nodi,
     return lettore.leggi(file, errore) && Collega(nodi, errore);
 }
 
-QStringList IntestazioneCapitolo()
-{
-    return {QStringLiteral("# CAPITOLO $ARGOMENTO.NUMERO$"), QStringLiteral("# $ARGOMENTO.TITOLO$")};
-}
-
 QByteArray TestoArticolo(const NodoAlbero& nodo)
 {
     switch (nodo.livello) {
     case 0: return RtfParagrafi(nodo.paragrafi);
-    case 1: return RtfParagrafi(IntestazioneCapitolo() + nodo.paragrafi);
+    case 1: return RtfCapitolo(nodo.paragrafi);
     default: return RtfArticolo(nodo.paragrafi);
     }
 }
@@ -225,16 +220,31 @@ QByteArray RtfParagrafi(const QStringList& paragrafi)
     return richtext::writeRtf(doc);
 }
 
-QByteArray RtfArticolo(const QStringList& paragrafi)
+namespace {
+
+// The paragraphs after the opening text of a new row, the first of them in
+// the empty paragraph the opening ends with.
+QByteArray RtfDopo(const QByteArray& apertura, const QStringList& paragrafi)
 {
-    // The text the program gives a new article: its heading, an empty line
-    // and the empty paragraph where the text starts, which the first of the
-    // paragraphs takes.
     richtext::RichDocument doc;
-    if (!richtext::readRtf(TestoNuovoArgomento(), doc))
+    if (!richtext::readRtf(apertura, doc))
         return QByteArray();
     QTextCursor cursore(doc.body());
     cursore.movePosition(QTextCursor::End);
     ScriviParagrafi(cursore, paragrafi, cursore.block().text().isEmpty());
     return richtext::writeRtf(doc);
+}
+
+} // namespace
+
+QByteArray RtfArticolo(const QStringList& paragrafi)
+{
+    // The article's heading, an empty line and the empty paragraph where the
+    // text starts.
+    return RtfDopo(TestoNuovoArgomento(), paragrafi);
+}
+
+QByteArray RtfCapitolo(const QStringList& paragrafi)
+{
+    return RtfDopo(TestoNuovoCapitolo(), paragrafi);
 }

@@ -49,9 +49,9 @@ QByteArray RtfParagrafi(const QStringList& paragrafi);
 // number and title, filled in by the composition), then the paragraphs.
 QByteArray RtfArticolo(const QStringList& paragrafi);
 
-// The heading every chapter opens with: "CAPITOLO <number>" and its title,
-// as two centred bold paragraphs ("# " lines).
-QStringList IntestazioneCapitolo();
+// The RTF of a chapter: the text the program gives a new chapter
+// ("CAPITOLO" with its number, and its title), then the paragraphs.
+QByteArray RtfCapitolo(const QStringList& paragrafi);
 
 // The stored text of a node: the root's paragraphs as written, a chapter's
 // after the chapter heading, an article's (any node below a chapter) after

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own clipboard of article subtrees (ClipboardArgomenti) and
-// the text given to a new article. The document window and the base-template
-// editor both write and read it.
+// the texts given to a new article and a new chapter. The document window and
+// the base-template editor both write and read it.
 //
 //   "COPIAARGOMENTOINDICECAP" CR LF
 //   <source: a document's working folder, or a template table's name> CR LF
@@ -24,5 +24,9 @@ struct AppuntiArgomenti {
 // False when the text does not start with the program's marker.
 bool LeggiAppuntiArgomenti(const QString& testo, AppuntiArgomenti& appunti);
 
-// The RTF text of a new article below a chapter (595 bytes).
+// The RTF text of a new article below a chapter: its number and title
+// centred in bold, an empty line and the empty paragraph its text starts in.
 const QByteArray& TestoNuovoArgomento();
+// The RTF text of a new chapter: "CAPITOLO" with its number and its title
+// centred in bold, then the empty paragraph its own text starts in.
+const QByteArray& TestoNuovoCapitolo();

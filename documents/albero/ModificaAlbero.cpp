@@ -201,11 +201,20 @@ int NuovaRiga(tables::Table& indice, int padre, const QString& titolo, const QBy
     return id;
 }
 
+// A chapter (under the root) opens with its number and title, an article
+// with its own heading; the root gets no text.
+const QByteArray* TestoNuovaRiga(int padre)
+{
+    if (padre > 1)
+        return &TestoNuovoArgomento();
+    return padre == 1 ? &TestoNuovoCapitolo() : nullptr;
+}
+
 } // namespace
 
 int AppendiArgomento(tables::Table& indice, int padre, const QString& titolo)
 {
-    return NuovaRiga(indice, padre, titolo, padre > 1 ? &TestoNuovoArgomento() : nullptr, -1);
+    return NuovaRiga(indice, padre, titolo, TestoNuovaRiga(padre), -1);
 }
 
 int InserisciArgomento(tables::Table& indice)
@@ -235,8 +244,7 @@ int InserisciArgomento(tables::Table& indice)
         }
     }
     indice.refresh();
-    return NuovaRiga(indice, padre, QStringLiteral("Nuovo titolo"), padre > 1 ? &TestoNuovoArgomento() : nullptr,
-                     posizione);
+    return NuovaRiga(indice, padre, QStringLiteral("Nuovo titolo"), TestoNuovaRiga(padre), posizione);
 }
 
 bool ERadice(tables::Table& indice, int id)

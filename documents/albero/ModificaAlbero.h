@@ -40,11 +40,12 @@ int IncollaArgomento(tables::Table& indice, int idDestinazione);
 int DuplicaArgomento(tables::Table& indice, int id);
 
 // Appends a row under padre titled titolo; an article (padre > 1) gets the
-// new-article text. The cursor stays on the new row; returns its IDUNICO.
+// new-article text, a chapter (padre 1) the new-chapter text. The cursor
+// stays on the new row; returns its IDUNICO.
 int AppendiArgomento(tables::Table& indice, int padre, const QString& titolo);
 
 // Inserts "Nuovo titolo" before the current row (as the first chapter when
-// the root is current). The cursor stays on the new row; returns its IDUNICO.
+// the root is current), with the text of a new article or chapter. The cursor stays on the new row; returns its IDUNICO.
 int InserisciArgomento(tables::Table& indice);
 
 // True when row id has no parent row (its PADRE is empty, names no row or

@@ -260,6 +260,11 @@ void Keeper::setBreak(const QTextFrame::iterator& it, bool on)
         flags.setFlag(QTextFormat::PageBreak_AlwaysAfter, on);
         return flags;
     };
+    // Qt lays a long text out lazily, a piece at a time. A change made while
+    // such a layout is under way may end it there for good, leaving the rest
+    // of the text without lines (and off every page): the layout is finished
+    // first, so that the change is laid out again like any edit.
+    m_layout->documentSize();
     QTextCursor edit(m_doc);
     if (m_hadUndo)
         edit.joinPreviousEditBlock();

@@ -145,6 +145,7 @@ TEST_F(ModificaModelloBase, AppendsThreeWays)
         bool testo;
     };
     const Caso casi[] = {
+        // testo: an article's heading, else a chapter's.
         {"on the root: a chapter", 1, 0, "Nuovo titolo", 1, false},
         {"on a chapter, sub-article", 2, 2, "Sotto", 2, true},
         {"on a chapter, article: a chapter", 2, 1, "Capitolo", 1, false},
@@ -164,7 +165,7 @@ TEST_F(ModificaModelloBase, AppendsThreeWays)
         EXPECT_EQ(r.titolo, QString::fromLatin1(c.titolo));
         EXPECT_EQ(r.padre, c.padreAtteso);
         EXPECT_EQ(r.ordine, nuovo); // after its siblings
-        EXPECT_EQ(r.testo, c.testo ? TestoNuovoArgomento() : QByteArray());
+        EXPECT_EQ(r.testo, c.testo ? TestoNuovoArgomento() : TestoNuovoCapitolo());
         form.reset();
     }
     // "&Chiudi" appends nothing.
@@ -186,7 +187,7 @@ TEST_F(ModificaModelloBase, InsertOnTheThirdOfFiveSiblingsShiftsTheRest)
     EXPECT_EQ(r.titolo, QStringLiteral("Nuovo titolo"));
     EXPECT_EQ(r.padre, 1);
     EXPECT_EQ(r.ordine, 3);
-    EXPECT_TRUE(r.testo.isEmpty()); // a chapter
+    EXPECT_EQ(r.testo, TestoNuovoCapitolo()); // a chapter
     const int attesi[] = {1, 2, 4, 5, 6}; // C1..C5
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(riga(kMISURA, i + 2).ordine, attesi[i]) << "C" << i + 1;

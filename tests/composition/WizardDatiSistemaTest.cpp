@@ -5,8 +5,10 @@
 #include "wizard/WizardCSAForm.h"
 
 #include "ComposizioneDocumento.h"
+#include "EspandiDomande.h"
 #include "Settaggi.h"
 #include "TestSupport.h"
+#include "VerificaDomande.h"
 #include "WizardProva.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -73,6 +76,15 @@ protected:
         form.dxWizardControl1->setActivePage(form.dxWizardControlPageSEZ1_3);
         form.dxWizardControl1->press(ui::WizardButton::Finish);
         ASSERT_TRUE(form.Risultato) << dialoghi.texts().join(u'\n').toStdString();
+    }
+
+    // Every execution mode of the shipped archive, at least 40.
+    static void SpuntaOgniModalita(TWizardCSAForm& form)
+    {
+        QTreeWidget* modi = form.cxDBTreeListMODALITAESECUZIONE;
+        ASSERT_GE(modi->topLevelItemCount(), 40);
+        for (int i = 0; i < modi->topLevelItemCount(); ++i)
+            modi->topLevelItem(i)->setCheckState(0, Qt::Checked);
     }
 
     SettaggiSalvati salvati;
@@ -160,10 +172,7 @@ TEST_F(CapitolatoDatiSistema, CorpoEMisuraWithEveryModeReadsAsOne)
         categorie.fieldByName(QStringLiteral("DESCRIZIONE")).setString(QStringLiteral("Edifici civili e industriali"));
         categorie.fieldByName(QStringLiteral("IMPORTO")).setAmount(37000000);
         ASSERT_TRUE(categorie.post());
-        QTreeWidget* modi = form.cxDBTreeListMODALITAESECUZIONE;
-        ASSERT_GE(modi->topLevelItemCount(), 40);
-        for (int i = 0; i < modi->topLevelItemCount(); ++i)
-            modi->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        SpuntaOgniModalita(form);
     }));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext assente";
@@ -213,4 +222,99 @@ TEST_F(CapitolatoDatiSistema, CorpoEMisuraWithEveryModeReadsAsOne)
     EXPECT_EQ(famiglie, QSet<QString>{QStringLiteral("Arial")});
     for (const char* tabella : {"CATEGORIE ALL. A - D.P.R. 207/2010", "INDICE DEL DOCUMENTO"})
         EXPECT_TRUE(pagina.contains(QLatin1String(tabella))) << tabella;
+}
+
+namespace {
+
+// The shown questions of the built document as the questions page lists
+// them, after the document window has opened it: an answer still holding
+// its question's marker is shown empty.
+QList<int> DomandeOfferte(tables::Table& domande)
+{
+    for (domande.first(); !domande.eof(); domande.next())
+        if (domande.fieldByName(QStringLiteral("COMEDOMANDA")).asInteger() == 0
+            && domande.fieldByName(QStringLiteral("RISPOSTA")).asString().contains(QLatin1String("|DOMANDA."))) {
+            domande.edit();
+            domande.fieldByName(QStringLiteral("VISIBILEINPRATICA")).setBoolean(true);
+            domande.fieldByName(QStringLiteral("RISPOSTA")).setString(QString());
+            EXPECT_TRUE(domande.post());
+        }
+    QList<int> offerte;
+    for (domande.first(); !domande.eof(); domande.next())
+        if (domande.fieldByName(QStringLiteral("COMEDOMANDA")).asInteger() == 0
+            && domande.fieldByName(QStringLiteral("VISIBILEINPRATICA")).asBoolean())
+            offerte << domande.fieldByName(QStringLiteral("IDUNICO")).asInteger();
+    return offerte;
+}
+
+} // namespace
+
+// "Appalto a misura" built by the wizard, then every question the questions
+// page still offers answered there with its last answer: after the check the
+// window runs before composing, each answer's text is in the PDF. The
+// questions the wizard answered ("Premio di accelerazione?" among them) are
+// not offered: their answers are in the texts already.
+TEST_F(CapitolatoDatiSistema, OgniRispostaDataDopoLaCostruzioneArrivaAlPdf)
+{
+    ASSERT_NO_FATAL_FAILURE(costruisci(Caso{"Misura", 1, 0, false}, [](TWizardCSAForm&) {}));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext assente";
+    tables::Table domande;
+    domande.setDatabaseName(cartella);
+    domande.setTableName(QStringLiteral("DOMANDE"));
+    ASSERT_TRUE(domande.open());
+    const QList<int> offerte = DomandeOfferte(domande);
+    ASSERT_FALSE(offerte.isEmpty()) << "a question the wizard leaves to the document";
+    EXPECT_FALSE(offerte.contains(8));
+    QStringList attesi;
+    for (int numero : offerte) {
+        ASSERT_TRUE(domande.findKey({numero}));
+        int k = 3;
+        while (k > 1 && domande.fieldByName(QStringLiteral("TESTO%1").arg(k)).asString().isEmpty())
+            --k;
+        const QString testo = domande.fieldByName(QStringLiteral("TESTO%1").arg(k)).asString();
+        // The answer's own words, before any line break or marker inside it.
+        attesi << testo.left(testo.indexOf(QRegularExpression(QStringLiteral("[\r\n|]")))).left(80).simplified();
+        ASSERT_FALSE(attesi.last().isEmpty()) << numero;
+        domande.edit();
+        domande.fieldByName(QStringLiteral("RISPOSTA"))
+            .setString(domande.fieldByName(QStringLiteral("RISPOSTA%1").arg(k)).asString());
+        ASSERT_TRUE(domande.post());
+    }
+    domande.close();
+
+    ASSERT_TRUE(VerificaDomande(cartella, [](tables::Table& d, const QByteArray& t) {
+        return EspandiDomande(d, t, false, true);
+    }));
+    ComposizioneDocumento composizione(cartella, QStringLiteral("prova.qk5"), false, true);
+    ASSERT_TRUE(composizione.Prepara());
+    const QString pdf = wizardprova::TestoPdf(composizione.Componi()).simplified();
+    ASSERT_FALSE(pdf.isEmpty());
+    for (int i = 0; i < offerte.size(); ++i)
+        EXPECT_TRUE(pdf.contains(attesi.at(i))) << offerte.at(i) << ": " << attesi.at(i).toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("|DOMANDA.")));
+}
+
+// "Appalto a misura" with every execution mode, composed to PDF: no page
+// ends with the heading of an article or a chapter apart from its text.
+TEST_F(CapitolatoDatiSistema, NessunaPaginaFinisceConUnIntestazione)
+{
+    ASSERT_NO_FATAL_FAILURE(costruisci(Caso{"Misura", 1, 0, false}, SpuntaOgniModalita));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext assente";
+    QStringList titoli;
+    {
+        tables::Table indice;
+        indice.setDatabaseName(cartella);
+        indice.setTableName(QStringLiteral("INDICE"));
+        ASSERT_TRUE(indice.open());
+        for (indice.first(); !indice.eof(); indice.next())
+            titoli << indice.fieldByName(QStringLiteral("TITOLO")).asString().simplified();
+    }
+    ComposizioneDocumento composizione(cartella, QStringLiteral("prova.qk5"), false, true);
+    ASSERT_TRUE(composizione.Prepara());
+    const QString testo = wizardprova::TestoPdf(composizione.Componi());
+    ASSERT_GT(testo.count(QChar(12)), 30);
+    const QStringList trovate = wizardprova::PagineCheFinisconoConUnIntestazione(testo, titoli);
+    EXPECT_TRUE(trovate.isEmpty()) << trovate.join(u'\n').toStdString();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What the wizard tests share: the settings they point at their own folders,
-// the ticked execution modes and the text of a composed PDF.
+// the ticked execution modes, the text of a composed PDF and its pages.
 
 #include "SettaggiSalvati.h"
 
 #include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTreeWidget>
 
@@ -32,6 +33,33 @@ inline QString TestoPdf(const QString& file)
     if (!p.waitForFinished(120000))
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The pages of a PDF's text (pdftotext -layout) that end with a heading: an
+// "Art. n" or "CAPITOLO n" line followed on its page only by the start of a
+// title, or by nothing. Each as "page p: its last lines".
+inline QStringList PagineCheFinisconoConUnIntestazione(const QString& testo, const QStringList& titoli)
+{
+    static const QRegularExpression intestazione(QStringLiteral("^(Art\\. \\d+(\\.\\d+)*|CAPITOLO \\d+)$"));
+    QStringList trovate;
+    const QStringList pagine = testo.split(QChar(12));
+    for (int p = 0; p < pagine.size(); ++p) {
+        QStringList righe;
+        for (const QString& riga : pagine.at(p).split(u'\n'))
+            if (!riga.trimmed().isEmpty())
+                righe << riga.simplified();
+        if (righe.contains(QStringLiteral("INDICE DEL DOCUMENTO")))
+            break;
+        qsizetype ultima = righe.size() - 1;
+        while (ultima >= 0 && !intestazione.match(righe.at(ultima)).hasMatch())
+            --ultima;
+        if (ultima < 0)
+            continue;
+        const QString dopo = righe.mid(ultima + 1).join(u' ');
+        if (dopo.isEmpty() || std::any_of(titoli.begin(), titoli.end(), [&](const QString& t) { return t.startsWith(dopo); }))
+            trovate << QStringLiteral("pagina %1: %2").arg(p + 1).arg(righe.mid(ultima).join(QStringLiteral(" / ")));
+    }
+    return trovate;
 }
 
 } // namespace wizardprova

@@ -74,7 +74,11 @@ TEST_F(Albero, LivelliIdFissiInclusioniEParagrafi)
     // and title, an article with the text of a new article.
     EXPECT_EQ(Testo(TestoArticolo(nodi.at(0))), QStringLiteral("TITOLO\nComune di $COMUNE$"));
     EXPECT_TRUE(TestoArticolo(nodi.at(0)).contains("\\qc"));
-    EXPECT_EQ(Testo(TestoArticolo(nodi.at(1))), QStringLiteral("CAPITOLO $ARGOMENTO.NUMERO$\n$ARGOMENTO.TITOLO$"));
+    // A chapter without paragraphs of its own is the text of a new chapter,
+    // its heading kept with what follows.
+    EXPECT_EQ(Testo(TestoArticolo(nodi.at(1))), Testo(TestoNuovoCapitolo()));
+    EXPECT_TRUE(TestoArticolo(nodi.at(1)).contains("\\keepn"));
+    EXPECT_EQ(Testo(TestoArticolo(nodi.at(1))), QStringLiteral("CAPITOLO $ARGOMENTO.NUMERO$\n$ARGOMENTO.TITOLO$\n"));
     EXPECT_TRUE(TestoArticolo(nodi.at(1)).contains("\\qc"));
     const QString nuovo = Testo(TestoNuovoArgomento());
     ASSERT_TRUE(nuovo.endsWith(QStringLiteral("\n"))) << "the new article's empty paragraph";

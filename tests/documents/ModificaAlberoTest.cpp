@@ -6,9 +6,12 @@
 #include "Settaggi.h"
 #include "TabelleDocumento.h"
 #include "tables/Database.h"
+#include "richtext/RichDocument.h"
+#include "richtext/RichFormat.h"
+#include "richtext/Rtf.h"
 #include "ui/ScriptedDialogs.h"
 
-#include <QCryptographicHash>
+#include <QTextBlock>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,17 +45,37 @@ protected:
     ui::ScriptedDialogs dialoghi;
 };
 
-TEST(AppuntiArgomenti, TestoNuovoArgomentoIsTheFixedRtf)
+// The texts of new rows: their heading lines (and an article's empty line
+// after them) keep with the next line, the paragraph the text starts in does not.
+TEST(AppuntiArgomenti, NewArticleAndChapterTextsOpenWithHeadingsKeptWithTheirText)
 {
-    const QByteArray& testo = TestoNuovoArgomento();
-    EXPECT_EQ(testo.size(), 595);
-    EXPECT_EQ(testo.count('\n'), 6);
-    EXPECT_FALSE(testo.contains('\r'));
-    EXPECT_FALSE(testo.endsWith('\n'));
-    EXPECT_TRUE(testo.startsWith("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl\n{\\f0\\fswiss"));
-    EXPECT_TRUE(testo.endsWith("\\qc\\plain\\f0\\fs20\\b\\cf3 Art. $ARGOMENTO.NUMERO$\\par $ARGOMENTO.TITOLO$\\par"
-                               "\\pard\\itap0\\plain\\f0\\fs20\\cf3\\par\\pard\\itap0\\par }"));
-    EXPECT_EQ(QCryptographicHash::hash(testo, QCryptographicHash::Md5).toHex(), "f738dbee40f59357ecc64a98d0aab6eb");
+    struct Caso {
+        const QByteArray& rtf;
+        QStringList righe;
+        QList<bool> tenute;
+    } casi[] = {
+        {TestoNuovoArgomento(), {"Art. $ARGOMENTO.NUMERO$", "$ARGOMENTO.TITOLO$", "", ""}, {true, true, true, false}},
+        {TestoNuovoCapitolo(), {"CAPITOLO $ARGOMENTO.NUMERO$", "$ARGOMENTO.TITOLO$", ""}, {true, true, false}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.righe.first().toStdString());
+        EXPECT_TRUE(c.rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl\n{\\f0\\fswiss"));
+        EXPECT_FALSE(c.rtf.contains('\r'));
+        richtext::RichDocument doc;
+        ASSERT_TRUE(richtext::readRtf(c.rtf, doc));
+        QStringList righe;
+        QList<bool> tenute;
+        for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next()) {
+            righe << b.text();
+            tenute << b.blockFormat().boolProperty(richtext::KeepWithNext);
+            if (!b.text().isEmpty()) {
+                EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+                EXPECT_EQ(b.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+            }
+        }
+        EXPECT_EQ(righe, c.righe);
+        EXPECT_EQ(tenute, c.tenute);
+    }
 }
 
 TEST(AppuntiArgomenti, TextFormAndReading)
@@ -180,12 +203,12 @@ TEST_F(Albero, NoRootIsDeletedWhateverItsParent)
     }
 }
 
-TEST_F(Albero, NewRowsGetTheirOwnKeyAndArticlesTheNewText)
+TEST_F(Albero, NewRowsGetTheirOwnKeyAndTheNewTexts)
 {
     const int capitolo = MA::AppendiArgomento(t, 1, QStringLiteral("C"));
     const int articolo = MA::AppendiArgomento(t, capitolo, QStringLiteral("C1"));
     ASSERT_TRUE(Vai(t, capitolo));
-    EXPECT_TRUE(t.fieldByName(QStringLiteral("TESTO")).asBytes().isEmpty());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TESTO")).asBytes(), TestoNuovoCapitolo());
     ASSERT_TRUE(Vai(t, articolo));
     EXPECT_EQ(t.fieldByName(QStringLiteral("TESTO")).asBytes(), TestoNuovoArgomento());
     EXPECT_EQ(t.fieldByName(QStringLiteral("ORDINE")).asInteger(), articolo);

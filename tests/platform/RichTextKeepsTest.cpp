@@ -193,6 +193,38 @@ TEST(RichTextKeeps, KeptRunLongerThanAPageBreaksAsUsual)
     EXPECT_EQ(PageLayout::pageCount(long1), 2);
 }
 
+// A long text of many headings, its keeps settled as its pages are asked for
+// one after the other (as the composition asks for the page of each
+// article): every line is laid out and on its page, as when settled at once.
+TEST(RichTextKeeps, KeepsSettledPageByPageLoseNoLine)
+{
+    QByteArray rtf = kHead;
+    for (int c = 1; c <= 40; ++c) {
+        rtf += "\\pard\\keepn CAPITOLO " + QByteArray::number(c) + "\\par Titolo\\par\\par Art. 1\\par\\par\\pard ";
+        for (int r = 1; r <= c; ++r)
+            rtf += "Testo " + QByteArray::number(c) + " riga " + QByteArray::number(r) + "\\par\n";
+    }
+    rtf += "}";
+    RichDocument once;
+    ASSERT_TRUE(readRtf(rtf, once));
+    const int pages = PageLayout::pageCount(once);
+    ASSERT_GT(pages, 10);
+
+    RichDocument stepwise;
+    ASSERT_TRUE(readRtf(rtf, stepwise));
+    QTextDocument* body = stepwise.body();
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith(QLatin1String("CAPITOLO")))
+            EXPECT_EQ(PageLayout::pageOfPosition(stepwise, b.position()),
+                      PageLayout::pageOfPosition(once, b.position()))
+                << b.text().toStdString();
+    EXPECT_EQ(PageLayout::pageCount(stepwise), pages);
+    int senzaRighe = 0;
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
+        senzaRighe += b.layout()->lineCount() == 0 ? 1 : 0;
+    EXPECT_EQ(senzaRighe, 0);
+}
+
 // Editing before a kept heading: the break goes when the heading fits again,
 // comes back with undo; layout changes neither the modified flag nor the
 // undo history (one undo takes back the edit, with what it made the layout do).
