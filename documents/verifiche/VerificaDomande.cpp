@@ -1,6 +1,7 @@
 #include "VerificaDomande.h"
 
 #include "ApriTabella.h"
+#include "DomandeOfferte.h"
 #include "FormAvanzamento.h"
 #include "Messaggi.h"
 
@@ -27,7 +28,9 @@ bool VerificaDomande(const QString& cartella, const EspansioneDomande& espandi,
         if (avanzamento)
             avanzamento(++fatte, totale);
     }
-    return true;
+    // A question reached only through an answer that was not chosen would
+    // change nothing any more.
+    return NascondiDomandeSenzaMarcatori(indice, domande, errore);
 }
 
 void EseguiVerificaDomande(const QString& cartella, const EspansioneDomande& espandi)

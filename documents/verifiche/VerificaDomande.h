@@ -1,6 +1,7 @@
 #pragma once
 // The question check: the answered question markers of every article are
-// written into its text for good, and the questions answered are hidden.
+// written into its text for good, and the questions answered are hidden, as
+// are those no marker left in the texts reaches any more.
 
 #include "tables/Table.h"
 

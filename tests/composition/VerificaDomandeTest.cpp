@@ -80,3 +80,34 @@ TEST_F(VerificaDomandeTest, LeRisposteEntranoNeiTestiELeDomandeRisposteSiNascond
     ASSERT_TRUE(VerificaDomande(doc->cartella(), espandi));
     EXPECT_EQ(testo(a1), dopo);
 }
+
+// A question reached only through an answer of another: it leaves the page
+// when that answer was not chosen, and stays while the other is open.
+TEST_F(VerificaDomandeTest, UnaDomandaCheNessunTestoRaggiungePiuSiNasconde)
+{
+    const QStringList risposte{QStringLiteral("Sì"), QStringLiteral("No")};
+    ASSERT_TRUE(doc->domanda(1, QStringLiteral("Subappalto?"), QStringLiteral("No"), risposte,
+                             {QStringLiteral("ammesso |DOMANDA.002|"), QStringLiteral("non ammesso")}));
+    ASSERT_TRUE(doc->domanda(2, QStringLiteral("Pagamento diretto?"), QStringLiteral("|DOMANDA.002|"), risposte,
+                             {QStringLiteral("diretto"), QStringLiteral("indiretto")}));
+    ASSERT_TRUE(doc->domanda(3, QStringLiteral("Anticipo?"), QString(), risposte,
+                             {QStringLiteral("con |DOMANDA.004|"), QStringLiteral("senza")}));
+    ASSERT_TRUE(doc->domanda(4, QStringLiteral("Percentuale?"), QString(), risposte,
+                             {QStringLiteral("20"), QStringLiteral("30")}));
+    const int a1 = doc->nodo(1, QStringLiteral("Art. 1"),
+                             fixtures::Rtf({QStringLiteral("Subappalto |DOMANDA.001|, anticipo |DOMANDA.003|.")}));
+
+    ASSERT_TRUE(VerificaDomande(doc->cartella(), [](tables::Table& d, const QByteArray& t) {
+        return EspandiDomande(d, t, false, true);
+    }));
+    EXPECT_EQ(Testo(testo(a1)), QStringLiteral("Subappalto non ammesso, anticipo |DOMANDA.003|."));
+    const QMap<int, bool> v = visibili();
+    EXPECT_EQ(v, (QMap<int, bool>{{1, false}, {2, false}, {3, true}, {4, true}}));
+    // Its marker answer goes, so that opening the document does not show it again.
+    tables::Table t;
+    t.setDatabaseName(doc->cartella());
+    t.setTableName(QStringLiteral("DOMANDE"));
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(t.findKey({2}));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("RISPOSTA")).asString(), QString());
+}
