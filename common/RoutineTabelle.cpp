@@ -134,6 +134,32 @@ int ProfonditaMassima(tables::Table& tabella)
     return massima;
 }
 
+int RadiceAlbero(tables::Table& tabella)
+{
+    const QString indice = tabella.indexName();
+    const tables::Bookmark segno = tabella.bookmark();
+    tabella.setIndexName(QStringLiteral("CodIndex"));
+    // One pass reads every parent, in key order.
+    QList<QPair<int, int>> righe;
+    QSet<int> chiavi;
+    for (tabella.first(); !tabella.eof(); tabella.next()) {
+        const tables::Field& p = tabella.fieldByName(kPADRE);
+        const int id = tabella.fieldByName(kIDUNICO).asInteger();
+        righe << qMakePair(id, p.isNull() ? 0 : p.asInteger());
+        chiavi.insert(id);
+    }
+    tabella.setIndexName(indice);
+    if (segno)
+        tabella.gotoBookmark(segno);
+    for (const auto& [id, padre] : std::as_const(righe))
+        if (padre < 1 || padre == id)
+            return id;
+    for (const auto& [id, padre] : std::as_const(righe))
+        if (!chiavi.contains(padre))
+            return id;
+    return righe.isEmpty() ? 0 : righe.first().first;
+}
+
 bool CreaTabellaMemoria(const QString& cartella, const QString& sql, tables::Table& tabella, const QString& campiIndice,
                         QString* errore, const QVariantList& parametri,
                         const QHash<QString, tables::FieldType>& tipiCalcolati)

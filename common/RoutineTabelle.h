@@ -37,6 +37,13 @@ int ProfonditaNodo(tables::Table& tabella);
 // The largest depth over all rows; index and current row are restored.
 int ProfonditaMassima(tables::Table& tabella);
 
+// The IDUNICO of the tree's root: the first row in key order whose PADRE is
+// empty, below 1 (an older document's root has 0) or its own key; when no
+// row is, the first one whose parent is missing; else the first row. A row
+// left without its parent by a damage is not the root while the root is
+// there. 0 for an empty table; index and current row are restored.
+int RadiceAlbero(tables::Table& tabella);
+
 // Runs "SELECT ... INTO MEMORY "name" ..." on the folder (values through
 // parametri), copies the result into the in-memory table name + "_MEM" with
 // a primary index on campiIndice (none when empty), drops "name" and opens

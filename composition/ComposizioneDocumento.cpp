@@ -141,8 +141,10 @@ QString ComposizioneDocumento::Componi()
     m_nodi.clear();
     m_inizi.clear();
     m_senzaParola.clear();
+    // The root is found by its PADRE, wherever it stands among the keys (a
+    // converted document may list a chapter before it).
     if (!m_indice.eof())
-        ElencaDiscendenti(m_indice, m_indice.fieldByName(QStringLiteral("IDUNICO")).asInteger(), m_nodi, true);
+        ElencaDiscendenti(m_indice, RadiceAlbero(m_indice), m_nodi, true);
     m_indice.setIndexName(QStringLiteral("CodIndex"));
     m_passi = 0;
     m_totale = std::max(1, 3 * int(m_nodi.size()) - 1);

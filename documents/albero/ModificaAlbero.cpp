@@ -63,17 +63,6 @@ int UltimoOrdine(tables::Table& indice, int padre, int id)
     return -1;
 }
 
-// The root row (PADRE below 0), -1 when there is none.
-int Radice(tables::Table& codice)
-{
-    if (codice.locate({kPADRE}, {-1}))
-        return Intero(codice, kIDUNICO);
-    for (codice.first(); !codice.eof(); codice.next())
-        if (!codice.fieldByName(kPADRE).isNull() && Intero(codice, kPADRE) < 0)
-            return Intero(codice, kIDUNICO);
-    return -1;
-}
-
 void PostaSeInModifica(tables::Table& t)
 {
     if (t.state() == tables::DataSetState::Edit || t.state() == tables::DataSetState::Insert)
@@ -130,7 +119,9 @@ int IncollaArgomento(tables::Table& indice, int idDestinazione)
         if (!ApriCome(destinazione, indice, kCodIndex)
             || !Apri(sorgente, appunti.sorgente, indice.tableName(), kCodIndex))
             return 0;
-        const int padre = destinazione.findKey({idDestinazione}) ? idDestinazione : Radice(destinazione);
+        int padre = idDestinazione;
+        if (!destinazione.findKey({idDestinazione}))
+            padre = destinazione.isEmpty() ? -1 : RadiceAlbero(destinazione);
         // The whole paste is one write to the file.
         const bool transazione = destinazione.startTransaction();
         QHash<int, int> nuovi; // old IDUNICO -> new IDUNICO
@@ -255,7 +246,9 @@ bool ERadice(tables::Table& indice, int id)
     if (t.fieldByName(kPADRE).isNull())
         return true;
     const int padre = Intero(t, kPADRE);
-    return padre == id || !t.findKey({padre});
+    // A row whose parent is gone is an article like any other while the
+    // tree has its root.
+    return padre < 1 || padre == id || (!t.findKey({padre}) && RadiceAlbero(t) == id);
 }
 
 bool EliminaArgomento(tables::Table& indice, int id)

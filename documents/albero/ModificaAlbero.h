@@ -48,9 +48,11 @@ int AppendiArgomento(tables::Table& indice, int padre, const QString& titolo);
 // the root is current), with the text of a new article or chapter. The cursor stays on the new row; returns its IDUNICO.
 int InserisciArgomento(tables::Table& indice);
 
-// True when row id has no parent row (its PADRE is empty, names no row or
-// names the row itself): the tree shows it at the top, as the root. An older
-// document's root has PADRE 0.
+// True when row id is a root: its PADRE is empty, below 1 (an older
+// document's root has 0) or the row itself, or it is the row RadiceAlbero
+// takes for the root of a tree that has no such row. A row whose parent is
+// missing (left by a repair that lost its chapter) is shown at the top but
+// is not a root: it is deleted and moved like any article.
 bool ERadice(tables::Table& indice, int id);
 
 // Deletes row id and everything below it; a root (ERadice) is never deleted.

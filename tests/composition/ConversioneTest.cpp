@@ -2,6 +2,7 @@
 #include "ProvaConversione.h"
 
 #include "ChiaviRegistro.h"
+#include "ComposizioneDocumento.h"
 #include "ContenitoreDocumento.h"
 #include "Messaggi.h"
 #include "Settaggi.h"
@@ -15,7 +16,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 namespace {
 
@@ -221,10 +224,13 @@ TEST_F(ProvaConversione, IlDialogoConverteLeSpuntateEChiedePrimaDiSostituire)
     form.cxButtonOKClick();
     EXPECT_TRUE(dialoghi->messages().isEmpty());
 
-    // Again: the question, Cancel keeps the first file as it was.
+    // Again: the question, Cancel keeps the first file as it was and the end
+    // says that nothing was converted.
     Spunta(form, QStringLiteral("Ponte"));
     dialoghi->setNextAnswer(ui::Button::Cancel);
     form.cxButtonOKClick();
+    EXPECT_EQ(dialoghi->texts(), (QStringList{QStringLiteral("Il file \"Ponte\" esiste già.\r\nSostituirlo?"),
+                                              QStringLiteral("Nessuna pratica è stata convertita.")}));
     ASSERT_GE(dialoghi->messages().size(), 1);
     EXPECT_EQ(dialoghi->messages().first().text, QStringLiteral("Il file \"Ponte\" esiste già.\r\nSostituirlo?"));
     EXPECT_EQ(dialoghi->messages().first().focus, ui::Button::Cancel);
@@ -305,4 +311,51 @@ TEST_F(ProvaConversione, TabelleConByteGuastiSiRifiutanoSenzaBloccarsi)
         TabellaParadox t;
         LeggiTabellaParadox(db, t);
     }
+}
+
+// An older document whose root is not its first row: the converted document
+// composes from that root, with every chapter and article.
+TEST_F(ProvaConversione, UnaPraticaConLaRadiceNonPerPrimaSiComponeTutta)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QDir cartella(QDir(vecchie()).filePath(QStringLiteral("Scuola")));
+    ASSERT_TRUE(QDir().mkpath(cartella.path()));
+    const auto rtf = [](const char* testo) { return QByteArray("{\\rtf1 ") + testo + "\\par}"; };
+    QString e;
+    ASSERT_TRUE(fixtures::ScriviTabellaParadox(
+        cartella.filePath(QStringLiteral("INDICE.DB")), fixtures::CampiINDICE(),
+        {fixtures::RigaParadox{20, 10, 1, QStringLiteral("Capitolo uno"), rtf("Testo capitolouno"), false, 0},
+         fixtures::RigaParadox{10, 0, 1, QStringLiteral("CAPITOLATO"), rtf("Testo radicedoc"), false, 0},
+         fixtures::RigaParadox{30, 20, 1, QStringLiteral("Articolo uno"), rtf("Testo articolouno"), false, 0},
+         fixtures::RigaParadox{40, 10, 2, QStringLiteral("Capitolo due"), rtf("Testo capitolodue"), false, 0},
+         fixtures::RigaParadox{50, 40, 1, QStringLiteral("Articolo due"), rtf("Testo articolodue"), false, 0}},
+        &e))
+        << e.toStdString();
+    const struct {
+        const char* file;
+        QList<fixtures::CampoParadox> campi;
+    } vuote[] = {{"QUADRO.DB", fixtures::CampiQUADRO()},
+                 {"DATI.DB", fixtures::CampiDATI()},
+                 {"VARIABILI.DB", fixtures::CampiVARIABILI()}};
+    for (const auto& v : vuote)
+        ASSERT_TRUE(fixtures::ScriviTabellaParadox(cartella.filePath(QString::fromLatin1(v.file)), v.campi, {}, &e))
+            << e.toStdString();
+    ASSERT_EQ(ConvertiPratica(vecchie(), QStringLiteral("Scuola"), &e), EsitoConversione::Convertita) << e.toStdString();
+    const QString c = estrai(documento(QStringLiteral("Scuola")));
+
+    const int tipo = Settaggi::TipoWP;
+    Settaggi::TipoWP = 3;
+    ComposizioneDocumento composizione(c, documento(QStringLiteral("Scuola")), false, true);
+    ASSERT_TRUE(composizione.Prepara());
+    const QString pdf = composizione.Componi();
+    Settaggi::TipoWP = tipo;
+    ASSERT_TRUE(pdf.endsWith(QStringLiteral(".PDF"))) << pdf.toStdString();
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(testo.waitForFinished(60000));
+    const QString letto = QString::fromUtf8(testo.readAllStandardOutput());
+    for (const char* atteso : {"radicedoc", "capitolouno", "articolouno", "capitolodue", "articolodue", "Capitolo due",
+                               "Articolo due"})
+        EXPECT_TRUE(letto.contains(QLatin1String(atteso))) << atteso << "\n" << letto.toStdString();
 }

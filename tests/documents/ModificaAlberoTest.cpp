@@ -4,11 +4,13 @@
 #include "ComandiAlbero.h"
 #include "ModificaAlbero.h"
 #include "Settaggi.h"
+#include "TableDamage.h"
 #include "TabelleDocumento.h"
 #include "tables/Database.h"
 #include "richtext/RichDocument.h"
 #include "richtext/RichFormat.h"
 #include "richtext/Rtf.h"
+#include "tables/Maintenance.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QTextBlock>
@@ -380,3 +382,37 @@ TEST_F(Albero, ArchiveInsertionTakesTitleAndDescription)
 }
 
 } // namespace
+
+// A repair that loses a chapter leaves its articles without a parent: they
+// show at the top, yet only the root stays undeletable.
+TEST_F(Albero, ArticlesLeftWithoutTheirChapterByARepairAreDeletedAndMoved)
+{
+    t.close();
+    // Chapter A's cell points to A2's: the repair cannot read A.
+    ASSERT_TRUE(testsupport::damageCellPointer(QDir(cartella).filePath(QStringLiteral("INDICE.DAT")),
+                                               QStringLiteral("records"), 1, [](const QList<int>& p) { return p[4]; }));
+    tables::RepairReport esito;
+    ASSERT_TRUE(tables::repairTable(cartella, QStringLiteral("INDICE"), nullptr, &esito));
+    ASSERT_EQ(esito.lost(), 1);
+    ASSERT_TRUE(t.open());
+    ASSERT_FALSE(t.locate({QStringLiteral("IDUNICO")}, {2}));
+    EXPECT_TRUE(MA::ERadice(t, 1));
+    EXPECT_FALSE(MA::ERadice(t, 4));
+    EXPECT_FALSE(MA::ERadice(t, 5));
+
+    // Moved under a chapter like any article.
+    EXPECT_TRUE(MA::SpostaSotto(t, 5, 3));
+    EXPECT_EQ(Campo(t, 5, QStringLiteral("PADRE")), 3);
+    // Deleted by the command, after the question.
+    ASSERT_TRUE(Vai(t, 4));
+    dialoghi.setNextAnswer(ui::Button::Ok);
+    int padre = 0;
+    EXPECT_TRUE(ComandiAlbero::Elimina(t, &padre));
+    EXPECT_EQ(dialoghi.texts(), QStringList{QStringLiteral("Eliminare l'argomento attualmente selezionato nell'indice?")});
+    EXPECT_FALSE(t.locate({QStringLiteral("IDUNICO")}, {4}));
+    EXPECT_EQ(t.recordCount(), 4);
+    // The root still is not.
+    ASSERT_TRUE(Vai(t, 1));
+    EXPECT_FALSE(ComandiAlbero::Elimina(t, &padre));
+    EXPECT_EQ(t.recordCount(), 4);
+}
