@@ -87,7 +87,8 @@ void TConvertiForm::cxButtonOKClick()
 {
     CursoreAttesa attesa;
     const QString cartella = cxButtonEditPERCORSO->text();
-    bool riuscita = false;
+    bool convertita = false;
+    bool saltata = false;
     for (int i = 0; i < cxCheckListBox1->count(); ++i) {
         QListWidgetItem* voce = cxCheckListBox1->item(i);
         if (voce->checkState() != Qt::Checked)
@@ -95,16 +96,20 @@ void TConvertiForm::cxButtonOKClick()
         switch (ConvertiPratica(cartella, voce->text())) {
         case EsitoConversione::Convertita:
             voce->setCheckState(Qt::Unchecked);
-            riuscita = true;
+            convertita = true;
             break;
-        case EsitoConversione::Saltata: riuscita = true; break;
+        case EsitoConversione::Saltata: saltata = true; break;
         case EsitoConversione::Fallita:
             MessaggioErrore(QStringLiteral("Errore durante la conversione della pratica:\r\n") + voce->text());
             break;
         }
     }
-    if (riuscita)
+    // Documents the user chose to keep were not converted: the end is not
+    // told as a conversion done.
+    if (convertita)
         MessaggioInformazione(QStringLiteral("Funzione di conversione pratiche terminata."));
+    else if (saltata)
+        MessaggioInformazione(QStringLiteral("Nessuna pratica è stata convertita."));
 }
 
 void TConvertiForm::cxButtonCHIUDIClick() { reject(); }
