@@ -1,7 +1,7 @@
 #include "RichHtml.h"
 
 #include "RichFormat.h"
-#include "RtfWriter.h"
+#include "TableFit.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -104,7 +104,7 @@ void HtmlWriter::frame(const QTextFrame* f)
 void HtmlWriter::table(const QTextTable* t)
 {
     const PageSetup& ps = m_doc.page;
-    const QList<int> widths = rtf::columnWidths(t, ps.paperWidth - ps.marginLeft - ps.marginRight);
+    const QList<int> widths = widthsInRoom(t, ps.paperWidth - ps.marginLeft - ps.marginRight);
     int total = 0;
     for (int w : widths)
         total += w;

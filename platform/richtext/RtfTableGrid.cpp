@@ -108,6 +108,12 @@ Row rowOnGrid(const Row& row, const std::vector<int>& edges, const std::vector<i
             out.cells.append(Cell());
         }
     }
+    // Cells past the row's last boundary have no place of their own: what
+    // they hold goes after the row's last cell, with what was carried.
+    for (qsizetype i = row.def.cells.size(); i < row.cells.size(); ++i) {
+        if (!isEmpty(row.cells[i]))
+            carried.append(row.cells[i].items);
+    }
     // Space after the row's right edge.
     for (int g = int(out.def.cells.size()); g < columns; ++g) {
         CellDef filler;
@@ -129,8 +135,7 @@ void alignToGrid(Table& table)
     std::vector<std::vector<int>> rowEdges;
     for (const Row& row : table.rows) {
         std::vector<int> edges = edgesOf(row.def);
-        // Cells beyond the row's boundaries have no place on a grid.
-        if (edges.size() < 2 || row.cells.size() > row.def.cells.size())
+        if (edges.size() < 2)
             return;
         rowEdges.push_back(std::move(edges));
     }

@@ -13,8 +13,10 @@ namespace richtext::rtf {
 constexpr int kGridSnapTwips = 20;
 
 // Rewrites the rows of the table onto the common grid when their cell
-// boundaries differ; tables whose rows agree are left as they are. Rows
-// without boundaries for every cell leave the table as it is.
+// boundaries differ; tables whose rows agree are left as they are. A row
+// without boundaries (or with one not past the one before) leaves the table
+// as it is; what cells past a row's last boundary hold goes after its last
+// cell.
 void alignToGrid(Table& table);
 
 } // namespace richtext::rtf

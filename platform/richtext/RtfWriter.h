@@ -78,9 +78,6 @@ private:
     QList<QColor> m_colors;
 };
 
-// Column widths of a table in twips, for a text `textWidth` twips wide.
-QList<int> columnWidths(const QTextTable* table, int textWidth);
-
 // Appends text in RTF: ASCII as is, cp1252 as \'hh, the rest as \uN?.
 void appendEscaped(QByteArray& out, const QString& text);
 

@@ -10,33 +10,6 @@
 
 namespace richtext::rtf {
 
-// Column widths in twips; variable columns share what fixed ones leave.
-QList<int> columnWidths(const QTextTable* table, int textWidth)
-{
-    const int columns = table->columns();
-    QList<QTextLength> constraints = table->format().columnWidthConstraints();
-    QList<int> widths(columns, -1);
-    int used = 0;
-    int variable = 0;
-    for (int c = 0; c < columns; ++c) {
-        const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
-        if (l.type() == QTextLength::FixedLength)
-            widths[c] = lengthToTwips(l.rawValue());
-        else if (l.type() == QTextLength::PercentageLength)
-            widths[c] = qRound(textWidth * l.rawValue() / 100.0);
-        if (widths[c] >= 0)
-            used += widths[c];
-        else
-            ++variable;
-    }
-    const int share = variable > 0 ? qMax(1, (textWidth - used) / variable) : 0;
-    for (int& w : widths) {
-        if (w < 0)
-            w = share;
-    }
-    return widths;
-}
-
 QByteArray Writer::rowDefinition(const QTextTable* t, int row, const QList<int>& widths)
 {
     const QTextTableFormat tf = t->format();
@@ -101,7 +74,7 @@ void Writer::table(const QTextTable* t, int depth, int room)
     // (it may reach into the margin, not past the paper); what the reader
     // would narrow is written narrowed.
     const int limit = depth == 1 ? pageTableLimit(room, m_page.paperWidth - m_page.marginLeft) : room;
-    const QList<int> widths = fitColumns(t, columnWidths(t, room), room, limit);
+    const QList<int> widths = fitColumns(t, widthsInRoom(t, room), room, limit);
     for (int r = 0; r < t->rows(); ++r) {
         if (r > 0)
             line();

@@ -172,6 +172,35 @@ int cellRoom(const QTextTable* table, const QTextTableCell& cell, const QList<in
     return std::max(1, room - cellEdges(table, cell));
 }
 
+QList<int> widthsInRoom(const QTextTable* table, int room)
+{
+    const int columns = table->columns();
+    const QList<QTextLength> constraints = table->format().columnWidthConstraints();
+    QList<int> widths(columns, -1);
+    int used = 0;
+    int open = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
+        if (l.type() == QTextLength::FixedLength)
+            widths[c] = lengthToTwips(l.rawValue());
+        else if (l.type() == QTextLength::PercentageLength)
+            widths[c] = qRound(room * l.rawValue() / 100.0);
+        if (widths[c] >= 0)
+            used += widths[c];
+        else
+            ++open;
+    }
+    if (open == 0)
+        return widths;
+    const QList<int> least = columnMinimums(table);
+    const int share = std::max(1, (room - used) / open);
+    for (int c = 0; c < columns; ++c) {
+        if (widths[c] < 0)
+            widths[c] = std::max(share, least[c]);
+    }
+    return widths;
+}
+
 QList<int> fitColumns(const QTextTable* table, const QList<int>& wanted, int room, int limit)
 {
     const bool open = std::any_of(wanted.begin(), wanted.end(), [](int w) { return w <= 0; });
@@ -232,16 +261,18 @@ void fitTables(const QList<QTextTable*>& tables, int pageWidth, int paperRoom)
         return outer ? outer : qobject_cast<const QTextTable*>(table->parentFrame());
     };
     for (QTextTable* table : tables) {
-        QList<int> widths;
-        if (!givenWidths(table, &widths))
+        QList<int> given;
+        if (!givenWidths(table, &given))
             continue;
         int room = pageWidth, limit = pageTableLimit(pageWidth, paperRoom);
         if (const QTextTable* outer = outerOf(table)) {
             QList<int> outerWidths;
             room = limit = givenWidths(outer, &outerWidths) ? cellRoom(outer, outer->cellAt(table->firstPosition()), outerWidths) : 0;
         }
-        const QList<int> fitted = fitColumns(table, widths, room, limit);
-        if (fitted != widths)
+        // Columns without a width get the width the writer gives them, so
+        // that what it writes reads back as wide as it was shown.
+        const QList<int> fitted = fitColumns(table, room > 0 ? widthsInRoom(table, room) : given, room, limit);
+        if (fitted != given)
             setColumnWidths(table, fitted);
     }
 }

@@ -28,6 +28,12 @@ double cellPadding(const QTextFormat& cell, const QTextTableFormat& table, QText
 // twips wide; 0 when a column it spans has no width.
 int cellRoom(const QTextTable* table, const QTextTableCell& cell, const QList<int>& widths);
 
+// The widths (twips) of the table's columns in a room of `room` twips:
+// fixed widths as given, shares of the room as such; the columns without a
+// width share what the others leave, each at least as wide as its longest
+// word (or the tables in it) needs.
+QList<int> widthsInRoom(const QTextTable* table, int room);
+
 // The widths (twips) the columns of the table should have when they ask for
 // `wanted` (0: a column without a width) in a room of `room` twips: `wanted`
 // itself while the columns need no more than `limit`, else widths within

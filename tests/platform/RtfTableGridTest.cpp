@@ -116,6 +116,32 @@ TEST(RtfTableGrid, RowOfOneNarrowCellKeepsItsTextAndNoColumnGrowsPastACell)
     EXPECT_EQ(writeRtf(again), written);
 }
 
+TEST(RtfTableGrid, TitleRowOverARowOfMoreCellsThanBoundaries)
+{
+    // The cell past the row's last boundary gives its text to the cell before:
+    // the title still spans the columns under it.
+    RichDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1\\trowd\\cellx4695\\pard\\intbl Titolo\\cell\\row\\trowd\\cellx1800\\cellx4695\\cellx9600"
+                        "\\pard\\intbl a\\cell b\\cell c\\cell d\\cell\\row\\pard\\par}",
+                        doc));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : "written and read again");
+        QTextTable* t = firstTable(doc);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->columns(), 3);
+        EXPECT_EQ(t->cellAt(0, 0).columnSpan(), 2);
+        EXPECT_EQ(cellText(t, 0, 0), QStringLiteral("Titolo"));
+        EXPECT_EQ(cellText(t, 1, 1), QStringLiteral("b"));
+        EXPECT_EQ(cellText(t, 1, 2), QStringLiteral("c\u2029d"));
+        const QList<QTextLength> widths = t->format().columnWidthConstraints();
+        ASSERT_EQ(widths.size(), 3);
+        EXPECT_EQ(lengthToTwips(widths[0].rawValue()), 1800);
+        EXPECT_EQ(lengthToTwips(widths[1].rawValue()), 2895);
+        EXPECT_EQ(lengthToTwips(widths[2].rawValue()), 4905);
+        ASSERT_TRUE(readRtf(writeRtf(doc), doc));
+    }
+}
+
 TEST(RtfTableGrid, PdfShowsEachValueUnderItsHeading)
 {
     if (!richtexttest::havePoppler())

@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,21 @@ std::vector<Fixture> fixtures()
          {QStringLiteral("Intestazione della parte prima"), QStringLiteral("Intestazione della parte seconda"),
           QStringLiteral("Piede comune"), QStringLiteral("Parte seconda.")},
          3},
+        {"title row over a row with a table in a cell",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\trowd\\trgaph108\\trleft-108\\cellx4695\\pard\\intbl\\b Elenco "
+         "prezzi\\b0\\cell\\row\\trowd\\trgaph108\\trleft-108\\cellx1392\\cellx4695\\cellx9638\\pard\\intbl Art. 1\\cell"
+         "\\pard\\intbl Calcestruzzo armato\\cell\\pard\\intbl\\itap2 Fondazioni\\nestcell\\pard\\intbl\\itap2 Conglomerato "
+         "cementizio per strutture\\nestcell\\pard\\intbl\\itap2 Importo\\nestcell{\\*\\nesttableprops\\trowd\\trgaph108"
+         "\\cellx1500\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 Note\\cell\\row\\pard Fine\\par}",
+         {QStringLiteral("Elenco prezzi"), QStringLiteral("Art. 1"), QStringLiteral("Calcestruzzo armato"),
+          QStringLiteral("Fondazioni"), QStringLiteral("Conglomerato cementizio per strutture"), QStringLiteral("Importo"),
+          QStringLiteral("Note"), QStringLiteral("Fine")}},
+        {"title row over a row of more cells than boundaries",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\trowd\\trgaph108\\cellx4695\\pard\\intbl Titolo\\cell\\row"
+         "\\trowd\\trgaph108\\cellx1800\\cellx4695\\cellx9600\\pard\\intbl Codice\\cell Descrizione\\cell Prezzo\\cell "
+         "Nota\\cell\\row\\pard Fine\\par}",
+         {QStringLiteral("Titolo"), QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Prezzo"),
+          QStringLiteral("Nota"), QStringLiteral("Fine")}},
         // Each level of nesting once doubled the time of the layout.
         {"tables nested 8 deep", richtexttest::nestedTablesRtf(8), richtexttest::nestedTablesWords(8)},
         {"tables nested 16 deep", richtexttest::nestedTablesRtf(16), richtexttest::nestedTablesWords(16)},
@@ -182,6 +198,31 @@ std::vector<Fixture> fixtures()
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\pard\\intbl\\itap300 Cella sola\\cell\\row\\pard Dopo\\par}",
          {QStringLiteral("Cella sola"), QStringLiteral("Dopo")}},
     };
+}
+
+// Every table of the text, nested ones after the table they stand in: its
+// columns' widths in twips ("?" for a column without one) and where each
+// cell spans more than one column or row.
+QStringList tableGeometry(QTextFrame* frame)
+{
+    QStringList geometry;
+    if (const auto* t = qobject_cast<const QTextTable*>(frame)) {
+        QString line = QStringLiteral("%1x%2:").arg(t->rows()).arg(t->columns());
+        for (const QTextLength& width : t->format().columnWidthConstraints())
+            line += width.type() == QTextLength::FixedLength ? QStringLiteral(" %1").arg(lengthToTwips(width.rawValue()))
+                                                             : QStringLiteral(" ?");
+        for (int r = 0; r < t->rows(); ++r) {
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() == r && cell.column() == c && (cell.rowSpan() > 1 || cell.columnSpan() > 1))
+                    line += QStringLiteral(" (%1,%2)=%3x%4").arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan());
+            }
+        }
+        geometry << line;
+    }
+    for (QTextFrame* child : frame->childFrames())
+        geometry << tableGeometry(child);
+    return geometry;
 }
 
 int pictureCount(const QTextDocument* doc)
@@ -253,6 +294,8 @@ TEST(RtfWordsKept, ReadDrawnAndWrittenBack)
         RichDocument again;
         ASSERT_TRUE(readRtf(written, again)) << written.toStdString();
         expectWords(f, shownText(again), "written back");
+        // What was written has the shape that was read.
+        EXPECT_EQ(tableGeometry(again.body()->rootFrame()), tableGeometry(doc.body()->rootFrame()));
         if (f.pictures >= 0) {
             EXPECT_EQ(pictureCount(again.body()), f.pictures);
         }

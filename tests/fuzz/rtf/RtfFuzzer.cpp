@@ -41,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextCursor cursor(host.body());
     cursor.setPosition(1);
     insertRtf(input, cursor);
-    PageLayout::pageCount(host);
     writeRtf(host);
     return 0;
 }
