@@ -187,12 +187,14 @@ bool emptyTable(const QString& database, const QString& name, QString* error)
     if (!loc.store || !tableExists(database, name))
         return fail(error, why.isEmpty() ? QStringLiteral("La tabella %1 non esiste").arg(name) : why);
     const QString ref = QStringLiteral("\"main\".") + quoted(loc.rows);
+    const bool outermost = !loc.store->inTransaction();
     if (!loc.store->exec(QStringLiteral("SAVEPOINT empty_table; DELETE FROM %1;").arg(ref), &why)
-        || !writeInfo(loc.store->db(), QStringLiteral("main"), loc.rows, kInfoAutoInc, 1, &why)) {
-        loc.store->exec(QStringLiteral("ROLLBACK TO empty_table; RELEASE empty_table;"), nullptr);
+        || !writeInfo(loc.store->db(), QStringLiteral("main"), loc.rows, kInfoAutoInc, 1, &why)
+        || !loc.store->exec(QStringLiteral("RELEASE empty_table;"), &why)) {
+        abandonSavepoint(loc.store->db(), QStringLiteral("empty_table"), outermost);
+        loc.store->touch();
         return fail(error, QStringLiteral("Impossibile svuotare la tabella %1: %2").arg(name, why));
     }
-    loc.store->exec(QStringLiteral("RELEASE empty_table;"), nullptr);
     loc.store->touch();
     return true;
 }

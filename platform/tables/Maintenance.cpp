@@ -66,14 +66,11 @@ QString copyExpression(const FieldDef& to, const FieldDef& from)
 bool transaction(Store& store, const std::function<bool(QString*)>& work, QString* error)
 {
     QString why;
+    const bool outermost = !store.inTransaction();
     if (!store.exec(QStringLiteral("SAVEPOINT maintenance"), &why))
         return fail(error, why);
-    if (!work(&why)) {
-        store.exec(QStringLiteral("ROLLBACK TO maintenance; RELEASE maintenance"), nullptr);
-        return fail(error, why);
-    }
-    if (!store.exec(QStringLiteral("RELEASE maintenance"), &why)) {
-        store.exec(QStringLiteral("ROLLBACK TO maintenance; RELEASE maintenance"), nullptr);
+    if (!work(&why) || !store.exec(QStringLiteral("RELEASE maintenance"), &why)) {
+        abandonSavepoint(store.db(), QStringLiteral("maintenance"), outermost);
         return fail(error, why);
     }
     return true;

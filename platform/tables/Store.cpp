@@ -208,6 +208,14 @@ bool execSql(sqlite3* db, const QString& sql, QString* error)
     return true;
 }
 
+void abandonSavepoint(sqlite3* db, const QString& name, bool outermost)
+{
+    if (outermost)
+        execSql(db, QStringLiteral("ROLLBACK"), nullptr);
+    else
+        execSql(db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name), nullptr);
+}
+
 bool Store::exec(const QString& sql, QString* error)
 {
     return execSql(m_db, sql, error);

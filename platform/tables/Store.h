@@ -94,6 +94,12 @@ private:
 QString engineMessage(sqlite3* db);
 // Runs one or more statements without values.
 bool execSql(sqlite3* db, const QString& sql, QString* error);
+// Undoes what was done since the savepoint name was opened and ends it. A
+// savepoint opened outside a transaction (outermost) is the transaction
+// itself: it is rolled back whole, also when its release was refused (the
+// commit found the file in use), so the connection never keeps it open and
+// its lock held.
+void abandonSavepoint(sqlite3* db, const QString& name, bool outermost);
 void registerFunctions(sqlite3* db);
 
 } // namespace tables

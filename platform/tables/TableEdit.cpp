@@ -108,13 +108,7 @@ bool Table::post(QString* error)
     if (!store.execCached(QStringLiteral("SAVEPOINT post_row"), &why))
         return fail(QStringLiteral("Impossibile registrare il record nella tabella %1: %2").arg(m_tableName, why), error);
     auto rollback = [&](const QString& text) {
-        // A commit refused while another connection reads the file leaves the
-        // transaction open and its lock held: it is rolled back whole, so the
-        // file is free again and a later post commits.
-        if (ownTransaction)
-            store.exec(QStringLiteral("ROLLBACK"), nullptr);
-        else
-            store.exec(QStringLiteral("ROLLBACK TO post_row; RELEASE post_row"), nullptr);
+        abandonSavepoint(db, QStringLiteral("post_row"), ownTransaction);
         return fail(text, error);
     };
 

@@ -117,6 +117,39 @@ TEST(TablesMaintenance, CreateExistsCopyEmptyDelete)
     EXPECT_FALSE(createTable(dir.path() + QStringLiteral("/manca"), QStringLiteral("X"), elencoDef(), &error));
 }
 
+// Emptying a table while another connection reads its file cannot commit:
+// it fails, the rows stay, and no transaction is left holding the file.
+TEST(TablesMaintenance, AnEmptyingTheFileRefusesFailsAndLeavesTheFileFree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(createTable(dir.path(), QStringLiteral("ELENCO"), elencoDef()));
+    fill(dir.path(), 3);
+    Table t;
+    t.setDatabaseName(dir.path());
+    t.setTableName(QStringLiteral("ELENCO"));
+    ASSERT_TRUE(t.open());
+    sqlite3* altro = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("ELENCO.DAT"))).constData(), &altro), SQLITE_OK);
+    const auto esegui = [altro](const char* sql) { return sqlite3_exec(altro, sql, nullptr, nullptr, nullptr); };
+    sqlite3_stmt* lettura = nullptr;
+    ASSERT_EQ(esegui("BEGIN"), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(altro, "SELECT * FROM records", -1, &lettura, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(lettura), SQLITE_ROW);
+    QString error;
+    EXPECT_FALSE(emptyTable(dir.path(), QStringLiteral("ELENCO"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Impossibile svuotare la tabella ELENCO"))) << error.toStdString();
+    sqlite3_finalize(lettura);
+    ASSERT_EQ(esegui("ROLLBACK"), SQLITE_OK);
+    EXPECT_EQ(esegui("BEGIN IMMEDIATE"), SQLITE_OK);
+    esegui("ROLLBACK");
+    sqlite3_close(altro);
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 3);
+    ASSERT_TRUE(emptyTable(dir.path(), QStringLiteral("ELENCO"), &error)) << error.toStdString();
+    t.refresh();
+    EXPECT_TRUE(t.isEmpty());
+}
+
 TEST(TablesMaintenance, RestructureAddsFieldsWidensAndKeepsRows)
 {
     QTemporaryDir dir;
