@@ -125,15 +125,17 @@ void InserisciCategorieLavori(ComposizioneDocumento& c)
     richtext::TextControlModel& tx = c.TX();
     const QList<RigaQuadro> righe = RigheQuadro(c.QUADRO(), 5);
     const int i = CategoriaPrevalente(righe);
-    TitoloSottolineato(tx, QStringLiteral("CATEGORIA PREVALENTE"), false);
+    const int prevalente = TitoloSottolineato(tx, QStringLiteral("CATEGORIA PREVALENTE"), false);
     if (i >= 0)
         TabellaCategorie(tx, {righe[i]}, QStringLiteral("Descrizione"), 2);
     else
         InserisciTesto(tx, DatiMancanti, -1);
+    TieniTitoloConIlSeguito(tx, prevalente);
     const QList<RigaQuadro> scorporabili = Scorporabili(righe);
     if (!scorporabili.isEmpty()) {
-        TitoloSottolineato(tx, QStringLiteral("CATEGORIE SCORPORABILI E SUBAPPALTABILI"), true);
+        const int titolo = TitoloSottolineato(tx, QStringLiteral("CATEGORIE SCORPORABILI E SUBAPPALTABILI"), true);
         TabellaCategorie(tx, scorporabili, QStringLiteral("Descrizione"), 2);
+        TieniTitoloConIlSeguito(tx, titolo);
     }
     RimettiCoda(tx, coda);
 }

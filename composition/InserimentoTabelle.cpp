@@ -1,8 +1,12 @@
 #include "InserimentoTabelle.h"
 
 #include "RoutineTesto.h"
+#include "richtext/RichFormat.h"
 #include "richtext/TextControlModel.h"
 #include "tables/Table.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -39,15 +43,29 @@ void RimettiCoda(richtext::TextControlModel& tx, const QByteArray& coda)
 
 void VaiAllaFine(richtext::TextControlModel& tx) { tx.setSelStart(tx.textLength()); }
 
-void TitoloSottolineato(richtext::TextControlModel& tx, const QString& titolo, bool aCapo)
+int TitoloSottolineato(richtext::TextControlModel& tx, const QString& titolo, bool aCapo)
 {
     VaiAllaFine(tx);
+    const int inizio = tx.textLength() + (aCapo ? 1 : 0);
     tx.setFontBold(1);
     tx.setFontUnderline(1);
     InserisciTesto(tx, (aCapo ? QStringLiteral("\r\n") : QString()) + titolo, -1);
     tx.setFontBold(0);
     tx.setFontUnderline(0);
     InserisciTesto(tx, QStringLiteral("\r\n\r\n"), -1);
+    return inizio;
+}
+
+void TieniTitoloConIlSeguito(richtext::TextControlModel& tx, int titolo)
+{
+    QTextBlockFormat tieni;
+    tieni.setProperty(richtext::KeepWithNext, true);
+    for (QTextBlock b = tx.document().body()->findBlock(titolo); b.isValid(); b = b.next()) {
+        QTextCursor(b).mergeBlockFormat(tieni);
+        const QTextBlock dopo = b.next();
+        if (!dopo.isValid() || dopo.length() > 1 || QTextCursor(dopo).currentTable())
+            break;
+    }
 }
 
 int NuovaTabella(richtext::TextControlModel& tx, int righe, const QList<Colonna>& colonne, int distanza, int pos)

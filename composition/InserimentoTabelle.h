@@ -28,8 +28,14 @@ void RimettiCoda(richtext::TextControlModel& tx, const QByteArray& coda);
 void VaiAllaFine(richtext::TextControlModel& tx);
 
 // A title in bold and underlined at the end of the text, then bold and
-// underline off; with aCapo a line break first.
-void TitoloSottolineato(richtext::TextControlModel& tx, const QString& titolo, bool aCapo);
+// underline off; with aCapo a line break first. Returns where the title's
+// paragraph starts.
+int TitoloSottolineato(richtext::TextControlModel& tx, const QString& titolo, bool aCapo);
+// The title's paragraph at titolo and the empty paragraphs after it keep with
+// what follows them, the table or the text written under the title, so that
+// no page ends with the title. Called once that is in place: the paragraph a
+// table goes into lends its format to the one after the table.
+void TieniTitoloConIlSeguito(richtext::TextControlModel& tx, int titolo);
 
 struct Colonna {
     int larghezza;

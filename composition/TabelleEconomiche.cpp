@@ -72,7 +72,7 @@ void InserisciDatiEconomici(ComposizioneDocumento& c)
         if (righe.isEmpty())
             continue;
         const Sezione& s = Sezioni[tipo - 1];
-        TitoloSottolineato(tx, QString::fromUtf8(s.titolo), tipo >= 2);
+        const int titolo = TitoloSottolineato(tx, QString::fromUtf8(s.titolo), tipo >= 2);
         const bool intestata = s.intestazione != nullptr;
         const int primaColonna = tipo == 5 ? 1000 : 500;
         const int id = NuovaTabella(tx, int(righe.size()) + (intestata ? 1 : 0),
@@ -80,6 +80,7 @@ void InserisciDatiEconomici(ComposizioneDocumento& c)
                                     40);
         if (id == 0)
             continue;
+        TieniTitoloConIlSeguito(tx, titolo);
         int riga = 1;
         if (intestata) {
             tx.setCellAttribute(id, 1, 0, richtext::CellTextDistance, 150);

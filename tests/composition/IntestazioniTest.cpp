@@ -117,3 +117,48 @@ TEST_F(IntestazioniTest, NessunaIntestazioneChiudeUnaPagina)
     // Every line of text is on a page.
     EXPECT_EQ(testo.count(QRegularExpression(QStringLiteral("Testo \\d+ riga \\d+\\."))), Capitoli * (Capitoli + 1) / 2);
 }
+
+// Articles one line longer each, every one closed by the economic tables of
+// works by measure and by the whole ("$DATI-ECONOMICI$"), so that their
+// titles pass through every place of a page's foot: a title stays on the page
+// of its table, and the composed PDF keeps every line of text and every table.
+TEST_F(IntestazioniTest, NessunTitoloDiTabellaEconomicaChiudeUnaPagina)
+{
+    ASSERT_TRUE(doc->rigaQuadro(1, QStringLiteral("1"), QStringLiteral("DEMOLIZIONI"), 100000000, 8100));
+    ASSERT_TRUE(doc->rigaQuadro(2, QStringLiteral("1"), QStringLiteral("STRUTTURE"), 23456750, 1900));
+    constexpr int Articoli = 60;
+    for (int a = 1; a <= Articoli; ++a) {
+        const int articolo = ModificaAlbero::AppendiArgomento(indice, 1, QStringLiteral("Articolo %1 di prova").arg(a));
+        ASSERT_GT(articolo, 0);
+        QStringList righe;
+        for (int r = 1; r <= a; ++r)
+            righe << QStringLiteral("Testo %1 riga %2.").arg(a).arg(r);
+        righe << QStringLiteral("$DATI-ECONOMICI$");
+        scriviTesto(articolo, ConTesto(righe));
+    }
+    indice.close();
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext assente";
+    ComposizioneDocumento composizione(doc->cartella(), QStringLiteral("Prova.qk5"), false, true);
+    ASSERT_TRUE(composizione.Prepara());
+    const QString testo = wizardprova::TestoPdf(composizione.Componi());
+    const QStringList pagine = testo.split(QChar(12));
+    ASSERT_GT(pagine.size(), 30);
+    const QStringList titoli{QStringLiteral("LAVORI A MISURA"), QStringLiteral("LAVORI A CORPO")};
+    QStringList trovate;
+    for (int p = 0; p < pagine.size(); ++p) {
+        QStringList righe;
+        for (const QString& riga : pagine.at(p).split(u'\n'))
+            if (!riga.trimmed().isEmpty())
+                righe << riga.simplified();
+        if (righe.contains(QStringLiteral("INDICE DEL DOCUMENTO")))
+            break;
+        if (!righe.isEmpty() && titoli.contains(righe.last()))
+            trovate << QStringLiteral("pagina %1: %2").arg(p + 1).arg(righe.last());
+    }
+    EXPECT_TRUE(trovate.isEmpty()) << trovate.join(u'\n').toStdString();
+    EXPECT_EQ(testo.count(QRegularExpression(QStringLiteral("Testo \\d+ riga \\d+\\."))), Articoli * (Articoli + 1) / 2);
+    for (const QString& voce : titoli + QStringList{QStringLiteral("DEMOLIZIONI"), QStringLiteral("STRUTTURE")})
+        EXPECT_EQ(testo.count(voce), Articoli) << voce.toStdString();
+}
