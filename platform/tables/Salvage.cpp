@@ -67,10 +67,12 @@ std::unordered_set<qint64> listedRows(sqlite3* old, const TableDef& def, bool* w
 // writing of the new one.
 class RowCopy {
 public:
-    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined, const QSet<QString>& present)
+    RowCopy(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList& undefined, const QSet<QString>& present,
+            const std::unordered_set<qint64>* listed)
         : m_db(db)
         , m_def(def)
         , m_undefined(int(undefined.size()))
+        , m_listed(listed)
     {
         // A field the old rows table lacks is read as NULL: quoted, its name
         // would be read by the engine as a text, the same in every row.
@@ -121,6 +123,10 @@ public:
         int rc;
         while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
             ++*read;
+            if (!foundByKey(scan)) {
+                m_read.insert(sqlite3_column_int64(scan, 0)); // read, and left behind
+                continue;
+            }
             if (!copyRow(scan)) {
                 sqlite3_reset(scan);
                 return -1;
@@ -149,6 +155,25 @@ public:
     QString writeError() const { return m_writeError; }
 
 private:
+    // A row the scan met that the indexes, read whole, do not list is kept
+    // when the table's tree leads to it by its key: then it is a row of the
+    // table that only the indexes lost, not a damaged cell whose key or
+    // values a damage changed.
+    bool foundByKey(sqlite3_stmt* scanned)
+    {
+        const qint64 rowid = sqlite3_column_int64(scanned, 0);
+        if (!m_listed || m_listed->count(rowid) || m_copied.count(rowid))
+            return true;
+        sqlite3_stmt* seek = m_seek->get();
+        sqlite3_reset(seek);
+        sqlite3_bind_int64(seek, 1, rowid);
+        bool same = sqlite3_step(seek) == SQLITE_ROW && sqlite3_column_count(seek) == sqlite3_column_count(scanned);
+        for (int i = 0; same && i < sqlite3_column_count(seek); ++i)
+            same = columnValue(seek, i) == columnValue(scanned, i);
+        sqlite3_reset(seek);
+        return same;
+    }
+
     bool copyRow(sqlite3_stmt* read)
     {
         const qint64 rowid = sqlite3_column_int64(read, 0);
@@ -184,6 +209,7 @@ private:
     sqlite3* m_db;
     const TableDef& m_def;
     int m_undefined; // columns past the fields, copied as they are
+    const std::unordered_set<qint64>* m_listed; // null when no index could be read whole
     std::unique_ptr<Statement> m_scan;
     std::unique_ptr<Statement> m_seek;
     std::unique_ptr<Statement> m_insert;
@@ -215,7 +241,7 @@ bool copyRows(sqlite3* old, sqlite3* db, const TableDef& def, const QStringList&
     const std::unordered_set<qint64> listed = listedRows(old, def, &wholeIndex);
     bool wholeTree = false;
     const qint64 reachable = reachableRows(old, &wholeTree);
-    RowCopy copy(old, db, def, undefined, present);
+    RowCopy copy(old, db, def, undefined, present, wholeIndex ? &listed : nullptr);
     *error = copy.prepareError();
     if (!error->isEmpty())
         return false;
