@@ -11,7 +11,7 @@ class QTextCursor;
 
 namespace richtext {
 
-constexpr int kMaxLayoutNesting = 4;
+constexpr int kMaxLayoutNesting = 3;
 
 // The tables around the cursor: 0 outside tables.
 int tableDepthAt(const QTextCursor& cursor);
