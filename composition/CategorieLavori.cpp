@@ -29,6 +29,7 @@ void TabellaCategorie(richtext::TextControlModel& tx, const QList<RigaQuadro>& r
     const QString testi[] = {QString(), intestazione, QStringLiteral("Importi in €"), QStringLiteral("Perc.")};
     for (int col = 0; col < 4; ++col)
         ScriviCellaTabella(tx, id, 1, col + 1, 2, -1, 0, testi[col]);
+    TieniIntestazioneConLaTabella(tx, id);
     int riga = 2;
     for (const RigaQuadro& r : righe) {
         ScriviCellaTabella(tx, id, riga, 1, allineamentoId, -1, 0, r.id);

@@ -56,12 +56,21 @@ int TitoloSottolineato(richtext::TextControlModel& tx, const QString& titolo, bo
     return inizio;
 }
 
-void TieniTitoloConIlSeguito(richtext::TextControlModel& tx, int titolo)
+namespace {
+
+void TieniConIlSeguente(const QTextBlock& b)
 {
     QTextBlockFormat tieni;
     tieni.setProperty(richtext::KeepWithNext, true);
+    QTextCursor(b).mergeBlockFormat(tieni);
+}
+
+} // namespace
+
+void TieniTitoloConIlSeguito(richtext::TextControlModel& tx, int titolo)
+{
     for (QTextBlock b = tx.document().body()->findBlock(titolo); b.isValid(); b = b.next()) {
-        QTextCursor(b).mergeBlockFormat(tieni);
+        TieniConIlSeguente(b);
         const QTextBlock dopo = b.next();
         if (!dopo.isValid() || dopo.length() > 1 || QTextCursor(dopo).currentTable())
             break;
@@ -79,6 +88,12 @@ int NuovaTabella(richtext::TextControlModel& tx, int righe, const QList<Colonna>
             tx.setCellAttribute(id, 0, c + 1, richtext::CellTextDistance, distanza);
     }
     return id;
+}
+
+void TieniIntestazioneConLaTabella(richtext::TextControlModel& tx, int tabella)
+{
+    for (int c = 1; c <= tx.tableColumns(tabella); ++c)
+        TieniConIlSeguente(tx.document().body()->findBlock(tx.cellStart(tabella, 1, c) - 1));
 }
 
 void CellaInGrassetto(richtext::TextControlModel& tx, int tabella, int riga, int colonna)

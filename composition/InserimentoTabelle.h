@@ -45,6 +45,9 @@ struct Colonna {
 // A table at pos (-1: the caret) with the columns' widths and borders and
 // the cell distance for every row (-1 leaves it); 0 when it could not be made.
 int NuovaTabella(richtext::TextControlModel& tx, int righe, const QList<Colonna>& colonne, int distanza, int pos = -1);
+// The table's heading row keeps with the row after it (and so does the title
+// kept with the table): called once the row's cells are written.
+void TieniIntestazioneConLaTabella(richtext::TextControlModel& tx, int tabella);
 // Bold for the text of one cell.
 void CellaInGrassetto(richtext::TextControlModel& tx, int tabella, int riga, int colonna);
 

@@ -88,6 +88,7 @@ void InserisciDatiEconomici(ComposizioneDocumento& c)
                                      QStringLiteral("Perc.")};
             for (int col = 0; col < 4; ++col)
                 ScriviCellaTabella(tx, id, 1, col + 1, 2, -1, 0, testi[col]);
+            TieniIntestazioneConLaTabella(tx, id);
             riga = 2;
         }
         for (const RigaQuadro& r : righe) {

@@ -77,7 +77,7 @@ struct Line {
 };
 
 // What of a paragraph or table counts for keeping: its lines, or for a table
-// its first row as one line.
+// its first rows, each as one line.
 struct Part {
     std::vector<Line> lines;
     bool whole = false; // all its lines on one page
@@ -97,12 +97,12 @@ std::vector<Line> linesOf(QAbstractTextDocumentLayout* layout, const QTextBlock&
     return lines;
 }
 
-Line firstRowOf(QAbstractTextDocumentLayout* layout, QTextTable* table)
+Line rowOf(QAbstractTextDocumentLayout* layout, QTextTable* table, int r)
 {
     Line row{1e300, -1e300};
     for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(0, c);
-        if (cell.row() != 0 || cell.column() != c)
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c)
             continue;
         const std::vector<Line> first = linesOf(layout, cell.firstCursorPosition().block());
         const std::vector<Line> last = linesOf(layout, cell.lastCursorPosition().block());
@@ -112,10 +112,38 @@ Line firstRowOf(QAbstractTextDocumentLayout* layout, QTextTable* table)
             row.bottom = std::max(row.bottom, last.back().bottom);
     }
     if (row.bottom < row.top) {
-        const QRectF r = layout->frameBoundingRect(table);
-        return {r.top(), r.top()};
+        const QRectF rect = layout->frameBoundingRect(table);
+        return {rect.top(), rect.top()};
     }
     return row;
+}
+
+// A row keeps with the row after it when a paragraph of its cells keeps with next.
+bool rowKeepsWithNext(QTextTable* table, int r)
+{
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c)
+            continue;
+        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid() && b.position() <= cell.lastPosition();
+             b = b.next())
+            if (b.blockFormat().boolProperty(KeepWithNext))
+                return true;
+    }
+    return false;
+}
+
+// What a paragraph kept with a table keeps with: its first row, and the rows
+// after it that the rows before them keep with (a heading row), all on one page.
+Part headOf(QAbstractTextDocumentLayout* layout, QTextTable* table)
+{
+    Part part;
+    int r = 0;
+    part.lines.push_back(rowOf(layout, table, r));
+    while (r + 1 < table->rows() && rowKeepsWithNext(table, r))
+        part.lines.push_back(rowOf(layout, table, ++r));
+    part.whole = part.lines.size() > 1;
+    return part;
 }
 
 class Keeper {
@@ -162,7 +190,7 @@ private:
 };
 
 // The paragraphs kept with the one after them from head on, that one (its
-// first line, all of it when it keeps together, a table's first row), or
+// first line, all of it when it keeps together, a table's first rows), or
 // head alone when it only keeps together.
 std::vector<Part> Keeper::unitAt(QTextFrame::iterator it) const
 {
@@ -183,7 +211,7 @@ std::vector<Part> Keeper::unitAt(QTextFrame::iterator it) const
             continue;
         Part next;
         if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
-            next.lines.push_back(firstRowOf(m_layout, table));
+            next = headOf(m_layout, table);
         } else if (isBlock(it)) {
             next.lines = linesOf(m_layout, it.currentBlock());
             next.whole = keepsTogether(it);

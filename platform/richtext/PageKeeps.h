@@ -4,7 +4,9 @@
 // laid out in pages. The text layout knows neither: where a paragraph of the
 // main text would be parted from what it keeps with, the paragraph or table
 // before it gets PageBreak_AlwaysAfter, so that the kept paragraphs start the
-// next page. A run of kept paragraphs that does not fit on one page even so
+// next page. A paragraph kept with a table keeps with its first row, and with
+// each row after it whose row before has a paragraph that keeps with next (a
+// heading row). A run of kept paragraphs that does not fit on one page even so
 // is broken as usual: no such break is left where it does not help, so no
 // page is left empty and nothing moves back and forth.
 //

@@ -121,7 +121,8 @@ TEST_F(IntestazioniTest, NessunaIntestazioneChiudeUnaPagina)
 // Articles one line longer each, every one closed by the economic tables of
 // works by measure and by the whole ("$DATI-ECONOMICI$"), so that their
 // titles pass through every place of a page's foot: a title stays on the page
-// of its table, and the composed PDF keeps every line of text and every table.
+// of its table, a table's heading row on the page of its first row, and the
+// composed PDF keeps every line of text and every table.
 TEST_F(IntestazioniTest, NessunTitoloDiTabellaEconomicaChiudeUnaPagina)
 {
     ASSERT_TRUE(doc->rigaQuadro(1, QStringLiteral("1"), QStringLiteral("DEMOLIZIONI"), 100000000, 8100));
@@ -154,7 +155,7 @@ TEST_F(IntestazioniTest, NessunTitoloDiTabellaEconomicaChiudeUnaPagina)
                 righe << riga.simplified();
         if (righe.contains(QStringLiteral("INDICE DEL DOCUMENTO")))
             break;
-        if (!righe.isEmpty() && titoli.contains(righe.last()))
+        if (!righe.isEmpty() && (titoli.contains(righe.last()) || righe.last().endsWith(QStringLiteral("Perc."))))
             trovate << QStringLiteral("pagina %1: %2").arg(p + 1).arg(righe.last());
     }
     EXPECT_TRUE(trovate.isEmpty()) << trovate.join(u'\n').toStdString();

@@ -165,6 +165,29 @@ TEST(RichTextKeeps, HeadingStaysWithTheTableAfterIt)
     EXPECT_EQ(pageOf(doc, QStringLiteral("LAVORI A MISURA")), 2);
 }
 
+// A heading row whose paragraphs keep with the next keeps its table's next
+// row with it, and the heading above the table with both.
+TEST(RichTextKeeps, HeadingRowKeepsTheTableRowAfterIt)
+{
+    static const int perPage = linesPerPage();
+    auto rtf = [](const QByteArray& rowWords) {
+        return kHead + fillers(1, perPage - 2) + "\\pard\\keepn LAVORI A MISURA\\par\n"
+               + "\\trowd\\cellx3000\\cellx9000\\pard\\intbl" + rowWords + " Voce\\cell\\pard\\intbl" + rowWords
+               + " Importo\\cell\\row\n" + "\\trowd\\cellx3000\\cellx9000\\pard\\intbl Scavi\\cell\\pard\\intbl "
+               + "100\\cell\\row\n\\pard Riga dopo\\par\n" + fillers(1000, perPage) + "}";
+    };
+    RichDocument apart;
+    ASSERT_TRUE(readRtf(rtf(""), apart));
+    ASSERT_EQ(pageOf(apart, QStringLiteral("Voce")), 1);
+    ASSERT_EQ(pageOf(apart, QStringLiteral("Scavi")), 2);
+
+    RichDocument kept;
+    ASSERT_TRUE(readRtf(rtf("\\keepn"), kept));
+    EXPECT_EQ(pageOf(kept, QStringLiteral("LAVORI A MISURA")), 2);
+    EXPECT_EQ(pageOf(kept, QStringLiteral("Voce")), 2);
+    EXPECT_EQ(pageOf(kept, QStringLiteral("Scavi")), 2);
+}
+
 // A run of kept paragraphs longer than a page is broken as usual: the same
 // pages as without the keeps, none of them empty.
 TEST(RichTextKeeps, KeptRunLongerThanAPageBreaksAsUsual)
