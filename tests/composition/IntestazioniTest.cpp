@@ -144,17 +144,12 @@ TEST_F(IntestazioniTest, NessunTitoloDiTabellaEconomicaChiudeUnaPagina)
     ComposizioneDocumento composizione(doc->cartella(), QStringLiteral("Prova.qk5"), false, true);
     ASSERT_TRUE(composizione.Prepara());
     const QString testo = wizardprova::TestoPdf(composizione.Componi());
-    const QStringList pagine = testo.split(QChar(12));
-    ASSERT_GT(pagine.size(), 30);
+    ASSERT_GE(testo.count(QChar(12)), 30);
     const QStringList titoli{QStringLiteral("LAVORI A MISURA"), QStringLiteral("LAVORI A CORPO")};
     QStringList trovate;
+    const QList<QStringList> pagine = wizardprova::RigheDellePagineDelCorpo(testo);
     for (int p = 0; p < pagine.size(); ++p) {
-        QStringList righe;
-        for (const QString& riga : pagine.at(p).split(u'\n'))
-            if (!riga.trimmed().isEmpty())
-                righe << riga.simplified();
-        if (righe.contains(QStringLiteral("INDICE DEL DOCUMENTO")))
-            break;
+        const QStringList& righe = pagine.at(p);
         if (!righe.isEmpty() && (titoli.contains(righe.last()) || righe.last().endsWith(QStringLiteral("Perc."))))
             trovate << QStringLiteral("pagina %1: %2").arg(p + 1).arg(righe.last());
     }

@@ -35,6 +35,23 @@ inline QString TestoPdf(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The body pages of a PDF's text (pdftotext -layout), up to the contents:
+// each page's lines that hold text, with their spaces made single.
+inline QList<QStringList> RigheDellePagineDelCorpo(const QString& testo)
+{
+    QList<QStringList> corpo;
+    for (const QString& pagina : testo.split(QChar(12))) {
+        QStringList righe;
+        for (const QString& riga : pagina.split(u'\n'))
+            if (!riga.trimmed().isEmpty())
+                righe << riga.simplified();
+        if (righe.contains(QStringLiteral("INDICE DEL DOCUMENTO")))
+            break;
+        corpo << righe;
+    }
+    return corpo;
+}
+
 // The pages of a PDF's text (pdftotext -layout) that end with a heading: an
 // "Art. n" or "CAPITOLO n" line followed on its page only by the start of a
 // title, or by nothing. Each as "page p: its last lines".
@@ -42,14 +59,9 @@ inline QStringList PagineCheFinisconoConUnIntestazione(const QString& testo, con
 {
     static const QRegularExpression intestazione(QStringLiteral("^(Art\\. \\d+(\\.\\d+)*|CAPITOLO \\d+)$"));
     QStringList trovate;
-    const QStringList pagine = testo.split(QChar(12));
+    const QList<QStringList> pagine = RigheDellePagineDelCorpo(testo);
     for (int p = 0; p < pagine.size(); ++p) {
-        QStringList righe;
-        for (const QString& riga : pagine.at(p).split(u'\n'))
-            if (!riga.trimmed().isEmpty())
-                righe << riga.simplified();
-        if (righe.contains(QStringLiteral("INDICE DEL DOCUMENTO")))
-            break;
+        const QStringList& righe = pagine.at(p);
         qsizetype ultima = righe.size() - 1;
         while (ultima >= 0 && !intestazione.match(righe.at(ultima)).hasMatch())
             --ultima;
